@@ -1,0 +1,37 @@
+# Helpers shared by the subsystem, test and benchmark folders.
+
+# One static library per subsystem folder, built from every source in it.
+function(quarrow_subsystem name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+endfunction()
+
+# Classes register themselves from static initialisers, which the linker would
+# drop from an archive nobody references by symbol: link subsystems whole.
+function(quarrow_link_subsystems target)
+  foreach(library IN LISTS ARGN)
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
+  endforeach()
+endfunction()
+
+# Environment every test runs in: no blocking message boxes, no sound card.
+set(QUARROW_TEST_ENVIRONMENT
+  QUARROW_HEADLESS=1
+  ALSOFT_DRIVERS=null
+  SDL_AUDIODRIVER=dummy)
+
+# One test program per subsystem; every test case gets a timeout.
+function(quarrow_test_program name)
+  cmake_parse_arguments(ARG "" "" "LIBRARIES" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  quarrow_link_subsystems(${name} ${ARG_LIBRARIES})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 120 ENVIRONMENT "${QUARROW_TEST_ENVIRONMENT}")
+endfunction()

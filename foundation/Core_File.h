@@ -1,0 +1,214 @@
+#pragma once
+// Object streams.
+//
+// Byte layout (all multi-byte values little-endian):
+//   scalar   its own width: 1 byte for flags and bytes, 4 for 32-bit integers
+//            and floats, 8 for doubles
+//   string   uint32 length n, then n bytes, no terminator
+//   object   uint8 0 for null; otherwise uint8 1, the registered class name as
+//            a string, int32 identifier, and on the object's first occurrence
+//            in the stream its own Save data (later occurrences stop there)
+//   list     uint32 count, then that many objects
+// Identifiers count from 1 in order of first occurrence within one stream.
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "Core_Memory.h"
+#include "Core_Object.h"
+
+namespace Core {
+
+class File {
+public:
+    File() = default;
+    virtual ~File() = default;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    virtual void Write(const void* data, size_t count) = 0;
+    virtual void Read(void* destination, size_t count) = 0;
+    virtual void WriteObject(const Object* object);
+    virtual Object* ReadObject();
+
+    // Bytes a reader may still take; lengths read from the stream are checked
+    // against it.
+    virtual uint64_t GetBytesLeft() = 0;
+    virtual bool HasFailed() const = 0;
+    // Marks the stream unusable after damaged data.
+    virtual void SetFailed() = 0;
+
+    void WriteString(const char* text, uint32_t length);
+    // Leaves the target unchanged for an empty or a refused string.
+    bool ReadString(std::string& text);
+    bool ReadString(String& text);
+
+    // Reads an object expected to be a T; an object of another class reads as null.
+    template <class T>
+    T* ReadObjectAs() { return dynamic_cast<T*>(ReadObject()); }
+
+protected:
+    void ResetObjectTable();
+
+private:
+    bool ReadStringBytes(std::vector<char>& bytes);
+
+    std::vector<std::pair<int32_t, const Object*>> objects;
+    int32_t objectCounter = 0;
+};
+
+// Scalars in their fixed little-endian widths.
+void WriteLittleEndian(File& file, uint64_t bits, size_t width);
+uint64_t ReadLittleEndian(File& file, size_t width);
+
+template <class T, class = std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T>>>
+File& operator<<(File& file, T value) {
+    static_assert(sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8,
+                  "fixed-width scalars only");
+    static_assert(!std::is_same_v<T, long double>, "no extended precision in streams");
+    uint64_t bits = 0;
+    if constexpr (std::is_same_v<T, bool>) {
+        bits = value ? 1 : 0;
+    } else if constexpr (std::is_floating_point_v<T>) {
+        std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t> raw;
+        std::memcpy(&raw, &value, sizeof raw);
+        bits = raw;
+    } else {
+        bits = static_cast<uint64_t>(value);
+    }
+    WriteLittleEndian(file, bits, sizeof(T));
+    return file;
+}
+
+template <class T, class = std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T>>>
+File& operator>>(File& file, T& value) {
+    const uint64_t bits = ReadLittleEndian(file, sizeof(T));
+    if constexpr (std::is_same_v<T, bool>) {
+        value = bits != 0;
+    } else if constexpr (std::is_floating_point_v<T>) {
+        std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t> raw = static_cast<decltype(raw)>(bits);
+        std::memcpy(&value, &raw, sizeof raw);
+    } else {
+        value = static_cast<T>(bits);
+    }
+    return file;
+}
+
+File& operator<<(File& file, const std::string& text);
+File& operator<<(File& file, const String& text);
+File& operator<<(File& file, const char* text);
+File& operator>>(File& file, std::string& text);
+File& operator>>(File& file, String& text);
+
+File& operator<<(File& file, const Object* object);
+template <class T>
+File& operator<<(File& file, const SmartPointer<T>& object) {
+    file.WriteObject(object.Get());
+    return file;
+}
+// Typed read: an object of another class than T reads as null.
+template <class T>
+File& operator>>(File& file, SmartPointer<T>& object) {
+    object = file.ReadObjectAs<T>();
+    return file;
+}
+
+// Reads an object into a plain pointer without taking a reference.
+template <class T>
+File& ReadObjectReference(File& file, T*& object) {
+    object = file.ReadObjectAs<T>();
+    return file;
+}
+
+template <class T>
+File& operator<<(File& file, const std::vector<SmartPointer<T>>& list) {
+    file << static_cast<uint32_t>(list.size());
+    for (const SmartPointer<T>& object : list)
+        file.WriteObject(object.Get());
+    return file;
+}
+
+// Reads a list's count; refuses a count that cannot fit in what is left
+// (each object takes at least one byte).
+bool ReadListCount(File& file, uint32_t& count);
+
+template <class T>
+File& operator>>(File& file, std::vector<SmartPointer<T>>& list) {
+    uint32_t count = 0;
+    if (!ReadListCount(file, count))
+        return file;
+    list.resize(count);
+    for (SmartPointer<T>& object : list)
+        file >> object;
+    return file;
+}
+
+template <class T>
+File& ReadObjectVector(File& file, std::vector<T*>& list) {
+    uint32_t count = 0;
+    if (!ReadListCount(file, count))
+        return file;
+    list.resize(count);
+    for (T*& object : list)
+        ReadObjectReference(file, object);
+    return file;
+}
+
+// A stream on a file opened as raw bytes.
+class DiskFile : public File {
+public:
+    enum Mode { Read = 0, Write = 1 };
+
+    DiskFile() = default;
+    DiskFile(const char* path, int mode);
+    ~DiskFile() override;
+
+    // Closes first; mode 0 reads, mode 1 writes (truncating); any other mode
+    // leaves the stream closed. The path may use either separator.
+    void Open(const char* path, int mode);
+    // Closes the file and restarts identifiers at 1.
+    void Close();
+
+    void Write(const void* data, size_t count) override;
+    void Read(void* destination, size_t count) override;
+    uint64_t GetBytesLeft() override;
+    bool HasFailed() const override;
+    void SetFailed() override;
+
+private:
+    std::fstream stream;
+    bool failed = false;
+};
+
+// A stream on a growable byte buffer. A read past the end yields zero bytes
+// and leaves the stream failed.
+class MemoryFile : public File {
+public:
+    MemoryFile() = default;
+    MemoryFile(const void* data, size_t count);
+
+    void Write(const void* data, size_t count) override;
+    void Read(void* destination, size_t count) override;
+    uint64_t GetBytesLeft() override;
+    bool HasFailed() const override { return failed; }
+    void SetFailed() override { failed = true; }
+
+    const uint8_t* GetData() const { return buffer.data(); }
+    size_t GetSize() const { return buffer.size(); }
+    int32_t GetReadPosition() const { return readPosition; }
+
+private:
+    std::vector<uint8_t> buffer;
+    int32_t readPosition = 0;
+    bool failed = false;
+};
+
+// The part of a path after its last separator ('\' or '/').
+std::string ExtractFileName(const std::string& path);
+
+}  // namespace Core
