@@ -50,7 +50,13 @@ public:
 
     // Reads an object expected to be a T; an object of another class reads as null.
     template <class T>
-    T* ReadObjectAs() { return dynamic_cast<T*>(ReadObject()); }
+    T* ReadObjectAs() {
+        Object* object = ReadObject();
+        T* typed = dynamic_cast<T*>(object);
+        if (object && !typed)
+            DiscardRejected(object);
+        return typed;
+    }
 
 protected:
     void ResetObjectTable();
@@ -58,8 +64,12 @@ protected:
 private:
     bool ReadStringBytes(std::vector<char>& bytes);
 
+    // Deletes an object of the wrong class that the last read created.
+    void DiscardRejected(Object* object);
+
     std::vector<std::pair<int32_t, const Object*>> objects;
     int32_t objectCounter = 0;
+    Object* lastCreated = nullptr;
 };
 
 // Scalars in their fixed little-endian widths.
@@ -162,7 +172,7 @@ File& ReadObjectVector(File& file, std::vector<T*>& list) {
 // A stream on a file opened as raw bytes.
 class DiskFile : public File {
 public:
-    enum Mode { Read = 0, Write = 1 };
+    enum Mode { kRead = 0, kWrite = 1 };
 
     DiskFile() = default;
     DiskFile(const char* path, int mode);
