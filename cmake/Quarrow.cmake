@@ -6,7 +6,15 @@ function(quarrow_subsystem name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  # Subsystems a subsystem builds on travel to its users linked whole, as
+  # quarrow_link_subsystems links them: one library may not appear both ways.
+  foreach(dependency IN LISTS ARG_DEPENDS)
+    if(dependency MATCHES "^quarrow_")
+      target_link_libraries(${name} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dependency}>")
+    else()
+      target_link_libraries(${name} PUBLIC ${dependency})
+    endif()
+  endforeach()
 endfunction()
 
 # Classes register themselves from static initialisers, which the linker would
