@@ -20,8 +20,13 @@ endfunction()
 # Classes register themselves from static initialisers, which the linker would
 # drop from an archive nobody references by symbol: link subsystems whole.
 function(quarrow_link_subsystems target)
-  foreach(library IN LISTS ARGN)
+  # Subsystems come in dependency order; linked the other way round, each
+  # one's dependencies already follow it and appear once.
+  set(libraries ${ARGN})
+  list(REVERSE libraries)
+  foreach(library IN LISTS libraries)
     target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
+    set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${library} WHOLE_ARCHIVE)
   endforeach()
 endfunction()
 

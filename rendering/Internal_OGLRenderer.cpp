@@ -181,7 +181,7 @@ void OGLRenderer::DetectCapabilities() {
         textureUnitCount = units;
     }
     // The window system's list: swap control is no OpenGL extension here.
-    swapControl = HasSwapControl(windowSystemExtensions);
+    swapControl = OffersSwapControl(windowSystemExtensions);
 }
 
 // ---- States ---------------------------------------------------------------------

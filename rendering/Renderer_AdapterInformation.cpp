@@ -82,8 +82,8 @@ Adapter::~Adapter() {
 
 void Adapter::FillWindowSystemExtensions() {
     windowSystemExtensions = SplitExtensionString(Platform::GetWindowSystemExtensions().c_str());
-    swapControl = HasSwapControl(windowSystemExtensions);
-    multisample = HasMultisample(windowSystemExtensions);
+    swapControl = OffersSwapControl(windowSystemExtensions);
+    multisample = OffersMultisample(windowSystemExtensions);
 }
 
 // ---- Pixel formats ------------------------------------------------------------

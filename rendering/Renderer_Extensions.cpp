@@ -47,7 +47,7 @@ bool HasExtension(const ExtensionList& list, const char* name) {
     return false;
 }
 
-bool HasSwapControl(const ExtensionList& windowSystem) {
+bool OffersSwapControl(const ExtensionList& windowSystem) {
     if (Platform::HasCoreSwapControl())
         return true;
     for (const char* name : kSwapControlExtensions)
@@ -56,7 +56,7 @@ bool HasSwapControl(const ExtensionList& windowSystem) {
     return false;
 }
 
-bool HasMultisample(const ExtensionList& windowSystem) {
+bool OffersMultisample(const ExtensionList& windowSystem) {
     return Platform::HasCoreMultisample() || HasExtension(windowSystem, kMultisampleExtension);
 }
 

@@ -24,8 +24,8 @@ bool HasExtension(const ExtensionList& list, const char* name);
 
 // Whether the window system of a context with that window-system list has
 // swap control, and multisampling.
-bool HasSwapControl(const ExtensionList& windowSystem);
-bool HasMultisample(const ExtensionList& windowSystem);
+bool OffersSwapControl(const ExtensionList& windowSystem);
+bool OffersMultisample(const ExtensionList& windowSystem);
 
 // A missing function is a null entry. The buffer-object entries are loaded
 // for buffer implementations; the renderer itself only calls the buffer
