@@ -141,6 +141,8 @@ struct DecodedCase {
     PictureKind kind;
 };
 
+void PrintTo(const DecodedCase& decoded, std::ostream* out) { *out << decoded.name; }
+
 class PictureDecodingTest : public SurfaceFileTest, public testing::WithParamInterface<DecodedCase> {};
 
 TEST_P(PictureDecodingTest, PictureNamesAreDecodedWhateverTheirCase) {
@@ -177,7 +179,14 @@ INSTANTIATE_TEST_SUITE_P(Suffixes, PictureDecodingTest,
                                          DecodedCase{"UPPER.PNG", PictureKind::kPng},
                                          DecodedCase{"Mixed.Png", PictureKind::kPng},
                                          DecodedCase{"picture.bmp", PictureKind::kBmp},
-                                         DecodedCase{"photo.jpg", PictureKind::kJpeg}));
+                                         DecodedCase{"photo.jpg", PictureKind::kJpeg}),
+                         [](const testing::TestParamInfo<DecodedCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& character : name)
+                                 if (character == '.')
+                                     character = '_';
+                             return name;
+                         });
 
 TEST_F(SurfaceFileTest, DecodedPictureColoursItsTransparentPixels) {
     PictureData data(2, 1);
@@ -217,6 +226,8 @@ struct DamagedCase {
     const char* name;
     std::vector<uint8_t> bytes;
 };
+
+void PrintTo(const DamagedCase& damaged, std::ostream* out) { *out << damaged.name; }
 
 class DamagedRawSurfaceTest : public SurfaceFileTest, public testing::WithParamInterface<DamagedCase> {};
 
