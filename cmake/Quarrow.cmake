@@ -11,9 +11,15 @@ endfunction()
 
 # Classes register themselves from static initialisers, which the linker would
 # drop from an archive nobody references by symbol: link subsystems whole.
+# Libraries come in dependency order (foundation first). A subsystem also
+# arrives as a dependency of the ones above it: linking them as plain items,
+# dependents first, with a whole-archive override lets CMake place each once.
 function(quarrow_link_subsystems target)
-  foreach(library IN LISTS ARGN)
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
+  set(libraries ${ARGN})
+  list(REVERSE libraries)
+  foreach(library IN LISTS libraries)
+    target_link_libraries(${target} PRIVATE ${library})
+    set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${library} WHOLE_ARCHIVE)
   endforeach()
 endfunction()
 
