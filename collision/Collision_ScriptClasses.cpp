@@ -1,4 +1,5 @@
 #include "Collision_Actor.h"
+#include "Collision_DynamicObject.h"
 #include "Collision_GeometricCollision.h"
 #include "Collision_QwRect.h"
 #include "Collision_ScriptSupport.h"
@@ -27,6 +28,7 @@ void RegisterScriptClasses(lua_State* state) {
     RegisterClass(state, CollisionFrame::scriptMethods, nullptr);
     RegisterClass(state, CollisionAnimation::scriptMethods, nullptr);
     RegisterClass(state, CollisionActor::scriptMethods, nullptr);
+    RegisterClass(state, DynamicObject::scriptMethods, nullptr);
 }
 
 }  // namespace Collision2D
