@@ -232,7 +232,7 @@ public:
     const CandidateList& GetCandidates() const { return candidates; }
 
     CollisionResults* GetCollisionResults() { return &collisionResults; }
-    const CollisionResults& GetCollisionResults() const { return collisionResults; }
+    const CollisionResults* GetCollisionResults() const { return &collisionResults; }
 
     // ---- Tests between two dynamic objects (Collision_DynamicSweep.cpp) ----------------------
     // For pairs of which at least one collides by rectangle only: the first

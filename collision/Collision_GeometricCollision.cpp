@@ -262,7 +262,7 @@ int StaticCollisionElement<Derived, Shape, Kind>::ScriptGetUserId(Derived* self,
 
 template <class Derived, class Shape, int32_t Kind>
 int StaticCollisionElement<Derived, Shape, Kind>::ScriptSetShape(Derived* self, lua_State* state) {
-    const Shape* value = static_cast<const Shape*>(Core::ToScriptUserData(state, 1, Shape::kScriptName));
+    const Shape* value = Math::ToScriptValue<Shape>(state, 1);
     if (value)
         self->SetShape(*value);
     return 0;
@@ -289,7 +289,7 @@ int StaticCollisionElement<Derived, Shape, Kind>::GetShapeProperty(lua_State* st
 template <class Derived, class Shape, int32_t Kind>
 int StaticCollisionElement<Derived, Shape, Kind>::SetShapeProperty(lua_State* state) {
     Derived* self = ToScriptObject<Derived>(state, 1);
-    const Shape* value = static_cast<const Shape*>(Core::ToScriptUserData(state, 3, Shape::kScriptName));
+    const Shape* value = Math::ToScriptValue<Shape>(state, 3);
     if (self && value)
         self->SetShape(*value);
     return 0;

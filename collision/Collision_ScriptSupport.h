@@ -8,6 +8,7 @@
 #include <lua5.1/lua.hpp>
 
 #include "Core_Script.h"
+#include "Math_ScriptValue.h"
 
 namespace Collision2D {
 
@@ -88,7 +89,7 @@ int GetShapeProperty(lua_State* state) {
 template <class T, class Shape, Shape T::*Member>
 int SetShapeProperty(lua_State* state) {
     T* self = ToScriptObject<T>(state, 1);
-    const Shape* value = static_cast<const Shape*>(Core::ToScriptUserData(state, 3, Shape::kScriptName));
+    const Shape* value = Math::ToScriptValue<Shape>(state, 3);
     if (self && value)
         self->*Member = *value;
     return 0;

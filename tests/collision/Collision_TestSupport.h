@@ -13,6 +13,7 @@
 
 #include <lua5.1/lua.hpp>
 
+#include "Collision_Actor.h"
 #include "Collision_ScriptSupport.h"
 #include "Core_File.h"
 #include "Math_Script.h"
@@ -92,5 +93,30 @@ inline std::vector<uint8_t> FloatBytes(std::initializer_list<float> values) {
 
 // A stream holding the bytes, for reading them back.
 inline Core::MemoryFile Reader(const std::vector<uint8_t>& bytes) { return Core::MemoryFile(bytes.data(), bytes.size()); }
+
+// An actor deleted deeply with the test.
+struct ActorHolder {
+    ActorHolder() : actor(new Collision2D::CollisionActor()) {}
+    ~ActorHolder() { Collision2D::DeleteCollisionActor(actor); }
+    ActorHolder(const ActorHolder&) = delete;
+    ActorHolder& operator=(const ActorHolder&) = delete;
+
+    // Appends a new animation and returns it.
+    Collision2D::CollisionAnimation* AddAnimation() {
+        Collision2D::CollisionAnimation* animation = new Collision2D::CollisionAnimation();
+        actor->AddCollisionAnimation(animation);
+        return animation;
+    }
+    // Appends a frame with the rectangle (mirrors built) to the animation.
+    static Collision2D::CollisionFrame* AddFrame(Collision2D::CollisionAnimation* animation,
+                                                 const Collision2D::QwRect& rectangle) {
+        Collision2D::CollisionFrame* frame = new Collision2D::CollisionFrame();
+        frame->SetBoundingRectangle(rectangle, true);
+        animation->AddCollisionFrame(frame);
+        return frame;
+    }
+
+    Collision2D::CollisionActor* actor;
+};
 
 }  // namespace CollisionTest
