@@ -1,5 +1,7 @@
 #include "Collision_SweepRules.h"
 
+#include <algorithm>
+
 #include "Collision_DynamicObject.h"
 
 namespace Collision2D {
@@ -64,11 +66,12 @@ void SweepParticipant::RecordContact(float time, ElementKind ownKind, ElementKin
     }
     ContactRecord& entry = NextContact(record, partnerKind);
     entry.penetrationDistance = contact.penetrationDistance;
-    for (int32_t i = 0; i < contact.pointCount; ++i) {
+    const int32_t pointCount = std::clamp(contact.pointCount, 1, 4);
+    for (int32_t i = 0; i < pointCount; ++i) {
         entry.contactPoint[i] = contact.contactPoint[i];
         entry.normal[i] = contact.normal[i];
     }
-    entry.numberOfIntersectedPoints = contact.pointCount;
+    entry.numberOfIntersectedPoints = pointCount;
     entry.userId = contact.userId;
     OwnUserIdSlot(entry, ownKind) = contact.ownUserId;
     recorded = true;

@@ -25,7 +25,7 @@ struct ElementContact {
     float penetrationDistance = 0.0f;
     Math::Point2D contactPoint[4];
     Math::Vector2D normal[4];
-    // 1 or 2: the slots of points and normals written.
+    // The slots of points and normals written, from the first (1 to 4).
     int32_t pointCount = 1;
     // The partner element's user id, and this object's own.
     uint32_t userId = 0;
