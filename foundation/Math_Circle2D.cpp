@@ -1,3 +1,6 @@
+// Stream form of circles: centre x, centre y, radius, each a little-endian
+// 32-bit float (12 bytes).
+
 #include "Math_Circle2D.h"
 
 #include <cmath>

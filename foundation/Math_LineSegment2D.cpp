@@ -1,3 +1,6 @@
+// Stream form of segments: A.x, A.y, B.x, B.y, each a little-endian 32-bit
+// float (16 bytes).
+
 #include "Math_LineSegment2D.h"
 
 #include <cmath>

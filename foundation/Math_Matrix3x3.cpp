@@ -1,3 +1,6 @@
+// Stream form of 3 x 3 matrices: m[0] ... m[8] in row-major order, each a
+// little-endian 32-bit float (36 bytes).
+
 #include "Math_Matrix3x3.h"
 
 #include <cmath>

@@ -1,3 +1,6 @@
+// Stream form of 4 x 4 matrices: m[0] ... m[15] in column-major storage
+// order, each a little-endian 32-bit float (64 bytes).
+
 #include "Math_Matrix4x4.h"
 
 #include <cmath>
