@@ -99,8 +99,6 @@ Window::Window(int32_t clientWidth, int32_t clientHeight) {
     if (!handle)
         return;
     SDL_SetWindowData(handle, kWindowDataName, this);
-    if (callbacks.create)
-        callbacks.create(this);
 }
 
 Window::~Window() { Destory(); }
