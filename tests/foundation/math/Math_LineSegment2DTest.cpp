@@ -2,43 +2,11 @@
 
 #include <cmath>
 
-#include "Math_Circle2D.h"
-#include "Math_Line2D.h"
-#include "Math_LineSegment2D.h"
-#include "Math_Ray2D.h"
+#include "Math_ShapeTestHelpers.h"
 
 namespace {
 
-using Math::Circle2D;
-using Math::IntersectionPoints;
-using Math::Line2D;
-using Math::LineSegment2D;
-using Math::Point2D;
-using Math::Ray2D;
-using Math::Vector2D;
-
-// Outputs start here so that a test can tell what an operation wrote.
-const Point2D kUnset(-99.0f, -99.0f);
-const LineSegment2D kUnsetSegment(kUnset, kUnset);
-
-void ExpectPoint(const Point2D& actual, const Point2D& expected, const char* name) {
-    EXPECT_EQ(actual.x, expected.x) << name;
-    EXPECT_EQ(actual.y, expected.y) << name;
-}
-
-void ExpectSegment(const LineSegment2D& actual, const LineSegment2D& expected, const char* name) {
-    ExpectPoint(actual.pointA, expected.pointA, name);
-    ExpectPoint(actual.pointB, expected.pointB, name);
-}
-
-// The point is written only for 0 and the overlap only for 19.
-struct OutputCase {
-    const char* name;
-    LineSegment2D segment;
-    int32_t code;
-    Point2D point;
-    LineSegment2D overlap;
-};
+using namespace MathShapeTest;
 
 struct SegmentCase {
     const char* name;
@@ -49,14 +17,13 @@ struct SegmentCase {
     LineSegment2D overlap;
 };
 
+// The point is written only for 0 and the overlap only for 19.
 void ExpectOutputs(int32_t code, const Point2D& point, const LineSegment2D& overlap, int32_t expectedCode,
                    const Point2D& expectedPoint, const LineSegment2D& expectedOverlap, const char* name) {
     EXPECT_EQ(code, expectedCode) << name;
     ExpectPoint(point, expectedCode == 0 ? expectedPoint : kUnset, name);
     ExpectSegment(overlap, expectedCode == 19 ? expectedOverlap : kUnsetSegment, name);
 }
-
-LineSegment2D Segment(float ax, float ay, float bx, float by) { return LineSegment2D({ax, ay}, {bx, by}); }
 
 const LineSegment2D kTen = Segment(0, 0, 10, 0);
 
@@ -170,8 +137,6 @@ struct CircleCase {
     Point2D second;
 };
 
-const Circle2D kUnitCircle({0, 0}, 1);
-
 TEST(LineSegment2D, ClassifyToCircle) {
     const CircleCase cases[] = {
         {"through", Segment(-5, 0, 5, 0), kUnitCircle, 15, {-1, 0}, {1, 0}},
@@ -188,14 +153,12 @@ TEST(LineSegment2D, ClassifyToCircle) {
     for (const CircleCase& test : cases) {
         IntersectionPoints points;
         EXPECT_EQ(test.segment.ClassifyToCircleResult(test.circle, points), test.code) << test.name;
-        ExpectPoint(points.first, test.first, test.name);
-        ExpectPoint(points.second, test.second, test.name);
+        ExpectPoints(points, test.first, test.second, test.name);
 
         // The circle's own test is the segment's.
         IntersectionPoints fromCircle;
         EXPECT_EQ(test.circle.ClassifyToLineSegmentResult(test.segment, fromCircle), test.code) << test.name;
-        ExpectPoint(fromCircle.first, test.first, test.name);
-        ExpectPoint(fromCircle.second, test.second, test.name);
+        ExpectPoints(fromCircle, test.first, test.second, test.name);
     }
 }
 

@@ -2,28 +2,11 @@
 
 #include <cmath>
 
-#include "Math_Circle2D.h"
-#include "Math_Line2D.h"
-#include "Math_LineSegment2D.h"
-#include "Math_Ray2D.h"
+#include "Math_ShapeTestHelpers.h"
 
 namespace {
 
-using Math::Circle2D;
-using Math::IntersectionPoints;
-using Math::Line2D;
-using Math::LineSegment2D;
-using Math::Point2D;
-using Math::Ray2D;
-using Math::Vector2D;
-
-const Point2D kUnset(-99.0f, -99.0f);
-const Circle2D kUnitCircle({0, 0}, 1);
-
-void ExpectPoint(const Point2D& actual, const Point2D& expected, const char* name) {
-    EXPECT_EQ(actual.x, expected.x) << name;
-    EXPECT_EQ(actual.y, expected.y) << name;
-}
+using namespace MathShapeTest;
 
 struct RayCase {
     const char* name;
@@ -52,17 +35,14 @@ TEST(Ray2D, ClassifyToRay) {
         {"back to back at one origin", {{0, 0}, {1, 0}}, {{0, 0}, {-1, 0}}, 0, {0, 0}, {}, {}},
         {"vertical, same way", {{0, 0}, {0, 1}}, {{0, 3}, {0, 2}}, 23, {}, {}, {{0, 3}, {0, 2}}},
     };
-    const LineSegment2D unsetSegment(kUnset, kUnset);
     const Ray2D unsetRay(kUnset, kUnset);
     for (const RayCase& test : cases) {
         Point2D point = kUnset;
-        LineSegment2D segment = unsetSegment;
+        LineSegment2D segment = kUnsetSegment;
         Ray2D ray = unsetRay;
         EXPECT_EQ(test.self.ClassifyToRayResult(test.other, point, segment, ray), test.code) << test.name;
         ExpectPoint(point, test.code == 0 ? test.point : kUnset, test.name);
-        const LineSegment2D& expectedSegment = test.code == 22 ? test.segment : unsetSegment;
-        ExpectPoint(segment.pointA, expectedSegment.pointA, test.name);
-        ExpectPoint(segment.pointB, expectedSegment.pointB, test.name);
+        ExpectSegment(segment, test.code == 22 ? test.segment : kUnsetSegment, test.name);
         const Ray2D& expectedRay = test.code == 23 ? test.ray : unsetRay;
         ExpectPoint(ray.origin, expectedRay.origin, test.name);
         ExpectPoint(ray.direction, expectedRay.direction, test.name);
@@ -90,8 +70,7 @@ TEST(Ray2D, ClassifyToCircle) {
     for (const RayCircleCase& test : cases) {
         IntersectionPoints points;
         EXPECT_EQ(test.ray.ClassifyToCircleResult(kUnitCircle, points), test.code) << test.name;
-        ExpectPoint(points.first, test.first, test.name);
-        ExpectPoint(points.second, test.second, test.name);
+        ExpectPoints(points, test.first, test.second, test.name);
     }
 }
 
@@ -171,8 +150,7 @@ TEST(Line2D, ClassifyToCircleGivesBothPointsAsIntersecting) {
     for (const auto& test : cases) {
         IntersectionPoints points;
         EXPECT_EQ(test.line.ClassifyToCircleResult(kUnitCircle, points), test.code) << test.name;
-        ExpectPoint(points.first, test.first, test.name);
-        ExpectPoint(points.second, test.second, test.name);
+        ExpectPoints(points, test.first, test.second, test.name);
     }
     // The same crossing as a segment gives 15.
     IntersectionPoints points;

@@ -30,6 +30,9 @@ function expectPoint(point, x, y, what)
 end
 
 function P(x, y) return { X = x, Y = y } end
+
+-- How many results a call gave.
+function count(...) return select("#", ...) end
 )";
 
 class MathScript : public ::testing::Test {
@@ -252,7 +255,6 @@ TEST_F(MathScript, MissingOrWrongArgumentsGiveNoResults) {
       local c = Circle2D.New(P(0, 0), 1)
       local r = Ray2D.New(P(0, 0), P(1, 0))
       local l = Line2D.New(P(0, 0), P(1, 0))
-      local function count(...) return select("#", ...) end
 
       expect(count(a:SetPointA()), 0, "SetPointA")
       expect(count(a:SetPointA(5)), 0, "SetPointA number")
@@ -282,6 +284,54 @@ TEST_F(MathScript, MissingOrWrongArgumentsGiveNoResults) {
       -- A method of one class called on a value of another.
       expect(count(a.GetPointA(c)), 0, "foreign self")
       expect(count(a.GetPointA()), 0, "no self")
+    )");
+}
+
+// Every method with a fitting argument gives its fixed number of results, and
+// nothing when called on a value of another class.
+TEST_F(MathScript, EachMethodGivesItsResultsOnlyOnItsOwnValues) {
+    Run(R"(
+      local a = LineSegment2D.New(P(0, 0), P(10, 0))
+      local c = Circle2D.New(P(0, 0), 1)
+      local r = Ray2D.New(P(0, 0), P(1, 0))
+      local l = Line2D.New(P(0, 0), P(1, 0))
+
+      local calls = {
+        { a, "GetPointA", nil, 1 }, { a, "SetPointA", P(1, 0), 0 },
+        { a, "GetPointB", nil, 1 }, { a, "SetPointB", P(9, 0), 0 },
+        { a, "ClassifyToLineSegment", a, 3 }, { a, "Perpendicular", a, 1 },
+        { a, "Parallel", a, 1 }, { a, "Alligned", a, 1 }, { a, "AngleBetween", a, 1 },
+        { a, "ClassifyToCircle", c, 3 }, { a, "Tangent", c, 2 },
+        { a, "ClassifyToRay", r, 3 }, { a, "ClassifyToLine", l, 2 },
+
+        { c, "GetCenter", nil, 1 }, { c, "SetCenter", P(0, 0), 0 },
+        { c, "GetRadius", nil, 1 }, { c, "SetRadius", 2, 0 },
+        { c, "ClassifyToCircle", c, 3 }, { c, "ClassifyToLineSegment", a, 3 },
+
+        { r, "GetOrigin", nil, 1 }, { r, "SetOrigin", P(0, 1), 0 },
+        { r, "GetDirection", nil, 1 }, { r, "SetDirection", P(1, 0), 0 },
+        { r, "ClassifyToRay", r, 4 }, { r, "Perpendicular", r, 1 },
+        { r, "Parallel", r, 1 }, { r, "AngleBetween", r, 1 },
+        { r, "ClassifyToCircle", c, 3 }, { r, "Tangent", c, 2 },
+        { r, "ClassifyToLineSegment", a, 3 }, { r, "ClassifyToLine", l, 2 },
+
+        { l, "GetPoint", nil, 1 }, { l, "SetPoint", P(0, 2), 0 },
+        { l, "GetDirection", nil, 1 }, { l, "SetDirection", P(1, 0), 0 },
+        { l, "ClassifyToLine", l, 2 }, { l, "Perpendicular", r, 1 },
+        { l, "Parallel", l, 1 }, { l, "AngleBetween", r, 1 },
+        { l, "ClassifyToCircle", c, 3 }, { l, "Tangent", c, 2 },
+        { l, "ClassifyToRay", r, 2 }, { l, "ClassifyToLineSegment", a, 2 },
+      }
+      for _, call in ipairs(calls) do
+        local self, name, argument, results = call[1], call[2], call[3], call[4]
+        local method = self[name]
+        expect(type(method), "function", name)
+        expect(count(method(self, argument)), results, name)
+        local foreign = self == c and a or c
+        expect(count(method(foreign, argument)), 0, name .. " on a foreign value")
+      end
+      expect(c:GetRadius(), 2, "radius after the foreign setters")
+      expectPoint(a:GetPointA(), 1, 0, "A after the foreign setters")
     )");
 }
 
