@@ -269,9 +269,6 @@ uint64_t MemoryFile::GetBytesLeft() {
 
 // ---- Paths -------------------------------------------------------------------
 
-std::string ExtractFileName(const std::string& path) {
-    const size_t separator = path.find_last_of("\\/");
-    return separator == std::string::npos ? path : path.substr(separator + 1);
-}
+std::string ExtractFileName(const std::string& path) { return PAL::GetFileName(path); }
 
 }  // namespace Core

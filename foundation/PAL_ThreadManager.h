@@ -6,6 +6,7 @@
 
 #include <pthread.h>
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 
@@ -32,14 +33,16 @@ struct PriorityLevels {
 
 enum class Priority { Lowest, Low, Normal, High, Highest };
 
+// A thread's record. The stop flag and the owner are set by other threads
+// while the thread polls them, hence atomic.
 struct Thread {
     pthread_t handle{};
     pthread_attr_t attributes{};
     ThreadFunction run = nullptr;
     ThreadFunction finish = nullptr;
     void* userData = nullptr;
-    ThreadManager* owner = nullptr;
-    uint8_t stopRequested = 0;
+    std::atomic<ThreadManager*> owner{nullptr};
+    std::atomic<uint8_t> stopRequested{0};
     int32_t exitState = 0;
 };
 
@@ -89,7 +92,9 @@ public:
 
 private:
     static void* ThreadMain(void* record);
+    // Both run with the manager's mutex held (or before it exists).
     void RemoveThread(Thread* thread);
+    MutexHandle AddMutex(int kind);
 
     pthread_t creator;
     std::list<Thread*> threads;
