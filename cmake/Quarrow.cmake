@@ -37,6 +37,8 @@ function(quarrow_test_program name)
   quarrow_link_subsystems(${name} ${ARG_LIBRARIES})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  # Test code gains little from full optimisation and compiles twice as fast.
+  target_compile_options(${name} PRIVATE -O1)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 120 ENVIRONMENT "${QUARROW_TEST_ENVIRONMENT}")
