@@ -116,14 +116,15 @@ TEST_F(RenderingApplicationTest, WithoutTheLimiterEndFrameNeverIdles) {
 
 TEST_F(RenderingApplicationTest, LimiterIdlesUntilTheFrameTimeHasPassed) {
     Build(Windowed(320, 240));
-    application->SetFrameRate(200.0);
+    // A quarter of a second is far longer than one frame's work.
+    application->SetFrameRate(4.0);
     application->SetFrameLimit(true);
     EXPECT_TRUE(application->IsFrameLimited());
     application->BeginFrame();
     application->EndFrame();
     EXPECT_GT(application->idleCalls, 0);
-    // The frame lasted at least its 5 ms.
-    EXPECT_LE(application->GetMeasuredFrameRate(), 200.0);
+    // The frame lasted at least its 250 ms.
+    EXPECT_LE(application->GetMeasuredFrameRate(), 4.0);
     EXPECT_GT(application->GetMeasuredFrameRate(), 0.0);
 }
 

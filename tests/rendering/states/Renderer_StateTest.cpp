@@ -32,13 +32,13 @@ TYPED_TEST(StateKindTest, ApplyPushesEveryValueThroughItsSetter) {
     TypeParam state = Traits::Modified();
     state.Apply(renderer);
     ASSERT_EQ(renderer.calls, std::vector<std::string>{Traits::kSetter});
-    EXPECT_TRUE(static_cast<const TypeParam&>(Traits::Kept(renderer)) == Traits::Modified());
+    EXPECT_TRUE(Traits::Kept(renderer) == Traits::Modified());
 }
 
 TYPED_TEST(StateKindTest, FetchTakesTheRenderersValuesThroughItsGetter) {
     using Traits = KindTraits<TypeParam>;
     RecordingRenderer renderer;
-    static_cast<TypeParam&>(Traits::Kept(renderer)) = Traits::Modified();
+    Traits::Kept(renderer) = Traits::Modified();
     TypeParam state;
     state.Fetch(renderer);
     ASSERT_EQ(renderer.calls, std::vector<std::string>{Traits::kGetter});
