@@ -36,8 +36,8 @@ struct TexturedScene {
         for (int quad = 0; quad < kQuadsPerBatch; ++quad) {
             const float left = float((quad % 32) * 16);
             const float bottom = float((quad / 32) * 16);
-            const float corners[6][2] = {{left, bottom},      {left + 16, bottom},      {left + 16, bottom + 16},
-                                         {left, bottom},      {left + 16, bottom + 16}, {left, bottom + 16}};
+            const float corners[6][2] = {{left, bottom}, {left + 16, bottom},      {left + 16, bottom + 16},
+                                         {left, bottom}, {left + 16, bottom + 16}, {left, bottom + 16}};
             const float texels[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
             for (int vertex = 0; vertex < 6; ++vertex) {
                 positions.insert(positions.end(), {corners[vertex][0], corners[vertex][1], 0.0f});

@@ -49,8 +49,7 @@ void ToDoubles(const Math::Matrix4x4& matrix, GLdouble out[16]) {
 // Eye-linear generation with one of the unit planes for each coordinate.
 void SetEyeLinearGeneration(bool enabled) {
     static const GLenum coordinates[4] = {GL_S, GL_T, GL_R, GL_Q};
-    static const GLenum generations[4] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R,
-                                          GL_TEXTURE_GEN_Q};
+    static const GLenum generations[4] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q};
     for (int index = 0; index < 4; ++index) {
         if (enabled) {
             GLfloat plane[4] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -411,8 +410,7 @@ void OGLRenderer::UploadLight(int32_t index, const LightParameters& parameters) 
     glLightfv(light, GL_SPECULAR, &parameters.specular.r);
     if (parameters.kind == LightParameters::kDirectional) {
         // A position with w = 0 is a direction towards the light.
-        const GLfloat position[4] = {-parameters.direction.x, -parameters.direction.y, -parameters.direction.z,
-                                     0.0f};
+        const GLfloat position[4] = {-parameters.direction.x, -parameters.direction.y, -parameters.direction.z, 0.0f};
         glLightfv(light, GL_POSITION, position);
         return;
     }
@@ -431,7 +429,9 @@ void OGLRenderer::UploadLight(int32_t index, const LightParameters& parameters) 
     glLightf(light, GL_QUADRATIC_ATTENUATION, parameters.quadraticAttenuation);
 }
 
-void OGLRenderer::SetTextureGenerationPlane(const float plane[4]) { std::copy(plane, plane + 4, textureGenerationPlane); }
+void OGLRenderer::SetTextureGenerationPlane(const float plane[4]) {
+    std::copy(plane, plane + 4, textureGenerationPlane);
+}
 
 void OGLRenderer::SetCurrentColor(const Math::Color& color) {
     currentColor = color;
@@ -759,8 +759,7 @@ bool OGLRenderer::Unproject(Math::Vector3D& object, const Math::Vector3D& window
     GLdouble x = 0.0;
     GLdouble y = 0.0;
     GLdouble z = 0.0;
-    if (gluUnProject(window.x, window.y, window.z, modelViewValues, projectionValues, rectangle, &x, &y, &z) !=
-        GL_TRUE)
+    if (gluUnProject(window.x, window.y, window.z, modelViewValues, projectionValues, rectangle, &x, &y, &z) != GL_TRUE)
         return false;
     object.Set(float(x), float(y), float(z));
     return true;

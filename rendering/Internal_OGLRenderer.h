@@ -54,8 +54,8 @@ public:
 // the source aligned with what is drawn.
 class DrawSurfaceCommand : public RasterCommand {
 public:
-    DrawSurfaceCommand(Surface* surface, int32_t x, int32_t y, int32_t sourceX, int32_t sourceY,
-                       int32_t sourceWidth, int32_t sourceHeight, bool flipHorizontally, bool flipVertically);
+    DrawSurfaceCommand(Surface* surface, int32_t x, int32_t y, int32_t sourceX, int32_t sourceY, int32_t sourceWidth,
+                       int32_t sourceHeight, bool flipHorizontally, bool flipVertically);
 
     void Execute(IRenderer& renderer) override;
 

@@ -149,8 +149,7 @@ void TextureOGL::UploadSurface(Surface* surface, bool mipmaps, bool nonPowerOfTw
     std::vector<uint8_t> scaled(size_t(target.width) * target.height * 4);
     gluScaleImage(GL_RGBA, width, height, GL_UNSIGNED_BYTE, surface->GetPixels(), target.width, target.height,
                   GL_UNSIGNED_BYTE, scaled.data());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, target.width, target.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 scaled.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, target.width, target.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, scaled.data());
 }
 
 }  // namespace Renderer

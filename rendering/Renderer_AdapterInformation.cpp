@@ -18,9 +18,8 @@ Adapter* g_sharedAdapter = nullptr;
 int32_t g_holderCount = 0;
 
 bool SamePixelFormat(const PixelFormat& left, const PixelFormat& right) {
-    return left.colorBits == right.colorBits && left.redBits == right.redBits &&
-           left.greenBits == right.greenBits && left.blueBits == right.blueBits &&
-           left.alphaBits == right.alphaBits && left.depthBits == right.depthBits &&
+    return left.colorBits == right.colorBits && left.redBits == right.redBits && left.greenBits == right.greenBits &&
+           left.blueBits == right.blueBits && left.alphaBits == right.alphaBits && left.depthBits == right.depthBits &&
            left.stencilBits == right.stencilBits && left.samples == right.samples &&
            left.multisample == right.multisample && left.swapMethod == right.swapMethod;
 }
@@ -122,7 +121,8 @@ int32_t Adapter::EnterPixelFormat(PixelFormat format) {
             return entry.index;
     format.index = int32_t(pixelFormats.size()) + 1;
     pixelFormats.push_back(format);
-    if (format.multisample && std::find(sampleCounts.begin(), sampleCounts.end(), format.samples) == sampleCounts.end()) {
+    if (format.multisample &&
+        std::find(sampleCounts.begin(), sampleCounts.end(), format.samples) == sampleCounts.end()) {
         sampleCounts.push_back(format.samples);
         std::sort(sampleCounts.begin(), sampleCounts.end());
     }
@@ -159,8 +159,8 @@ void Adapter::SetFullScreenDisplayMode(bool on, PAL::Window* window) {
 DummyRenderContext::DummyRenderContext(bool required)
     : previous(Platform::GetCurrentContext()), window(Adapter::kDummyWindowSide, Adapter::kDummyWindowSide) {
     if (required) {
-        PAL::SetErrorContext("SDL_GL_CreateContext", "Renderer::DummyRenderContext::DummyRenderContext",
-                             __LINE__, kSourceFile);
+        PAL::SetErrorContext("SDL_GL_CreateContext", "Renderer::DummyRenderContext::DummyRenderContext", __LINE__,
+                             kSourceFile);
     }
     context = Platform::CreateContext(window);
     if (required)
@@ -185,23 +185,20 @@ RenderingContext::RenderingContext(PAL::Window* window) : window(window), pixelF
     const Core::SmartPointer<Adapter> adapter = Adapter::GetInstance();
     if (const PixelFormat* format = adapter ? adapter->GetPixelFormat(pixelFormat) : nullptr)
         Platform::ApplyPixelFormat(*format);
-    PAL::SetErrorContext("SDL_GL_CreateContext", "Renderer::RenderingContext::RenderingContext", __LINE__,
-                         kSourceFile);
+    PAL::SetErrorContext("SDL_GL_CreateContext", "Renderer::RenderingContext::RenderingContext", __LINE__, kSourceFile);
     context = Platform::CreateContext(*window);
     Platform::ReportFailure(context == nullptr);
 }
 
 RenderingContext::~RenderingContext() {
-    PAL::SetErrorContext("SDL_GL_MakeCurrent", "Renderer::RenderingContext::~RenderingContext", __LINE__,
-                         kSourceFile);
+    PAL::SetErrorContext("SDL_GL_MakeCurrent", "Renderer::RenderingContext::~RenderingContext", __LINE__, kSourceFile);
     Platform::ReportFailure(!Platform::ReleaseCurrent());
     Platform::DeleteContext(context);
 }
 
 bool RenderingContext::MakeCurrent(PAL::Window* newWindow) {
     if (newWindow) {
-        PAL::SetErrorContext("SDL_GL_MakeCurrent", "Renderer::RenderingContext::MakeCurrent", __LINE__,
-                             kSourceFile);
+        PAL::SetErrorContext("SDL_GL_MakeCurrent", "Renderer::RenderingContext::MakeCurrent", __LINE__, kSourceFile);
         Platform::ReportFailure(!Platform::ReleaseCurrent());
         window = newWindow;
     }

@@ -4,7 +4,9 @@
 
 namespace Renderer {
 
-AlphaBlendingState* AlphaBlendingState::Clone() const { return new ("Renderer_AlphaBlendingState", __LINE__) AlphaBlendingState(*this); }
+AlphaBlendingState* AlphaBlendingState::Clone() const {
+    return new ("Renderer_AlphaBlendingState", __LINE__) AlphaBlendingState(*this);
+}
 
 void AlphaBlendingState::Apply(IRenderer& renderer) { renderer.SetAlphaBlendingState(*this); }
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "Renderer_StateCodes.h"
 #include "Renderer_State.h"
+#include "Renderer_StateCodes.h"
 
 namespace Renderer {
 
@@ -16,7 +16,8 @@ public:
     void Reset() override;
 
     bool operator==(const AlphaBlendingState& other) const {
-        return sourceFactor == other.sourceFactor && destinationFactor == other.destinationFactor && enabled == other.enabled;
+        return sourceFactor == other.sourceFactor && destinationFactor == other.destinationFactor &&
+               enabled == other.enabled;
     }
 
     // BlendFactor codes.

@@ -4,7 +4,9 @@
 
 namespace Renderer {
 
-AlphaTestingState* AlphaTestingState::Clone() const { return new ("Renderer_AlphaTestingState", __LINE__) AlphaTestingState(*this); }
+AlphaTestingState* AlphaTestingState::Clone() const {
+    return new ("Renderer_AlphaTestingState", __LINE__) AlphaTestingState(*this);
+}
 
 void AlphaTestingState::Apply(IRenderer& renderer) { renderer.SetAlphaTestingState(*this); }
 

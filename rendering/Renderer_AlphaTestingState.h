@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "Renderer_StateCodes.h"
 #include "Renderer_State.h"
+#include "Renderer_StateCodes.h"
 
 namespace Renderer {
 

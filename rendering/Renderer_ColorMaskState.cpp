@@ -4,7 +4,9 @@
 
 namespace Renderer {
 
-ColorMaskState* ColorMaskState::Clone() const { return new ("Renderer_ColorMaskState", __LINE__) ColorMaskState(*this); }
+ColorMaskState* ColorMaskState::Clone() const {
+    return new ("Renderer_ColorMaskState", __LINE__) ColorMaskState(*this);
+}
 
 void ColorMaskState::Apply(IRenderer& renderer) { renderer.SetColorMaskState(*this); }
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "Renderer_StateCodes.h"
 #include "Renderer_State.h"
+#include "Renderer_StateCodes.h"
 
 namespace Renderer {
 
@@ -15,9 +15,7 @@ public:
     void Fetch(IRenderer& renderer) override;
     void Reset() override;
 
-    bool operator==(const CullingState& other) const {
-        return mode == other.mode && enabled == other.enabled;
-    }
+    bool operator==(const CullingState& other) const { return mode == other.mode && enabled == other.enabled; }
 
     // CullMode code.
     int32_t mode = kCullBack;

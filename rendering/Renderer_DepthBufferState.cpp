@@ -4,7 +4,9 @@
 
 namespace Renderer {
 
-DepthBufferState* DepthBufferState::Clone() const { return new ("Renderer_DepthBufferState", __LINE__) DepthBufferState(*this); }
+DepthBufferState* DepthBufferState::Clone() const {
+    return new ("Renderer_DepthBufferState", __LINE__) DepthBufferState(*this);
+}
 
 void DepthBufferState::Apply(IRenderer& renderer) { renderer.SetDepthBufferState(*this); }
 

@@ -4,7 +4,9 @@
 
 namespace Renderer {
 
-DitheringState* DitheringState::Clone() const { return new ("Renderer_DitheringState", __LINE__) DitheringState(*this); }
+DitheringState* DitheringState::Clone() const {
+    return new ("Renderer_DitheringState", __LINE__) DitheringState(*this);
+}
 
 void DitheringState::Apply(IRenderer& renderer) { renderer.SetDitheringState(*this); }
 

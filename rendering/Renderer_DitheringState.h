@@ -12,9 +12,7 @@ public:
     void Fetch(IRenderer& renderer) override;
     void Reset() override;
 
-    bool operator==(const DitheringState& other) const {
-        return enabled == other.enabled;
-    }
+    bool operator==(const DitheringState& other) const { return enabled == other.enabled; }
 
     bool enabled = true;
 };

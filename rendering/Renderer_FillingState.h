@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "Renderer_StateCodes.h"
 #include "Renderer_State.h"
+#include "Renderer_StateCodes.h"
 
 namespace Renderer {
 
@@ -15,9 +15,7 @@ public:
     void Fetch(IRenderer& renderer) override;
     void Reset() override;
 
-    bool operator==(const FillingState& other) const {
-        return mode == other.mode;
-    }
+    bool operator==(const FillingState& other) const { return mode == other.mode; }
 
     // FillMode code.
     int32_t mode = kFillSolid;

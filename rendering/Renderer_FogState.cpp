@@ -17,9 +17,9 @@ void FogState::Reset() {
 }
 
 bool FogState::operator==(const FogState& other) const {
-    return mode == other.mode && color.r == other.color.r && color.g == other.color.g &&
-           color.b == other.color.b && color.a == other.color.a && start == other.start && end == other.end &&
-           density == other.density && enabled == other.enabled;
+    return mode == other.mode && color.r == other.color.r && color.g == other.color.g && color.b == other.color.b &&
+           color.a == other.color.a && start == other.start && end == other.end && density == other.density &&
+           enabled == other.enabled;
 }
 
 }  // namespace Renderer

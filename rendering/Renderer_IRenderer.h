@@ -205,8 +205,7 @@ public:
     // Queues a copy of the surface region to the back buffer at (x, y), run
     // at the next Present.
     virtual void DrawSurface(Surface* surface, int32_t x, int32_t y, int32_t sourceX, int32_t sourceY,
-                             int32_t sourceWidth, int32_t sourceHeight, bool flipHorizontally,
-                             bool flipVertically) = 0;
+                             int32_t sourceWidth, int32_t sourceHeight, bool flipHorizontally, bool flipVertically) = 0;
     // Fills the rectangle in the current colour and transforms.
     virtual void DrawRect(float x1, float y1, float x2, float y2) = 0;
 

@@ -12,9 +12,7 @@ public:
     void Fetch(IRenderer& renderer) override;
     void Reset() override;
 
-    bool operator==(const LineState& other) const {
-        return width == other.width;
-    }
+    bool operator==(const LineState& other) const { return width == other.width; }
 
     float width = 1.0f;
 };

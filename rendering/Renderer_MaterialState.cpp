@@ -14,8 +14,8 @@ bool SameColor(const Math::Color& left, const Math::Color& right) {
 
 Material::Material(float ambientRed, float ambientGreen, float ambientBlue, float ambientAlpha, float diffuseRed,
                    float diffuseGreen, float diffuseBlue, float diffuseAlpha, float specularRed, float specularGreen,
-                   float specularBlue, float specularAlpha, float emissionRed, float emissionGreen,
-                   float emissionBlue, float emissionAlpha, float shininess)
+                   float specularBlue, float specularAlpha, float emissionRed, float emissionGreen, float emissionBlue,
+                   float emissionAlpha, float shininess)
     : ambient(ambientRed, ambientGreen, ambientBlue, ambientAlpha),
       diffuse(diffuseRed, diffuseGreen, diffuseBlue, diffuseAlpha),
       specular(specularRed, specularGreen, specularBlue, specularAlpha),
@@ -32,8 +32,7 @@ void Material::Reset() { *this = Material(); }
 
 bool Material::operator==(const Material& other) const {
     return SameColor(ambient, other.ambient) && SameColor(diffuse, other.diffuse) &&
-           SameColor(specular, other.specular) && SameColor(emission, other.emission) &&
-           shininess == other.shininess;
+           SameColor(specular, other.specular) && SameColor(emission, other.emission) && shininess == other.shininess;
 }
 
 }  // namespace Renderer

@@ -4,7 +4,9 @@
 
 namespace Renderer {
 
-NormalizeNormalsState* NormalizeNormalsState::Clone() const { return new ("Renderer_NormalizeNormalsState", __LINE__) NormalizeNormalsState(*this); }
+NormalizeNormalsState* NormalizeNormalsState::Clone() const {
+    return new ("Renderer_NormalizeNormalsState", __LINE__) NormalizeNormalsState(*this);
+}
 
 void NormalizeNormalsState::Apply(IRenderer& renderer) { renderer.SetNormalizeNormalsState(*this); }
 

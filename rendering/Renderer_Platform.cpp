@@ -113,10 +113,13 @@ int GetAttribute(SDL_GLattr attribute) {
     return SDL_GL_GetAttribute(attribute, &value) == 0 ? value : 0;
 }
 
-// SDL on X11 speaks GLX unless told to use EGL; its other drivers use EGL.
+// SDL on X11 speaks GLX unless told to use EGL; its other drivers with
+// OpenGL use EGL.
 bool UsesEGL() {
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && std::strcmp(driver, "x11") == 0)
+    if (!driver)
+        return false;
+    if (std::strcmp(driver, "x11") == 0)
         return SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE) == SDL_TRUE;
     return true;
 }

@@ -12,9 +12,7 @@ public:
     void Fetch(IRenderer& renderer) override;
     void Reset() override;
 
-    bool operator==(const PointState& other) const {
-        return size == other.size;
-    }
+    bool operator==(const PointState& other) const { return size == other.size; }
 
     float size = 1.0f;
 };

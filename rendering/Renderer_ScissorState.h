@@ -15,7 +15,8 @@ public:
     void Reset() override;
 
     bool operator==(const ScissorState& other) const {
-        return x == other.x && y == other.y && width == other.width && height == other.height && enabled == other.enabled;
+        return x == other.x && y == other.y && width == other.width && height == other.height &&
+               enabled == other.enabled;
     }
 
     int32_t x = 0;

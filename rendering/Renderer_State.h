@@ -3,7 +3,8 @@
 // pushes its values into a renderer (Apply), takes the renderer's current
 // values (Fetch), falls back to its kind's defaults (Reset) and copies itself
 // (Clone). The kind of a state is its dynamic class. States are never
-// streamed.
+// streamed. Assigning one state to another copies its values only: each
+// keeps its own reference count.
 
 #include "Core_Object.h"
 

@@ -4,7 +4,9 @@
 
 namespace Renderer {
 
-StencilBufferState* StencilBufferState::Clone() const { return new ("Renderer_StencilBufferState", __LINE__) StencilBufferState(*this); }
+StencilBufferState* StencilBufferState::Clone() const {
+    return new ("Renderer_StencilBufferState", __LINE__) StencilBufferState(*this);
+}
 
 void StencilBufferState::Apply(IRenderer& renderer) { renderer.SetStencilBufferState(*this); }
 

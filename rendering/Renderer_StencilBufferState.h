@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "Renderer_StateCodes.h"
 #include "Renderer_State.h"
+#include "Renderer_StateCodes.h"
 
 namespace Renderer {
 
@@ -16,7 +16,10 @@ public:
     void Reset() override;
 
     bool operator==(const StencilBufferState& other) const {
-        return function == other.function && failOperation == other.failOperation && depthFailOperation == other.depthFailOperation && depthPassOperation == other.depthPassOperation && reference == other.reference && compareMask == other.compareMask && writeMask == other.writeMask && enabled == other.enabled;
+        return function == other.function && failOperation == other.failOperation &&
+               depthFailOperation == other.depthFailOperation && depthPassOperation == other.depthPassOperation &&
+               reference == other.reference && compareMask == other.compareMask && writeMask == other.writeMask &&
+               enabled == other.enabled;
     }
 
     // CompareFunction code.

@@ -58,8 +58,7 @@ bool Surface::LoadRawSurface(const char* fileName) {
     int32_t rawHeight = 0;
     int32_t rawPitch = 0;
     file >> rawFormat >> rawWidth >> rawHeight >> rawPitch;
-    if (file.HasFailed() || rawWidth < 1 || rawWidth > kLargestRawSide || rawHeight < 1 ||
-        rawHeight > kLargestRawSide)
+    if (file.HasFailed() || rawWidth < 1 || rawWidth > kLargestRawSide || rawHeight < 1 || rawHeight > kLargestRawSide)
         return false;
     const uint64_t size = uint64_t(rawWidth) * uint64_t(rawHeight) * 4;
     if (file.GetBytesLeft() != size)

@@ -20,8 +20,8 @@ public:
 
     bool operator==(const TexturingState& other) const {
         return environmentMode == other.environmentMode && filter == other.filter && wrapS == other.wrapS &&
-               wrapT == other.wrapT && enabled == other.enabled &&
-               coordinateGeneration == other.coordinateGeneration && oneDimensional == other.oneDimensional;
+               wrapT == other.wrapT && enabled == other.enabled && coordinateGeneration == other.coordinateGeneration &&
+               oneDimensional == other.oneDimensional;
     }
 
     // TextureEnvironment code.

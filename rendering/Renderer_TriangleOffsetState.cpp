@@ -4,7 +4,9 @@
 
 namespace Renderer {
 
-TriangleOffsetState* TriangleOffsetState::Clone() const { return new ("Renderer_TriangleOffsetState", __LINE__) TriangleOffsetState(*this); }
+TriangleOffsetState* TriangleOffsetState::Clone() const {
+    return new ("Renderer_TriangleOffsetState", __LINE__) TriangleOffsetState(*this);
+}
 
 void TriangleOffsetState::Apply(IRenderer& renderer) { renderer.SetTriangleOffsetState(*this); }
 

@@ -29,8 +29,7 @@ public:
         SetFrameLimit(true);
         // The empty name is the grey test pattern.
         texture = Renderer::TextureCache::GetInstance()->GetTexture("", true);
-        GetRenderer()->SetProjectionMatrix(
-            Math::Matrix4x4::Orthographic(0.0f, float(kWidth), 0.0f, float(kHeight)));
+        GetRenderer()->SetProjectionMatrix(Math::Matrix4x4::Orthographic(0.0f, float(kWidth), 0.0f, float(kHeight)));
         std::printf("Rendering demo: %d x %d, %.0f frames per second with the limiter on\n", kWidth, kHeight,
                     kFramesPerSecond);
         std::fflush(stdout);
@@ -77,8 +76,18 @@ private:
 
         const float left = phase * (float(kWidth) - kQuadSide);
         const float bottom = (float(kHeight) - kQuadSide) / 2.0f;
-        const float positions[] = {left, bottom, 0.0f, left + kQuadSide, bottom, 0.0f,
-                                   left + kQuadSide, bottom + kQuadSide, 0.0f, left, bottom + kQuadSide, 0.0f};
+        const float positions[] = {left,
+                                   bottom,
+                                   0.0f,
+                                   left + kQuadSide,
+                                   bottom,
+                                   0.0f,
+                                   left + kQuadSide,
+                                   bottom + kQuadSide,
+                                   0.0f,
+                                   left,
+                                   bottom + kQuadSide,
+                                   0.0f};
         const float coordinates[] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
         renderer.SetTexture(0, texture);
         Renderer::TextureUnit0State unit;

@@ -58,9 +58,9 @@ public:
 enum class PictureKind { kPng, kBmp, kJpeg };
 
 inline bool WritePicture(const std::string& path, const PictureData& picture, PictureKind kind) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint8_t*>(picture.pixels.data()), picture.width, picture.height, 32, picture.width * 4,
-        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.pixels.data()), picture.width, picture.height,
+                                           32, picture.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface)
         return false;
     int result = -1;

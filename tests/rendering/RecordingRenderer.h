@@ -1,11 +1,12 @@
 #pragma once
 // A renderer that draws nothing: it records the name of every operation
 // called on it and keeps the states set on it, so that tests can see what a
-// render state pushes and fetches.
+// render state pushes and fetches. It needs no display.
 
 #include <string>
 #include <vector>
 
+#include "FakeDisplayModeService.h"
 #include "Renderer_AlphaBlendingState.h"
 #include "Renderer_AlphaTestingState.h"
 #include "Renderer_ColorMaskState.h"
@@ -32,7 +33,7 @@ namespace RenderingTest {
 
 class RecordingRenderer : public Renderer::IRenderer {
 public:
-    RecordingRenderer() : settings(640, 480) {}
+    RecordingRenderer() : settings(MakeSettings()) {}
 
     void SetMaterial(const Renderer::Material& state) override { Record("SetMaterial", material, state); }
     void SetNormalizeNormalsState(const Renderer::NormalizeNormalsState& state) override {
@@ -82,9 +83,7 @@ public:
     void GetNormalizeNormalsState(Renderer::NormalizeNormalsState& state) const override {
         Fetch("GetNormalizeNormalsState", normalizeNormals, state);
     }
-    void GetLightingState(Renderer::LightingState& state) const override {
-        Fetch("GetLightingState", lighting, state);
-    }
+    void GetLightingState(Renderer::LightingState& state) const override { Fetch("GetLightingState", lighting, state); }
     void GetTextureUnit7State(Renderer::TexturingState& state) const override { FetchUnit(7, state); }
     void GetTextureUnit6State(Renderer::TexturingState& state) const override { FetchUnit(6, state); }
     void GetTextureUnit5State(Renderer::TexturingState& state) const override { FetchUnit(5, state); }
@@ -151,8 +150,7 @@ public:
     void DrawIndexedPrimitives(int32_t, int32_t, int32_t) override { calls.push_back("DrawIndexedPrimitives"); }
     void SetVertexBuffer(int32_t, Renderer::IBuffer*) override { calls.push_back("SetVertexBuffer"); }
     void SetIndexBuffer(Renderer::IBuffer*) override { calls.push_back("SetIndexBuffer"); }
-    void DrawSurface(Renderer::Surface*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, bool,
-                     bool) override {
+    void DrawSurface(Renderer::Surface*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, bool, bool) override {
         calls.push_back("DrawSurface");
     }
     void DrawRect(float, float, float, float) override { calls.push_back("DrawRect"); }
@@ -212,6 +210,14 @@ public:
     Renderer::RendererSettings settings;
 
 private:
+    // Settings of a 640 × 480 renderer on a fake display: no window system
+    // is asked.
+    static Renderer::RendererSettings MakeSettings() {
+        FakeDisplayModeService display({});
+        ScopedDisplayModeService installed(display);
+        return Renderer::RendererSettings(640, 480);
+    }
+
     template <class State>
     void Record(const char* name, State& kept, const State& state) {
         calls.push_back(name);

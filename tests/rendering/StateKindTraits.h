@@ -20,9 +20,7 @@ struct KindTraits;
 
 template <>
 struct KindTraits<Material> {
-    static Material Defaults() {
-        return Material(0.2f, 0.2f, 0.2f, 1.0f, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0.0f);
-    }
+    static Material Defaults() { return Material(0.2f, 0.2f, 0.2f, 1.0f, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0.0f); }
     static Material Modified() {
         return Material(0.1f, 0.15f, 0.25f, 0.3f, 0.35f, 0.4f, 0.45f, 0.5f, 0.55f, 0.6f, 0.65f, 0.7f, 0.75f, 0.8f,
                         0.85f, 0.9f, 17.0f);
@@ -375,11 +373,11 @@ struct KindTraits<ColorMaskState> {
     static ColorMaskState& Kept(RecordingRenderer& renderer) { return renderer.colorMask; }
 };
 
-using StateKinds = testing::Types<Material, NormalizeNormalsState, LightingState, TextureUnit7State,
-                                  TextureUnit6State, TextureUnit5State, TextureUnit4State, TextureUnit3State,
-                                  TextureUnit2State, TextureUnit1State, TextureUnit0State, LineState, PointState,
-                                  DitheringState, TriangleOffsetState, StencilBufferState, DepthBufferState,
-                                  ShadingState, FillingState, FogState, CullingState, AlphaTestingState,
-                                  AlphaBlendingState, ScissorState, ColorMaskState>;
+using StateKinds =
+    testing::Types<Material, NormalizeNormalsState, LightingState, TextureUnit7State, TextureUnit6State,
+                   TextureUnit5State, TextureUnit4State, TextureUnit3State, TextureUnit2State, TextureUnit1State,
+                   TextureUnit0State, LineState, PointState, DitheringState, TriangleOffsetState, StencilBufferState,
+                   DepthBufferState, ShadingState, FillingState, FogState, CullingState, AlphaTestingState,
+                   AlphaBlendingState, ScissorState, ColorMaskState>;
 
 }  // namespace RenderingTest

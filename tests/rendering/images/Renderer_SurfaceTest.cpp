@@ -31,7 +31,8 @@ Picture ToPicture(const PictureData& data) {
 
 bool IsTestPattern(const Surface& surface) {
     return surface.GetWidth() == 256 && surface.GetHeight() == 256 &&
-           SurfacePixel(surface, 255, 0) == Rgba{255, 255, 255, 255} && SurfacePixel(surface, 5, 3) == Rgba{6, 6, 6, 255};
+           SurfacePixel(surface, 255, 0) == Rgba{255, 255, 255, 255} &&
+           SurfacePixel(surface, 5, 3) == Rgba{6, 6, 6, 255};
 }
 
 // ---- Transparent pixels ----------------------------------------------------------------
@@ -249,8 +250,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedCase{"HugeSides", Header(100000, 100000, 16)},
                     DamagedCase{"SideAboveTheLimit", Header(16385, 1, 16385 * 4)},
                     DamagedCase{"ProductOverflowsThirtyTwoBits", Header(65536, 16384, 0)},
-                    DamagedCase{"PictureBytes", {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                                 0, 0, 0, 1, 0, 0, 0, 1}}),
+                    DamagedCase{"PictureBytes", {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13,
+                                                 'I',  'H', 'D', 'R', 0,  0,  0,  1,  0, 0, 0, 1}}),
     [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SurfaceFileTest, DamagedPictureFallsBackToTheRawReaderAndThePattern) {

@@ -32,8 +32,7 @@ TEST(DisplayModesTest, TableOrdersDepthsResolutionsAndRatesAndDropsDuplicates) {
 
     EXPECT_EQ(modes.GetRawList().size(), 7u);
     EXPECT_EQ(modes.GetColorDepths(), (std::vector<int32_t>{16, 32}));
-    EXPECT_EQ(modes.GetResolutions(32),
-              (std::vector<Resolution>{{800, 600}, {1024, 600}, {1024, 768}, {1280, 1024}}));
+    EXPECT_EQ(modes.GetResolutions(32), (std::vector<Resolution>{{800, 600}, {1024, 600}, {1024, 768}, {1280, 1024}}));
     EXPECT_EQ(modes.GetRefreshRates(32, {1024, 768}), (std::vector<int32_t>{60, 70}));
     EXPECT_TRUE(modes.GetResolutions(24).empty());
     EXPECT_TRUE(modes.GetRefreshRates(32, {640, 480}).empty());
@@ -61,30 +60,44 @@ const std::vector<Resolution> kFourResolutions = {{800, 600}, {1024, 600}, {1024
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChooseDisplayModeTest,
-    testing::Values(
-        ChoiceCase{"SixteenBitsOnThirtyTwoOnlyDisplay", ModesOf({{1024, 768}}, 32, {60}), {1024, 768, 16, 60},
-                   {1024, 768, 32, 60}},
-        ChoiceCase{"DepthAboveEveryDepthTakesLargest",
-                   [] {
-                       auto modes = ModesOf({{1024, 768}}, 16, {60});
-                       auto more = ModesOf({{1024, 768}}, 24, {60});
-                       modes.insert(modes.end(), more.begin(), more.end());
-                       return modes;
-                   }(),
-                   {1024, 768, 32, 60}, {1024, 768, 24, 60}},
-        ChoiceCase{"RequestedResolutionChoosesItself", ModesOf(kFourResolutions, 32, {60}), {1024, 768, 32, 60},
-                   {1024, 768, 32, 60}},
-        ChoiceCase{"NextLargerWhenAbsent", ModesOf({{800, 600}, {1024, 600}, {1280, 1024}}, 32, {60}),
-                   {1024, 768, 32, 60}, {1280, 1024, 32, 60}},
-        ChoiceCase{"LargestRemainingWhenNothingIsAtOrAbove", ModesOf({{800, 600}, {1024, 600}}, 32, {60}),
-                   {1024, 768, 32, 60}, {1024, 600, 32, 60}},
-        ChoiceCase{"RateAboveEveryRateTakesLargest", ModesOf({{1024, 768}}, 32, {60, 70}), {1024, 768, 32, 75},
-                   {1024, 768, 32, 70}},
-        ChoiceCase{"RateChoosesFirstAtOrAbove", ModesOf({{1024, 768}}, 32, {60, 70, 85}), {1024, 768, 32, 65},
-                   {1024, 768, 32, 70}},
-        ChoiceCase{"ZeroRateTakesLowest", ModesOf({{1024, 768}}, 32, {60, 70}), {1024, 768, 32, 0},
-                   {1024, 768, 32, 60}},
-        ChoiceCase{"EmptyTableAnswersTheRequest", {}, {1024, 768, 32, 60}, {1024, 768, 32, 60}}),
+    testing::Values(ChoiceCase{"SixteenBitsOnThirtyTwoOnlyDisplay",
+                               ModesOf({{1024, 768}}, 32, {60}),
+                               {1024, 768, 16, 60},
+                               {1024, 768, 32, 60}},
+                    ChoiceCase{"DepthAboveEveryDepthTakesLargest",
+                               [] {
+                                   auto modes = ModesOf({{1024, 768}}, 16, {60});
+                                   auto more = ModesOf({{1024, 768}}, 24, {60});
+                                   modes.insert(modes.end(), more.begin(), more.end());
+                                   return modes;
+                               }(),
+                               {1024, 768, 32, 60},
+                               {1024, 768, 24, 60}},
+                    ChoiceCase{"RequestedResolutionChoosesItself",
+                               ModesOf(kFourResolutions, 32, {60}),
+                               {1024, 768, 32, 60},
+                               {1024, 768, 32, 60}},
+                    ChoiceCase{"NextLargerWhenAbsent",
+                               ModesOf({{800, 600}, {1024, 600}, {1280, 1024}}, 32, {60}),
+                               {1024, 768, 32, 60},
+                               {1280, 1024, 32, 60}},
+                    ChoiceCase{"LargestRemainingWhenNothingIsAtOrAbove",
+                               ModesOf({{800, 600}, {1024, 600}}, 32, {60}),
+                               {1024, 768, 32, 60},
+                               {1024, 600, 32, 60}},
+                    ChoiceCase{"RateAboveEveryRateTakesLargest",
+                               ModesOf({{1024, 768}}, 32, {60, 70}),
+                               {1024, 768, 32, 75},
+                               {1024, 768, 32, 70}},
+                    ChoiceCase{"RateChoosesFirstAtOrAbove",
+                               ModesOf({{1024, 768}}, 32, {60, 70, 85}),
+                               {1024, 768, 32, 65},
+                               {1024, 768, 32, 70}},
+                    ChoiceCase{"ZeroRateTakesLowest",
+                               ModesOf({{1024, 768}}, 32, {60, 70}),
+                               {1024, 768, 32, 0},
+                               {1024, 768, 32, 60}},
+                    ChoiceCase{"EmptyTableAnswersTheRequest", {}, {1024, 768, 32, 60}, {1024, 768, 32, 60}}),
     [](const testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
 
 TEST(DisplayModesTest, CurrentModeComesFromTheDesktop) {

@@ -246,8 +246,8 @@ public:
 TEST_F(OGLRendererTest, IndexedPrimitivesComeFromTheIndexBuffer) {
     UsePixelCoordinates();
     const float positions[] = {10, 10, 0, 30, 10, 0, 30, 30, 0, 50, 50, 0, 70, 50, 0, 70, 70, 0};
-    Core::SmartPointer<ClientIndexBuffer> buffer = new ("Internal_OGLRendererTest", __LINE__)
-        ClientIndexBuffer({0, 1, 2, 3, 4, 5});
+    Core::SmartPointer<ClientIndexBuffer> buffer =
+        new ("Internal_OGLRendererTest", __LINE__) ClientIndexBuffer({0, 1, 2, 3, 4, 5});
     renderer->SetVertexArray(positions);
     renderer->SetIndexBuffer(buffer);
     EXPECT_EQ(buffer->binds, 1);

@@ -84,10 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(GLPrimitiveTest, KnownTypesDrawAndOthersDoNot) {
-    const std::pair<int32_t, GLenum> known[] = {
-        {kPrimitivePoints, GL_POINTS},       {kPrimitiveLines, GL_LINES},
-        {kPrimitiveLineStrip, GL_LINE_STRIP}, {kPrimitiveTriangles, GL_TRIANGLES},
-        {kPrimitiveTriangleStrip, GL_TRIANGLE_STRIP}, {kPrimitiveTriangleFan, GL_TRIANGLE_FAN}};
+    const std::pair<int32_t, GLenum> known[] = {{kPrimitivePoints, GL_POINTS},
+                                                {kPrimitiveLines, GL_LINES},
+                                                {kPrimitiveLineStrip, GL_LINE_STRIP},
+                                                {kPrimitiveTriangles, GL_TRIANGLES},
+                                                {kPrimitiveTriangleStrip, GL_TRIANGLE_STRIP},
+                                                {kPrimitiveTriangleFan, GL_TRIANGLE_FAN}};
     for (const auto& [type, expected] : known) {
         GLenum primitive = 0xFFFF;
         EXPECT_TRUE(ToGLPrimitive(type, primitive)) << type;

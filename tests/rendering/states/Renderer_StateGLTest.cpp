@@ -4,8 +4,8 @@
 #include <GL/glext.h>
 
 #include "Internal_GLCodes.h"
-#include "Renderer_TextureCache.h"
 #include "RendererFixture.h"
+#include "Renderer_TextureCache.h"
 #include "StateKindTraits.h"
 
 namespace {

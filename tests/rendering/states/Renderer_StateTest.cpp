@@ -4,8 +4,8 @@
 #include <typeinfo>
 
 #include "RecordingRenderer.h"
-#include "StateKindTraits.h"
 #include "Renderer_CurrentColorState.h"
+#include "StateKindTraits.h"
 
 namespace {
 

@@ -8,9 +8,9 @@ namespace {
 using namespace Renderer;
 
 TEST(PowerOfTwoTest, NearestPowerOfTwoTable) {
-    const std::pair<uint32_t, uint32_t> table[] = {{0, 1},     {1, 1},     {2, 2},     {3, 4},     {5, 4},
-                                                   {6, 8},     {12, 16},   {96, 128},  {100, 128}, {200, 256},
-                                                   {320, 256}, {384, 512}, {1024, 1024}, {0xC0000000u, 0x80000000u}};
+    const std::pair<uint32_t, uint32_t> table[] = {
+        {0, 1},    {1, 1},     {2, 2},     {3, 4},     {5, 4},     {6, 8},       {12, 16},
+        {96, 128}, {100, 128}, {200, 256}, {320, 256}, {384, 512}, {1024, 1024}, {0xC0000000u, 0x80000000u}};
     for (const auto& [value, nearest] : table)
         EXPECT_EQ(NearestPowerOfTwo(value), nearest) << value;
 }
