@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* kSourceFile = "Renderer_AdapterInformation";
 
-// Depth and stencil sizes every window system offers.
+// The smallest depth buffer every window system offers.
 constexpr int32_t kSmallestDepthBits = 16;
 
 Adapter* g_sharedAdapter = nullptr;
