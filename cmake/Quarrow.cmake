@@ -29,10 +29,14 @@ set(QUARROW_TEST_ENVIRONMENT
   ALSOFT_DRIVERS=null
   SDL_AUDIODRIVER=dummy)
 
-# One test program per subsystem; every test case gets a timeout.
+# One test program per subsystem; every test case gets a timeout. Programs
+# that draw through OpenGL pass USES_GL.
 function(quarrow_test_program name)
-  cmake_parse_arguments(ARG "" "" "LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "USES_GL" "" "LIBRARIES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(ARG_USES_GL AND QUARROW_SANITIZE)
+    list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/KeepGLDriverLoaded.cpp)
+  endif()
   add_executable(${name} ${sources})
   quarrow_link_subsystems(${name} ${ARG_LIBRARIES})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
