@@ -1,0 +1,56 @@
+#include "Renderer_IRenderer.h"
+
+#include "Renderer_DisplayModes.h"
+
+namespace Renderer {
+
+namespace {
+
+// Holds no reference of its own: the rendering application holds the
+// renderer.
+IRenderer* g_currentRenderer = nullptr;
+
+}  // namespace
+
+RendererSettings::RendererSettings(int32_t width, int32_t height)
+    : width(width),
+      height(height),
+      samples(0),
+      depthBits(24),
+      stencilBits(8),
+      window(nullptr),
+      fullScreen(false),
+      verticalSync(false) {
+    const DisplayMode desktop = DisplayModes::GetCurrentDisplayMode();
+    refreshRate = desktop.refreshRate;
+    colorBits = desktop.colorBits;
+}
+
+int32_t GetVertexCount(int32_t primitiveType, int32_t primitiveCount) {
+    switch (primitiveType) {
+        case kPrimitivePoints:
+            return primitiveCount;
+        case kPrimitiveLines:
+            return 2 * primitiveCount;
+        case kPrimitiveLineStrip:
+            return primitiveCount + 1;
+        case kPrimitiveTriangles:
+            return 3 * primitiveCount;
+        case kPrimitiveTriangleStrip:
+        case kPrimitiveTriangleFan:
+            return primitiveCount + 2;
+        default:
+            return 0;
+    }
+}
+
+IRenderer::~IRenderer() {
+    if (g_currentRenderer == this)
+        g_currentRenderer = nullptr;
+}
+
+Core::SmartPointer<IRenderer> IRenderer::GetInstance() { return g_currentRenderer; }
+
+void IRenderer::SetInstance(IRenderer* renderer) { g_currentRenderer = renderer; }
+
+}  // namespace Renderer

@@ -1,0 +1,21 @@
+#include "Renderer_LightingState.h"
+
+#include "Renderer_IRenderer.h"
+
+namespace Renderer {
+
+LightingState* LightingState::Clone() const { return new ("Renderer_LightingState", __LINE__) LightingState(*this); }
+
+void LightingState::Apply(IRenderer& renderer) { renderer.SetLightingState(*this); }
+
+void LightingState::Fetch(IRenderer& renderer) { renderer.GetLightingState(*this); }
+
+void LightingState::Reset() { *this = LightingState(); }
+
+bool LightingState::operator==(const LightingState& other) const {
+    return modelAmbient.r == other.modelAmbient.r && modelAmbient.g == other.modelAmbient.g &&
+           modelAmbient.b == other.modelAmbient.b && modelAmbient.a == other.modelAmbient.a &&
+           localViewer == other.localViewer && enabled == other.enabled;
+}
+
+}  // namespace Renderer

@@ -1,0 +1,141 @@
+#include "Renderer_Picture.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+#include "Renderer_Platform.h"
+
+namespace Renderer {
+
+namespace {
+
+// The source pixels one target pixel along an axis draws from, and how much
+// each counts.
+struct Footprint {
+    int32_t first = 0;
+    std::vector<float> weights;
+};
+
+// Shrinking averages the covered area; growing interpolates linearly between
+// the two nearest pixel centres. Equal sizes map each pixel onto itself.
+std::vector<Footprint> MakeFootprints(int32_t sourceSize, int32_t targetSize) {
+    std::vector<Footprint> footprints(targetSize);
+    const float scale = float(sourceSize) / float(targetSize);
+    for (int32_t target = 0; target < targetSize; ++target) {
+        Footprint& footprint = footprints[target];
+        if (sourceSize > targetSize) {
+            const float begin = float(target) * scale;
+            const float end = float(target + 1) * scale;
+            footprint.first = int32_t(begin);
+            const int32_t last = std::min(sourceSize - 1, int32_t(std::ceil(end)) - 1);
+            for (int32_t source = footprint.first; source <= last; ++source) {
+                const float covered = std::min(end, float(source + 1)) - std::max(begin, float(source));
+                footprint.weights.push_back(covered / scale);
+            }
+        } else {
+            const float centre = std::clamp((float(target) + 0.5f) * scale - 0.5f, 0.0f, float(sourceSize - 1));
+            footprint.first = int32_t(centre);
+            const float fraction = centre - float(footprint.first);
+            footprint.weights.push_back(1.0f - fraction);
+            if (fraction > 0.0f)
+                footprint.weights.push_back(fraction);
+        }
+    }
+    return footprints;
+}
+
+// Colours are weighted by their alpha, so that invisible pixels lend no
+// colour to visible ones: (r·a, g·a, b·a, a) per pixel.
+std::vector<float> ToPremultiplied(const Picture& picture) {
+    std::vector<float> values(size_t(picture.GetWidth()) * picture.GetHeight() * 4);
+    for (int32_t y = 0; y < picture.GetHeight(); ++y) {
+        for (int32_t x = 0; x < picture.GetWidth(); ++x) {
+            const uint8_t* pixel = picture.GetPixel(x, y);
+            float* value = &values[(size_t(y) * picture.GetWidth() + x) * 4];
+            const float alpha = float(pixel[3]);
+            value[0] = float(pixel[0]) * alpha;
+            value[1] = float(pixel[1]) * alpha;
+            value[2] = float(pixel[2]) * alpha;
+            value[3] = alpha;
+        }
+    }
+    return values;
+}
+
+uint8_t ToByte(float value) { return uint8_t(std::clamp(value, 0.0f, 255.0f) + 0.5f); }
+
+}  // namespace
+
+bool IsPictureFileName(const std::string& fileName) {
+    std::string upper = fileName;
+    for (char& character : upper)
+        character = char(std::toupper(static_cast<unsigned char>(character)));
+    const auto endsWith = [&upper](const char* suffix) {
+        const size_t length = std::strlen(suffix);
+        return upper.size() >= length && upper.compare(upper.size() - length, length, suffix) == 0;
+    };
+    return endsWith(".PNG") || endsWith(".BMP") || endsWith(".JPG");
+}
+
+Picture::Picture(int32_t width, int32_t height)
+    : width(width), height(height), pixels(size_t(width) * size_t(height) * 4, 0) {}
+
+bool Picture::Load(const std::string& path) {
+    int32_t decodedWidth = 0;
+    int32_t decodedHeight = 0;
+    std::vector<uint8_t> decoded;
+    if (!Platform::DecodePicture(path, decodedWidth, decodedHeight, decoded))
+        return false;
+    width = decodedWidth;
+    height = decodedHeight;
+    pixels.swap(decoded);
+    return true;
+}
+
+Picture Picture::Scaled(int32_t targetWidth, int32_t targetHeight) const {
+    if (targetWidth == width && targetHeight == height)
+        return *this;
+    Picture target(targetWidth, targetHeight);
+    if (width <= 0 || height <= 0 || targetWidth <= 0 || targetHeight <= 0)
+        return target;
+
+    // Rows first, then columns.
+    const std::vector<Footprint> columns = MakeFootprints(width, targetWidth);
+    const std::vector<Footprint> rows = MakeFootprints(height, targetHeight);
+    const std::vector<float> source = ToPremultiplied(*this);
+    std::vector<float> across(size_t(targetWidth) * height * 4, 0.0f);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < targetWidth; ++x) {
+            float* sum = &across[(size_t(y) * targetWidth + x) * 4];
+            const Footprint& footprint = columns[x];
+            for (size_t k = 0; k < footprint.weights.size(); ++k) {
+                const float* value = &source[(size_t(y) * width + footprint.first + k) * 4];
+                for (int channel = 0; channel < 4; ++channel)
+                    sum[channel] += value[channel] * footprint.weights[k];
+            }
+        }
+    }
+    for (int32_t y = 0; y < targetHeight; ++y) {
+        for (int32_t x = 0; x < targetWidth; ++x) {
+            float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            const Footprint& footprint = rows[y];
+            for (size_t k = 0; k < footprint.weights.size(); ++k) {
+                const float* value = &across[((footprint.first + k) * targetWidth + x) * 4];
+                for (int channel = 0; channel < 4; ++channel)
+                    sum[channel] += value[channel] * footprint.weights[k];
+            }
+            uint8_t* pixel = target.GetPixel(x, y);
+            // A fully transparent result keeps black; the surface conversion
+            // colours it from its neighbours.
+            const float alpha = sum[3];
+            for (int channel = 0; channel < 3; ++channel)
+                pixel[channel] = alpha > 0.0f ? ToByte(sum[channel] / alpha) : 0;
+            pixel[3] = ToByte(alpha);
+        }
+    }
+    return target;
+}
+
+}  // namespace Renderer

@@ -1,0 +1,58 @@
+#pragma once
+// The renderer's binding to the window system: display modes, OpenGL pixel
+// formats and contexts, presentation, entry points, the window-system
+// extension string, the swap interval and picture decoding. The only part of
+// the renderer that talks to SDL.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Renderer_PixelFormat.h"
+
+namespace PAL {
+class Window;
+}
+
+namespace Renderer {
+
+class DisplayModeService;
+
+namespace Platform {
+
+using ContextHandle = void*;
+
+// The live display's modes: the primary display's list, its desktop mode,
+// and the switch of a window to full screen and back.
+DisplayModeService& GetDisplayModeService();
+
+// The buffers the next window and the next context are made with.
+void ApplyPixelFormat(const PixelFormat& format);
+// The buffers of the current context, the index left 0.
+PixelFormat ReadCurrentPixelFormat();
+
+// Failures return null or false; a guard around the call reports them.
+ContextHandle CreateContext(PAL::Window& window);
+// Without a window the context is released from the calling thread.
+bool MakeCurrent(PAL::Window* window, ContextHandle context);
+void DeleteContext(ContextHandle context);
+void SwapBuffers(PAL::Window& window);
+bool SetSwapInterval(int32_t interval);
+
+// The address of an OpenGL function of the current context, null when the
+// system does not know the name.
+void* GetProcAddress(const char* name);
+
+// The window-system extensions of the current context; empty when the
+// system offers none.
+std::string GetWindowSystemExtensions();
+// True when the window system has swap control and multisampling as core
+// features rather than as named extensions.
+bool HasCoreSwapControl();
+bool HasCoreMultisample();
+
+// Decodes a PNG, BMP or JPEG file into RGBA bytes, top row first.
+bool DecodePicture(const std::string& path, int32_t& width, int32_t& height, std::vector<uint8_t>& pixels);
+
+}  // namespace Platform
+}  // namespace Renderer

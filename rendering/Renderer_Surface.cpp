@@ -1,0 +1,128 @@
+#include "Renderer_Surface.h"
+
+#include "Core_File.h"
+#include "Renderer_Picture.h"
+
+namespace Renderer {
+
+Surface::Surface(const char* fileName) {
+    const bool named = fileName && fileName[0] != '\0';
+    if (named && (LoadImage(fileName) || LoadRawSurface(fileName)))
+        return;
+    MakeTestPattern();
+}
+
+Surface::Surface(int32_t width, int32_t height, int32_t format)
+    : format(format), width(width), height(height), pitch(width * 4), pixels(size_t(width) * height * 4, 0) {}
+
+bool Surface::LoadImage(const char* fileName) {
+    if (!IsPictureFileName(fileName))
+        return false;
+    Picture picture;
+    if (!picture.Load(fileName))
+        return false;
+    ConvertPicture(picture);
+    return true;
+}
+
+Core::SmartPointer<Surface> Surface::FromPicture(const Picture& picture) {
+    Core::SmartPointer<Surface> surface = new ("Renderer_Surface", __LINE__) Surface();
+    surface->ConvertPicture(picture);
+    return surface;
+}
+
+void Surface::MakeTestPattern() {
+    format = 0;
+    width = kTestPatternSide;
+    height = kTestPatternSide;
+    pitch = width * 4;
+    pixels.resize(size_t(width) * height * 4);
+    for (int32_t row = 0; row < height; ++row) {
+        for (int32_t column = 0; column < width; ++column) {
+            uint8_t* pixel = &pixels[(size_t(row) * width + column) * 4];
+            const auto grey = uint8_t(row ^ column);
+            pixel[0] = grey;
+            pixel[1] = grey;
+            pixel[2] = grey;
+            pixel[3] = 255;
+        }
+    }
+}
+
+bool Surface::LoadRawSurface(const char* fileName) {
+    Core::DiskFile file(fileName, Core::DiskFile::kRead);
+    if (file.HasFailed())
+        return false;
+    int32_t rawFormat = 0;
+    int32_t rawWidth = 0;
+    int32_t rawHeight = 0;
+    int32_t rawPitch = 0;
+    file >> rawFormat >> rawWidth >> rawHeight >> rawPitch;
+    if (file.HasFailed() || rawWidth < 1 || rawWidth > kLargestRawSide || rawHeight < 1 ||
+        rawHeight > kLargestRawSide)
+        return false;
+    const uint64_t size = uint64_t(rawWidth) * uint64_t(rawHeight) * 4;
+    if (file.GetBytesLeft() != size)
+        return false;
+    std::vector<uint8_t> rawPixels(size);
+    file.Read(rawPixels.data(), rawPixels.size());
+    if (file.HasFailed())
+        return false;
+    format = rawFormat;
+    width = rawWidth;
+    height = rawHeight;
+    pitch = rawPitch;
+    pixels.swap(rawPixels);
+    return true;
+}
+
+void Surface::ConvertPicture(const Picture& picture) {
+    format = 0;
+    width = picture.GetWidth();
+    height = picture.GetHeight();
+    pitch = width * 4;
+    pixels.clear();
+    pixels.reserve(size_t(width) * height * 4);
+    // The picture's last row becomes the surface's first.
+    for (int32_t y = height - 1; y >= 0; --y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const uint8_t* source = picture.GetPixel(x, y);
+            if (source[3] == 0) {
+                const std::array<uint8_t, 4> filled = FillTransparentPixel(picture, x, y);
+                pixels.insert(pixels.end(), filled.begin(), filled.end());
+            } else {
+                pixels.insert(pixels.end(), source, source + 4);
+            }
+        }
+    }
+}
+
+std::array<uint8_t, 4> FillTransparentPixel(const Picture& picture, int32_t x, int32_t y) {
+    float red = 0.0f;
+    float green = 0.0f;
+    float blue = 0.0f;
+    int32_t visible = 0;
+    for (int32_t neighbourY = y - 1; neighbourY <= y + 1; ++neighbourY) {
+        for (int32_t neighbourX = x - 1; neighbourX <= x + 1; ++neighbourX) {
+            const bool inside = neighbourX >= 0 && neighbourX < picture.GetWidth() && neighbourY >= 0 &&
+                                neighbourY < picture.GetHeight();
+            if (!inside || (neighbourX == x && neighbourY == y))
+                continue;
+            const uint8_t* neighbour = picture.GetPixel(neighbourX, neighbourY);
+            if (neighbour[3] == 0)
+                continue;
+            red += float(neighbour[0]);
+            green += float(neighbour[1]);
+            blue += float(neighbour[2]);
+            ++visible;
+        }
+    }
+    if (visible == 0) {
+        const uint8_t* own = picture.GetPixel(x, y);
+        return {own[0], own[1], own[2], own[3]};
+    }
+    const float count = float(visible);
+    return {uint8_t(red / count), uint8_t(green / count), uint8_t(blue / count), 0};
+}
+
+}  // namespace Renderer
