@@ -6,14 +6,27 @@ function(quarrow_subsystem name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  # Subsystems a subsystem builds on travel to its users linked whole, as
+  # quarrow_link_subsystems links them: one library may not appear both ways.
+  foreach(dependency IN LISTS ARG_DEPENDS)
+    if(dependency MATCHES "^quarrow_")
+      target_link_libraries(${name} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dependency}>")
+    else()
+      target_link_libraries(${name} PUBLIC ${dependency})
+    endif()
+  endforeach()
 endfunction()
 
 # Classes register themselves from static initialisers, which the linker would
 # drop from an archive nobody references by symbol: link subsystems whole.
 function(quarrow_link_subsystems target)
-  foreach(library IN LISTS ARGN)
+  # Subsystems come in dependency order; linked the other way round, each
+  # one's dependencies already follow it and appear once.
+  set(libraries ${ARGN})
+  list(REVERSE libraries)
+  foreach(library IN LISTS libraries)
     target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
+    set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${library} WHOLE_ARCHIVE)
   endforeach()
 endfunction()
 

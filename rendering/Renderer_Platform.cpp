@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
 #include <cstring>
 
+#include "PAL_Error.h"
 #include "PAL_Platform.h"
 #include "PAL_Window.h"
 #include "Renderer_DisplayModes.h"
@@ -203,9 +205,23 @@ ContextHandle CreateContext(PAL::Window& window) {
     return SDL_GL_CreateContext(window.GetHandle());
 }
 
-bool MakeCurrent(PAL::Window* window, ContextHandle context) {
-    SDL_Window* handle = window ? window->GetHandle() : SDL_GL_GetCurrentWindow();
-    return SDL_GL_MakeCurrent(handle, window ? context : nullptr) == 0;
+bool MakeCurrent(PAL::Window& window, ContextHandle context) {
+    return window.GetHandle() && SDL_GL_MakeCurrent(window.GetHandle(), context) == 0;
+}
+
+bool ReleaseCurrent() { return SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr) == 0; }
+
+CurrentContext GetCurrentContext() { return {SDL_GL_GetCurrentWindow(), SDL_GL_GetCurrentContext()}; }
+
+void RestoreCurrentContext(const CurrentContext& current) {
+    if (current.context)
+        SDL_GL_MakeCurrent(static_cast<SDL_Window*>(current.window), current.context);
+}
+
+void ReportFailure(bool failed) {
+    if (failed && PAL::GetLastError() == 0)
+        PAL::SetLastError(EIO);
+    PAL::ReportLastError(failed);
 }
 
 void DeleteContext(ContextHandle context) {

@@ -31,11 +31,20 @@ void ApplyPixelFormat(const PixelFormat& format);
 // The buffers of the current context, the index left 0.
 PixelFormat ReadCurrentPixelFormat();
 
+// The window and context current on the calling thread.
+struct CurrentContext {
+    void* window = nullptr;
+    ContextHandle context = nullptr;
+};
+
 // Failures return null or false; a guard around the call reports them.
 ContextHandle CreateContext(PAL::Window& window);
-// Without a window the context is released from the calling thread.
-bool MakeCurrent(PAL::Window* window, ContextHandle context);
+bool MakeCurrent(PAL::Window& window, ContextHandle context);
+// No context is current on the calling thread afterwards.
+bool ReleaseCurrent();
 void DeleteContext(ContextHandle context);
+CurrentContext GetCurrentContext();
+void RestoreCurrentContext(const CurrentContext& current);
 void SwapBuffers(PAL::Window& window);
 bool SetSwapInterval(int32_t interval);
 
@@ -50,6 +59,11 @@ std::string GetWindowSystemExtensions();
 // features rather than as named extensions.
 bool HasCoreSwapControl();
 bool HasCoreMultisample();
+
+// The second half of the platform layer's fatal report around a guarded
+// call (PAL::SetErrorContext comes first): SDL leaves no error code, so a
+// failure without one is given one.
+void ReportFailure(bool failed);
 
 // Decodes a PNG, BMP or JPEG file into RGBA bytes, top row first.
 bool DecodePicture(const std::string& path, int32_t& width, int32_t& height, std::vector<uint8_t>& pixels);

@@ -7,7 +7,7 @@ namespace Renderer {
 namespace {
 
 using Setter = void (IRenderer::*)(const TexturingState&);
-using Getter = void (IRenderer::*)(TexturingState&);
+using Getter = void (IRenderer::*)(TexturingState&) const;
 
 constexpr Setter kSetters[8] = {
     &IRenderer::SetTextureUnit0State, &IRenderer::SetTextureUnit1State, &IRenderer::SetTextureUnit2State,

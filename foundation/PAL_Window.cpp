@@ -1,0 +1,310 @@
+#include "PAL_Window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cerrno>
+
+#include "PAL_Error.h"
+#include "PAL_Platform.h"
+#include "PAL_SDLSystemInput.h"
+
+namespace PAL {
+namespace {
+
+// Name under which an SDL window carries its PAL::Window.
+constexpr const char* kWindowDataName = "PAL::Window";
+
+// The video subsystem starts with the first window and stays up for the
+// process, as a window class is registered once.
+void InitializeVideo() {
+    static bool initialized = false;
+    if (initialized)
+        return;
+    initialized = true;
+    // A close only asks the window; the quit request is the window's own decision.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    // Keys are not turned into characters.
+    SDL_StopTextInput();
+}
+
+void InitializeEventQueue() {
+    if (!SDL_WasInit(SDL_INIT_EVENTS))
+        SDL_InitSubSystem(SDL_INIT_EVENTS);
+}
+
+SDL_Rect GetUsableArea() {
+    SDL_Rect area{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0)
+        SDL_GetDisplayBounds(0, &area);
+    return area;
+}
+
+void GetBorderSizes(WindowHandle handle, int& top, int& left) {
+    int bottom = 0;
+    int right = 0;
+    top = 0;
+    left = 0;
+    if (SDL_GetWindowBordersSize(handle, &top, &left, &bottom, &right) != 0) {
+        top = 0;
+        left = 0;
+    }
+}
+
+void DispatchEvent(const SDL_Event& event) {
+    SDLSystemInput::GetInstance().HandleEvent(event);
+    if (event.type != SDL_WINDOWEVENT)
+        return;
+    if (Window* window = Window::FromHandle(SDL_GetWindowFromID(event.window.windowID)))
+        window->WindowProc(event.window);
+}
+
+}  // namespace
+
+void ComputeWindowPosition(int32_t areaWidth, int32_t areaHeight, int32_t width, int32_t height, int32_t& x,
+                           int32_t& y) {
+    if (areaWidth > width && areaHeight > height) {
+        x = (areaWidth - width) / 2;
+        y = (areaHeight - height) / 2;
+    } else {
+        x = 0;
+        y = 0;
+    }
+}
+
+Window::Window(int32_t clientWidth, int32_t clientHeight) {
+    InitializeVideo();
+    const SDL_Rect area = GetUsableArea();
+    int32_t x = 0;
+    int32_t y = 0;
+    ComputeWindowPosition(area.w, area.h, clientWidth, clientHeight, x, y);
+    // SDL places the client area, so the frame grows around it.
+    handle = SDL_CreateWindow("", area.x + x, area.y + y, clientWidth, clientHeight,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (!handle)
+        return;
+    SDL_SetWindowData(handle, kWindowDataName, this);
+    if (callbacks.create)
+        callbacks.create(this);
+}
+
+Window::~Window() { Destory(); }
+
+Window* Window::FromHandle(WindowHandle handle) {
+    return handle ? static_cast<Window*>(SDL_GetWindowData(handle, kWindowDataName)) : nullptr;
+}
+
+void Window::SetVisible(bool flag) {
+    visible = flag ? 1 : 0;
+    if (visible)
+        SDL_ShowWindow(handle);
+    else
+        SDL_HideWindow(handle);
+}
+
+void Window::SetBorder(bool flag) {
+    border = flag ? 1 : 0;
+    UpdateStyle();
+}
+
+void Window::SetCaption(bool flag) {
+    caption = flag ? 1 : 0;
+    UpdateStyle();
+}
+
+void Window::SetMinimizeBox(bool flag) {
+    minimizeBox = flag ? 1 : 0;
+    UpdateStyle();
+}
+
+void Window::SetMaximizeBox(bool flag) {
+    maximizeBox = flag ? 1 : 0;
+    UpdateStyle();
+}
+
+void Window::SetResizable(bool flag) {
+    resizable = flag ? 1 : 0;
+    UpdateStyle();
+}
+
+void Window::UpdateStyle() {
+    if (!handle)
+        return;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(handle, &width, &height);
+    // SDL draws the caption with the frame and offers no minimize or maximize
+    // box switch: those two flags are only kept.
+    SDL_SetWindowBordered(handle, border && caption ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowResizable(handle, border && resizable ? SDL_TRUE : SDL_FALSE);
+    int newWidth = 0;
+    int newHeight = 0;
+    SDL_GetWindowSize(handle, &newWidth, &newHeight);
+    if (newWidth != width || newHeight != height)
+        SDL_SetWindowSize(handle, width, height);
+}
+
+void Window::SetTopMost(bool topMost) { SDL_SetWindowAlwaysOnTop(handle, topMost ? SDL_TRUE : SDL_FALSE); }
+
+void Window::SetClientSize(int32_t width, int32_t height) { SDL_SetWindowSize(handle, width, height); }
+
+void Window::GetClientSize(int32_t& width, int32_t& height) const {
+    int w = 0;
+    int h = 0;
+    if (handle)
+        SDL_GetWindowSize(handle, &w, &h);
+    width = w;
+    height = h;
+}
+
+void Window::SetPosition(int32_t x, int32_t y) {
+    int top = 0;
+    int left = 0;
+    GetBorderSizes(handle, top, left);
+    SDL_SetWindowPosition(handle, x + left, y + top);
+}
+
+void Window::GetPosition(int32_t& x, int32_t& y) const {
+    int clientX = 0;
+    int clientY = 0;
+    int top = 0;
+    int left = 0;
+    if (handle) {
+        SDL_GetWindowPosition(handle, &clientX, &clientY);
+        GetBorderSizes(handle, top, left);
+    }
+    x = clientX - left;
+    y = clientY - top;
+}
+
+void Window::SetTitle(const char* text) {
+    title = text ? text : "";
+    SDL_SetWindowTitle(handle, title.c_str());
+}
+
+void Window::SetIcon(const char* path) {
+    iconPath = path ? path : "";
+    SDL_Surface* icon = IMG_Load(ResolvePath(iconPath.c_str()).c_str());
+    if (!icon)
+        return;
+    SDL_SetWindowIcon(handle, icon);
+    SDL_FreeSurface(icon);
+}
+
+void Window::Destory() {
+    pixelFormat = 0;
+    if (!handle)
+        return;
+    if (callbacks.destroy)
+        callbacks.destroy(this);
+    if (SDL_GL_GetCurrentWindow() == handle) {
+        SetErrorContext("SDL_GL_MakeCurrent", "PAL::Window::Destory", __LINE__, "PAL_Window");
+        const bool failed = SDL_GL_MakeCurrent(handle, nullptr) != 0;
+        // SDL leaves no error code of its own.
+        if (failed && GetLastError() == 0)
+            SetLastError(EIO);
+        ReportLastError(failed);
+    }
+    SDL_SetWindowData(handle, kWindowDataName, nullptr);
+    SDL_DestroyWindow(handle);
+    handle = nullptr;
+}
+
+bool Window::IsVetoed(void (*command)(Window*, uint8_t*)) {
+    uint8_t veto = 0;
+    if (command)
+        command(this, &veto);
+    return veto != 0;
+}
+
+void Window::ApplySizeState(SizeState state) {
+    switch (state) {
+        case SizeState::kNormal:
+            SDL_RestoreWindow(handle);
+            break;
+        case SizeState::kMinimized:
+            SDL_MinimizeWindow(handle);
+            break;
+        case SizeState::kMaximized:
+            SDL_MaximizeWindow(handle);
+            break;
+    }
+}
+
+void Window::ChangeSizeState(SizeState newState, void (*command)(Window*, uint8_t*), void (*notify)(Window*)) {
+    // The event that follows undoing a vetoed change reports the state the
+    // window kept, and is no change.
+    if (newState == sizeState)
+        return;
+    // SDL reports a minimize, maximize or restore only once it happened: a
+    // veto is honoured by undoing the change.
+    if (IsVetoed(command)) {
+        ApplySizeState(sizeState);
+        return;
+    }
+    sizeState = newState;
+    if (notify)
+        notify(this);
+}
+
+void Window::WindowProc(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+            ChangeSizeState(SizeState::kMinimized, callbacks.minimizeCommand, callbacks.minimized);
+            break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            ChangeSizeState(SizeState::kMaximized, callbacks.maximizeCommand, callbacks.maximized);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            ChangeSizeState(SizeState::kNormal, callbacks.restoreCommand, callbacks.restored);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (callbacks.sizing)
+                callbacks.sizing(this, event.data1, event.data2);
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_HIDDEN:
+            if (callbacks.shown)
+                callbacks.shown(this, event.event == SDL_WINDOWEVENT_SHOWN ? 1 : 0);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            if (callbacks.paint)
+                callbacks.paint(this);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (callbacks.activate)
+                callbacks.activate(this, event.event == SDL_WINDOWEVENT_FOCUS_GAINED ? 1 : 0);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            // The window stays open: its owner destroys it after the loop.
+            if (!IsVetoed(callbacks.close))
+                PostQuit();
+            break;
+        default:
+            break;
+    }
+}
+
+bool PumpMessages() {
+    InitializeEventQueue();
+    SDL_PumpEvents();
+    SDL_Event event;
+    // One at a time, so that whatever stands behind the quit request stays queued.
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        if (event.type == SDL_QUIT)
+            return false;
+        DispatchEvent(event);
+    }
+    return true;
+}
+
+void PostQuit() {
+    InitializeEventQueue();
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
+}  // namespace PAL

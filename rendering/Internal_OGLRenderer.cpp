@@ -1,0 +1,854 @@
+#include "Internal_OGLRenderer.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+
+#include "Internal_GLCodes.h"
+#include "PAL_Error.h"
+#include "PAL_Window.h"
+#include "Renderer_Platform.h"
+#include "Renderer_TextureCache.h"
+
+namespace Renderer {
+
+namespace {
+
+constexpr const char* kSourceFile = "Internal_OGLRenderer";
+
+// Each element of the secondary-colour array is a 4-float colour of which
+// red, green and blue are read.
+constexpr GLsizei kSecondaryColorStride = 4 * sizeof(float);
+
+void SetEnabled(GLenum capability, bool enabled) {
+    if (enabled)
+        glEnable(capability);
+    else
+        glDisable(capability);
+}
+
+void SetClientArray(GLenum array, bool enabled) {
+    if (enabled)
+        glEnableClientState(array);
+    else
+        glDisableClientState(array);
+}
+
+void SetTextureUnitActive(int32_t unit) {
+    if (const auto activeTexture = GetExtensionEntryPoints().activeTexture)
+        activeTexture(GLenum(GL_TEXTURE0_ARB + unit));
+}
+
+void ToDoubles(const Math::Matrix4x4& matrix, GLdouble out[16]) {
+    for (int index = 0; index < 16; ++index)
+        out[index] = matrix.m[index];
+}
+
+// Eye-linear generation with one of the unit planes for each coordinate.
+void SetEyeLinearGeneration(bool enabled) {
+    static const GLenum coordinates[4] = {GL_S, GL_T, GL_R, GL_Q};
+    static const GLenum generations[4] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R,
+                                          GL_TEXTURE_GEN_Q};
+    for (int index = 0; index < 4; ++index) {
+        if (enabled) {
+            GLfloat plane[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            plane[index] = 1.0f;
+            glTexGeni(coordinates[index], GL_TEXTURE_GEN_MODE, GL_EYE_LINEAR);
+            glTexGenfv(coordinates[index], GL_EYE_PLANE, plane);
+        }
+        SetEnabled(generations[index], enabled);
+    }
+}
+
+OGLRenderer* CurrentOGLRenderer() { return dynamic_cast<OGLRenderer*>(IRenderer::GetInstance().Get()); }
+
+}  // namespace
+
+bool IsExtensionSupported(const char* name) {
+    const OGLRenderer* renderer = CurrentOGLRenderer();
+    return renderer && HasExtension(renderer->GetGLExtensions(), name);
+}
+
+// ---- Construction and destruction --------------------------------------------
+
+Core::SmartPointer<IRenderer> OGLRenderer::Create(const RendererSettings& settings) {
+    OGLRenderer* renderer = new (kSourceFile, __LINE__) OGLRenderer(settings);
+    SetInstance(renderer);
+    return renderer;
+}
+
+OGLRenderer::OGLRenderer(const RendererSettings& requested) : settings(requested) {
+    viewport = ViewportParameters{0, 0, settings.width, settings.height, 0.0f, 1.0f};
+    material = new (kSourceFile, __LINE__)
+        Material(0.2f, 0.2f, 0.2f, 1.0f, 0.8f, 0.8f, 0.8f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f);
+    colorMask = new (kSourceFile, __LINE__) ColorMaskState();
+    scissor = new (kSourceFile, __LINE__) ScissorState();
+    alphaBlending = new (kSourceFile, __LINE__) AlphaBlendingState();
+    alphaTesting = new (kSourceFile, __LINE__) AlphaTestingState();
+    culling = new (kSourceFile, __LINE__) CullingState();
+    fog = new (kSourceFile, __LINE__) FogState();
+    filling = new (kSourceFile, __LINE__) FillingState();
+    shading = new (kSourceFile, __LINE__) ShadingState();
+    depthBuffer = new (kSourceFile, __LINE__) DepthBufferState();
+    stencilBuffer = new (kSourceFile, __LINE__) StencilBufferState();
+    triangleOffset = new (kSourceFile, __LINE__) TriangleOffsetState();
+    dithering = new (kSourceFile, __LINE__) DitheringState();
+    point = new (kSourceFile, __LINE__) PointState();
+    line = new (kSourceFile, __LINE__) LineState();
+    textureUnits = {new (kSourceFile, __LINE__) TextureUnit0State(), new (kSourceFile, __LINE__) TextureUnit1State(),
+                    new (kSourceFile, __LINE__) TextureUnit2State(), new (kSourceFile, __LINE__) TextureUnit3State(),
+                    new (kSourceFile, __LINE__) TextureUnit4State(), new (kSourceFile, __LINE__) TextureUnit5State(),
+                    new (kSourceFile, __LINE__) TextureUnit6State(), new (kSourceFile, __LINE__) TextureUnit7State()};
+    lighting = new (kSourceFile, __LINE__) LightingState();
+    normalizeNormals = new (kSourceFile, __LINE__) NormalizeNormalsState();
+
+    // Full screen only when the display takes the mode.
+    if (settings.fullScreen) {
+        Adapter& shared = *adapter.Get();
+        shared.SetRequestedDisplayMode(settings.width, settings.height, settings.colorBits, settings.refreshRate);
+        if (shared.TestDisplayMode())
+            shared.SetFullScreenDisplayMode(true, settings.window);
+        else
+            settings.fullScreen = false;
+    }
+
+    PixelFormat request;
+    request.colorBits = settings.colorBits;
+    request.depthBits = settings.depthBits;
+    request.stencilBits = settings.stencilBits;
+    request.samples = settings.samples;
+    request.multisample = settings.samples != 0;
+    request.swapMethod = kSwapExchange;
+    settings.window->SetPixelFormat(adapter.Get()->ChoosePixelFormat(request));
+
+    renderingContext = new (kSourceFile, __LINE__) RenderingContext(settings.window);
+    renderingContext->MakeCurrent(nullptr);
+
+    FillExtensionLists();
+    DetectCapabilities();
+    SetVSync(settings.verticalSync);
+
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
+    glHint(GL_FOG_HINT, GL_NICEST);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+    glEnable(GL_LINE_SMOOTH);
+    glEnable(GL_POINT_SMOOTH);
+
+    SetWorldMatrix(Math::Matrix4x4());
+    SetViewMatrix(Math::Matrix4x4());
+    SetProjectionMatrix(Math::Matrix4x4());
+    if (multitexture && textureUnitCount >= 1)
+        SetTextureUnitActive(0);
+    textureMatrices[0] = Math::Matrix4x4();
+    glMatrixMode(GL_TEXTURE);
+    glLoadMatrixf(textureMatrices[0].m);
+    if (multitexture)
+        SetTextureUnitActive(0);
+
+    SetViewport(viewport);
+    textureCache = std::make_unique<TextureCache>();
+}
+
+OGLRenderer::~OGLRenderer() {
+    textureCache.reset();
+    renderingContext = nullptr;
+    if (settings.fullScreen)
+        adapter.Get()->SetFullScreenDisplayMode(false, settings.window);
+}
+
+void OGLRenderer::FillExtensionLists() {
+    glExtensions = SplitExtensionString(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
+    gluExtensions = SplitExtensionString(reinterpret_cast<const char*>(gluGetString(GLU_EXTENSIONS)));
+    FillWindowSystemExtensions();
+}
+
+void OGLRenderer::FillWindowSystemExtensions() {
+    windowSystemExtensions = SplitExtensionString(Platform::GetWindowSystemExtensions().c_str());
+}
+
+void OGLRenderer::DetectCapabilities() {
+    multitexture = HasExtension(glExtensions, "GL_ARB_multitexture") && GetExtensionEntryPoints().activeTexture &&
+                   GetExtensionEntryPoints().clientActiveTexture;
+    textureUnitCount = 1;
+    if (multitexture) {
+        GLint units = 1;
+        glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
+        textureUnitCount = units;
+    }
+    // The window system's list: swap control is no OpenGL extension here.
+    swapControl = OffersSwapControl(windowSystemExtensions);
+}
+
+// ---- States ---------------------------------------------------------------------
+
+void OGLRenderer::SetMaterial(const Material& state) {
+    *material = state;
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &state.ambient.r);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &state.diffuse.r);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, &state.specular.r);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, &state.emission.r);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, state.shininess);
+}
+
+void OGLRenderer::SetNormalizeNormalsState(const NormalizeNormalsState& state) {
+    *normalizeNormals = state;
+    SetEnabled(GL_NORMALIZE, state.enabled);
+}
+
+void OGLRenderer::SetLightingState(const LightingState& state) {
+    *lighting = state;
+    SetEnabled(GL_LIGHTING, state.enabled);
+    glLightModelf(GL_LIGHT_MODEL_LOCAL_VIEWER, state.localViewer ? 1.0f : 0.0f);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, &state.modelAmbient.r);
+}
+
+void OGLRenderer::SetTextureUnitState(int32_t unit, const TexturingState& state) {
+    *textureUnits[unit] = state;
+    if (multitexture && unit < textureUnitCount) {
+        activeUnit = unit;
+        SetTextureUnitActive(unit);
+    } else {
+        activeUnit = 0;
+        if (multitexture)
+            SetTextureUnitActive(0);
+    }
+    ApplyTextureUnit(state);
+}
+
+void OGLRenderer::ApplyTextureUnit(const TexturingState& state) {
+    const ITexture* texture = textures[activeUnit].Get();
+    if (!texture)
+        return;
+    const GLenum target = state.oneDimensional ? GL_TEXTURE_1D : GL_TEXTURE_2D;
+    SetEnabled(target, state.enabled);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GLint(ToGLMagnificationFilter(state.filter)));
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GLint(ToGLMinificationFilter(state.filter, texture->HasMipmaps())));
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GLint(ToGLTextureEnvironment(state.environmentMode)));
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, GLint(ToGLWrap(state.wrapS)));
+    if (target == GL_TEXTURE_2D)
+        glTexParameteri(target, GL_TEXTURE_WRAP_T, GLint(ToGLWrap(state.wrapT)));
+
+    const bool generate = state.coordinateGeneration == 1;
+    if (target == GL_TEXTURE_2D) {
+        SetEyeLinearGeneration(generate);
+    } else {
+        if (generate) {
+            glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+            glTexGenfv(GL_S, GL_OBJECT_PLANE, textureGenerationPlane);
+        }
+        SetEnabled(GL_TEXTURE_GEN_S, generate);
+    }
+}
+
+void OGLRenderer::SetLineState(const LineState& state) {
+    *line = state;
+    glLineWidth(state.width);
+}
+
+void OGLRenderer::SetPointState(const PointState& state) {
+    *point = state;
+    glPointSize(state.size);
+}
+
+void OGLRenderer::SetDitheringState(const DitheringState& state) {
+    *dithering = state;
+    SetEnabled(GL_DITHER, state.enabled);
+}
+
+void OGLRenderer::SetTriangleOffsetState(const TriangleOffsetState& state) {
+    *triangleOffset = state;
+    SetEnabled(GL_POLYGON_OFFSET_FILL, state.enabled);
+    glPolygonOffset(state.factor, state.units);
+}
+
+void OGLRenderer::SetStencilBufferState(const StencilBufferState& state) {
+    *stencilBuffer = state;
+    SetEnabled(GL_STENCIL_TEST, state.enabled);
+    glStencilMask(state.writeMask);
+    glStencilFunc(ToGLCompareFunction(state.function), state.reference, state.compareMask);
+    glStencilOp(ToGLStencilOperation(state.failOperation), ToGLStencilOperation(state.depthFailOperation),
+                ToGLStencilOperation(state.depthPassOperation));
+}
+
+void OGLRenderer::SetDepthBufferState(const DepthBufferState& state) {
+    *depthBuffer = state;
+    SetEnabled(GL_DEPTH_TEST, state.testEnabled);
+    glDepthMask(state.writesEnabled ? GL_TRUE : GL_FALSE);
+    glDepthFunc(ToGLCompareFunction(state.function));
+}
+
+void OGLRenderer::SetShadingState(const ShadingState& state) {
+    *shading = state;
+    glShadeModel(ToGLShadeModel(state.mode));
+}
+
+void OGLRenderer::SetFillingState(const FillingState& state) {
+    *filling = state;
+    glPolygonMode(GL_FRONT_AND_BACK, ToGLPolygonMode(state.mode));
+}
+
+void OGLRenderer::SetFogState(const FogState& state) {
+    *fog = state;
+    SetEnabled(GL_FOG, state.enabled);
+    glFogi(GL_FOG_MODE, GLint(ToGLFogMode(state.mode)));
+    glFogfv(GL_FOG_COLOR, &state.color.r);
+    glFogf(GL_FOG_DENSITY, state.density);
+    glFogf(GL_FOG_START, state.start);
+    glFogf(GL_FOG_END, state.end);
+}
+
+void OGLRenderer::SetCullingState(const CullingState& state) {
+    *culling = state;
+    SetEnabled(GL_CULL_FACE, state.enabled);
+    glCullFace(ToGLCullFace(state.mode));
+}
+
+void OGLRenderer::SetAlphaTestingState(const AlphaTestingState& state) {
+    *alphaTesting = state;
+    SetEnabled(GL_ALPHA_TEST, state.enabled);
+    glAlphaFunc(ToGLCompareFunction(state.function), state.reference);
+}
+
+void OGLRenderer::SetAlphaBlendingState(const AlphaBlendingState& state) {
+    *alphaBlending = state;
+    SetEnabled(GL_BLEND, state.enabled);
+    glBlendFunc(ToGLBlendFactor(state.sourceFactor), ToGLBlendFactor(state.destinationFactor));
+}
+
+void OGLRenderer::SetScissorState(const ScissorState& state) {
+    *scissor = state;
+    SetEnabled(GL_SCISSOR_TEST, state.enabled);
+    glScissor(state.x, state.y, state.width, state.height);
+}
+
+void OGLRenderer::SetColorMaskState(const ColorMaskState& state) {
+    *colorMask = state;
+    glColorMask(state.red ? GL_TRUE : GL_FALSE, state.green ? GL_TRUE : GL_FALSE, state.blue ? GL_TRUE : GL_FALSE,
+                state.alpha ? GL_TRUE : GL_FALSE);
+}
+
+// ---- Textures and lights ------------------------------------------------------------
+
+void OGLRenderer::ChooseActiveUnit(int32_t unit) {
+    if (multitexture && unit >= 0 && unit < textureUnitCount) {
+        activeUnit = unit;
+        SetTextureUnitActive(unit);
+    } else {
+        activeUnit = 0;
+    }
+}
+
+void OGLRenderer::SetTexture(int32_t unit, ITexture* texture) {
+    if (unit < 0 || unit >= kTextureSlots)
+        return;
+    ChooseActiveUnit(unit);
+    textures[unit] = texture;
+    if (texture) {
+        glBindTexture(texture->GetType() == kTextureType2D ? GL_TEXTURE_2D : GL_TEXTURE_1D, texture->GetHandle());
+    } else {
+        glBindTexture(GL_TEXTURE_1D, 0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+}
+
+Core::SmartPointer<ITexture> OGLRenderer::GetTexture(int32_t unit) const {
+    return unit >= 0 && unit < kTextureSlots ? textures[unit] : nullptr;
+}
+
+void OGLRenderer::SetLight(int32_t index, Light* light) {
+    if (index < 0 || index >= kLightSlots)
+        return;
+    lights[index] = light;
+    LightParameters parameters;
+    if (!light) {
+        UploadLight(index, parameters);
+        return;
+    }
+    parameters.ambient = light->ambient;
+    parameters.diffuse = light->diffuse;
+    parameters.specular = light->specular;
+    parameters.enabled = light->enabled;
+    if (const auto* directional = dynamic_cast<const DirectionalLight*>(light)) {
+        parameters.kind = LightParameters::kDirectional;
+        parameters.direction = directional->direction;
+    } else if (const auto* pointLight = dynamic_cast<const PointLight*>(light)) {
+        parameters.kind = LightParameters::kPoint;
+        parameters.position = pointLight->position;
+        parameters.constantAttenuation = pointLight->constantAttenuation;
+        parameters.linearAttenuation = pointLight->linearAttenuation;
+        parameters.quadraticAttenuation = pointLight->quadraticAttenuation;
+    } else if (const auto* spot = dynamic_cast<const SpotLight*>(light)) {
+        parameters.kind = LightParameters::kSpot;
+        parameters.position = spot->position;
+        parameters.direction = spot->direction;
+        parameters.exponent = spot->exponent;
+        parameters.cutOff = spot->cutOff;
+        parameters.constantAttenuation = spot->constantAttenuation;
+        parameters.linearAttenuation = spot->linearAttenuation;
+        parameters.quadraticAttenuation = spot->quadraticAttenuation;
+    } else {
+        return;
+    }
+    UploadLight(index, parameters);
+}
+
+Core::SmartPointer<Light> OGLRenderer::GetLight(int32_t index) const {
+    return index >= 0 && index < kLightSlots ? lights[index] : nullptr;
+}
+
+void OGLRenderer::UploadLight(int32_t index, const LightParameters& parameters) {
+    if (index < 0 || index >= kLightSlots)
+        return;
+    const GLenum light = GLenum(GL_LIGHT0 + index);
+    SetEnabled(light, parameters.enabled);
+    glLightfv(light, GL_AMBIENT, &parameters.ambient.r);
+    glLightfv(light, GL_DIFFUSE, &parameters.diffuse.r);
+    glLightfv(light, GL_SPECULAR, &parameters.specular.r);
+    if (parameters.kind == LightParameters::kDirectional) {
+        // A position with w = 0 is a direction towards the light.
+        const GLfloat position[4] = {-parameters.direction.x, -parameters.direction.y, -parameters.direction.z,
+                                     0.0f};
+        glLightfv(light, GL_POSITION, position);
+        return;
+    }
+    const GLfloat position[4] = {parameters.position.x, parameters.position.y, parameters.position.z, 1.0f};
+    glLightfv(light, GL_POSITION, position);
+    if (parameters.kind == LightParameters::kSpot) {
+        const GLfloat direction[3] = {parameters.direction.x, parameters.direction.y, parameters.direction.z};
+        glLightf(light, GL_SPOT_CUTOFF, parameters.cutOff);
+        glLightfv(light, GL_SPOT_DIRECTION, direction);
+        glLightf(light, GL_SPOT_EXPONENT, parameters.exponent);
+    } else {
+        glLightf(light, GL_SPOT_CUTOFF, 180.0f);
+    }
+    glLightf(light, GL_CONSTANT_ATTENUATION, parameters.constantAttenuation);
+    glLightf(light, GL_LINEAR_ATTENUATION, parameters.linearAttenuation);
+    glLightf(light, GL_QUADRATIC_ATTENUATION, parameters.quadraticAttenuation);
+}
+
+void OGLRenderer::SetTextureGenerationPlane(const float plane[4]) { std::copy(plane, plane + 4, textureGenerationPlane); }
+
+void OGLRenderer::SetCurrentColor(const Math::Color& color) {
+    currentColor = color;
+    glColor4f(color.r, color.g, color.b, color.a);
+}
+
+// ---- Client arrays and drawing ----------------------------------------------------------
+
+void OGLRenderer::SetVertexArray(const float* positions) {
+    positionArray = positions;
+    SetClientArray(GL_VERTEX_ARRAY, positions != nullptr);
+    if (positions)
+        glVertexPointer(3, GL_FLOAT, 0, positions);
+}
+
+void OGLRenderer::SetNormalArray(const float* normals) {
+    normalArray = normals;
+    SetClientArray(GL_NORMAL_ARRAY, normals != nullptr);
+    if (normals)
+        glNormalPointer(GL_FLOAT, 0, normals);
+}
+
+void OGLRenderer::SetColorArray(const float* colors) {
+    colorArray = colors;
+    SetClientArray(GL_COLOR_ARRAY, colors != nullptr);
+    if (colors)
+        glColorPointer(4, GL_FLOAT, 0, colors);
+}
+
+void OGLRenderer::SetSecondaryColorArray(const float* colors) {
+    secondaryColorArray = colors;
+    const auto pointer = GetExtensionEntryPoints().secondaryColorPointerEXT;
+    // Without the entry point the array stays off.
+    if (!pointer)
+        return;
+    SetClientArray(GL_SECONDARY_COLOR_ARRAY_EXT, colors != nullptr);
+    if (colors)
+        pointer(3, GL_FLOAT, kSecondaryColorStride, colors);
+}
+
+void OGLRenderer::SetTexCoordArray(int32_t unit, const float* coordinates) {
+    if (multitexture)
+        GetExtensionEntryPoints().clientActiveTexture(GLenum(GL_TEXTURE0_ARB + unit));
+    texCoordArray = coordinates;
+    SetClientArray(GL_TEXTURE_COORD_ARRAY, coordinates != nullptr);
+    if (coordinates)
+        glTexCoordPointer(2, GL_FLOAT, 0, coordinates);
+}
+
+void OGLRenderer::SetIndexArray32(const uint32_t* indices) {
+    indexArray = indices;
+    indices16Bit = false;
+}
+
+void OGLRenderer::SetIndexArray16(const uint16_t* indices) {
+    indexArray = indices;
+    indices16Bit = true;
+}
+
+void OGLRenderer::Draw(int32_t elementCount) {
+    count = elementCount;
+    if (positionArray && count > 0)
+        DrawArrays();
+    count = 0;
+}
+
+void OGLRenderer::DrawRange(int32_t firstElement, int32_t lastElement) {
+    first = firstElement;
+    last = lastElement;
+    count = last - first + 1;
+    if (positionArray && count > 0)
+        DrawArrays();
+    count = 0;
+    first = 0;
+    last = 0;
+}
+
+void OGLRenderer::DrawArrays() {
+    GLenum mode = GL_TRIANGLES;
+    if (!ToGLPrimitive(primitiveType, mode))
+        return;
+    if (!indexArray) {
+        glDrawArrays(mode, first, count);
+    } else if (indices16Bit) {
+        glDrawElements(mode, count, GL_UNSIGNED_SHORT, static_cast<const uint16_t*>(indexArray) + first);
+    } else {
+        glDrawElements(mode, count, GL_UNSIGNED_INT, static_cast<const uint32_t*>(indexArray) + first);
+    }
+}
+
+void OGLRenderer::DrawPrimitives(int32_t type, int32_t firstVertex, int32_t primitiveCount) {
+    GLenum mode = GL_TRIANGLES;
+    if (ToGLPrimitive(type, mode))
+        glDrawArrays(mode, firstVertex, GetVertexCount(type, primitiveCount));
+}
+
+void OGLRenderer::DrawIndexedPrimitives(int32_t type, int32_t firstIndex, int32_t primitiveCount) {
+    GLenum mode = GL_TRIANGLES;
+    if (!indexBuffer || !ToGLPrimitive(type, mode))
+        return;
+    const bool wide = indexBuffer->Is32Bit();
+    const size_t indexSize = wide ? sizeof(uint32_t) : sizeof(uint16_t);
+    const auto* start = static_cast<const uint8_t*>(indexBuffer->GetData()) + size_t(firstIndex) * indexSize;
+    glDrawElements(mode, GetVertexCount(type, primitiveCount), wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, start);
+}
+
+void OGLRenderer::SetVertexBuffer(int32_t stream, IBuffer* buffer) {
+    if (stream < 0 || stream >= kVertexStreams)
+        return;
+    if (vertexBuffers[stream])
+        vertexBuffers[stream]->Unbind();
+    vertexBuffers[stream] = buffer;
+    if (buffer)
+        buffer->Bind();
+}
+
+void OGLRenderer::SetIndexBuffer(IBuffer* buffer) {
+    if (indexBuffer)
+        indexBuffer->Unbind();
+    indexBuffer = buffer;
+    if (buffer)
+        buffer->Bind();
+}
+
+void OGLRenderer::DrawRect(float x1, float y1, float x2, float y2) { glRectf(x1, y1, x2, y2); }
+
+void OGLRenderer::SetLineStipple(bool on) {
+    lineStipple = on;
+    SetEnabled(GL_LINE_STIPPLE, on);
+}
+
+void OGLRenderer::SetLineStipplePattern(uint16_t pattern) {
+    lineStipplePattern = pattern;
+    glLineStipple(lineStippleFactor, lineStipplePattern);
+}
+
+void OGLRenderer::SetLineStippleFactor(int32_t factor) {
+    lineStippleFactor = factor;
+    glLineStipple(lineStippleFactor, lineStipplePattern);
+}
+
+// ---- Raster commands and presentation ----------------------------------------------------------
+
+void OGLRenderer::DrawSurface(Surface* surface, int32_t x, int32_t y, int32_t sourceX, int32_t sourceY,
+                              int32_t sourceWidth, int32_t sourceHeight, bool flipHorizontally, bool flipVertically) {
+    rasterCommands.push_back(new (kSourceFile, __LINE__) DrawSurfaceCommand(
+        surface, x, y, sourceX, sourceY, sourceWidth, sourceHeight, flipHorizontally, flipVertically));
+}
+
+void OGLRenderer::Present() {
+    if (!rasterCommands.empty())
+        ExecuteRasterCommands();
+    Platform::SwapBuffers(*settings.window);
+}
+
+void OGLRenderer::ExecuteRasterCommands() {
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(0.0, viewport.width, 0.0, viewport.height);
+
+    // Pixels go over whatever the frame holds.
+    DepthBufferState saved;
+    GetDepthBufferState(saved);
+    DepthBufferState overlay;
+    overlay.function = kCompareLess;
+    overlay.testEnabled = false;
+    overlay.writesEnabled = false;
+    SetDepthBufferState(overlay);
+    for (const Core::SmartPointer<RasterCommand>& command : rasterCommands)
+        command->Execute(*this);
+    SetDepthBufferState(saved);
+
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    rasterCommands.clear();
+}
+
+DrawSurfaceCommand::DrawSurfaceCommand(Surface* surface, int32_t x, int32_t y, int32_t sourceX, int32_t sourceY,
+                                       int32_t sourceWidth, int32_t sourceHeight, bool flipHorizontally,
+                                       bool flipVertically)
+    : surface(surface),
+      x(x),
+      y(y),
+      sourceX(sourceX),
+      sourceY(sourceY),
+      sourceWidth(sourceWidth),
+      sourceHeight(sourceHeight),
+      flipHorizontally(flipHorizontally),
+      flipVertically(flipVertically) {}
+
+void DrawSurfaceCommand::Execute(IRenderer& renderer) {
+    if (!surface)
+        return;
+    // The source region within the surface.
+    const int64_t left = std::clamp(sourceX, 0, surface->GetWidth());
+    const int64_t bottom = std::clamp(sourceY, 0, surface->GetHeight());
+    const int64_t width = std::min<int64_t>(sourceWidth, surface->GetWidth() - left);
+    const int64_t height = std::min<int64_t>(sourceHeight, surface->GetHeight() - bottom);
+    if (width <= 0 || height <= 0)
+        return;
+
+    // The destination within the viewport.
+    const ViewportParameters viewport = renderer.GetViewport();
+    const int64_t clippedLeft = std::max<int64_t>(x, 0);
+    const int64_t clippedBottom = std::max<int64_t>(y, 0);
+    const int64_t clippedRight = std::min<int64_t>(x + width, viewport.width);
+    const int64_t clippedTop = std::min<int64_t>(y + height, viewport.height);
+    if (clippedRight <= clippedLeft || clippedTop <= clippedBottom)
+        return;
+
+    // The source shifts by what was cut off where its first column and row
+    // land: the left and bottom edges, or the right and top ones when flipped.
+    const int64_t skipX = flipHorizontally ? x + width - clippedRight : clippedLeft - x;
+    const int64_t skipY = flipVertically ? y + height - clippedTop : clippedBottom - y;
+
+    GLint savedAlignment = 4;
+    GLint savedRowLength = 0;
+    GLint savedSkipPixels = 0;
+    GLint savedSkipRows = 0;
+    GLfloat savedZoomX = 1.0f;
+    GLfloat savedZoomY = 1.0f;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &savedAlignment);
+    glGetIntegerv(GL_UNPACK_ROW_LENGTH, &savedRowLength);
+    glGetIntegerv(GL_UNPACK_SKIP_PIXELS, &savedSkipPixels);
+    glGetIntegerv(GL_UNPACK_SKIP_ROWS, &savedSkipRows);
+    glGetFloatv(GL_ZOOM_X, &savedZoomX);
+    glGetFloatv(GL_ZOOM_Y, &savedZoomY);
+
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, surface->GetWidth());
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, GLint(left + skipX));
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, GLint(bottom + skipY));
+    glPixelZoom(flipHorizontally ? -1.0f : 1.0f, flipVertically ? -1.0f : 1.0f);
+    glRasterPos2i(GLint(flipHorizontally ? clippedRight : clippedLeft),
+                  GLint(flipVertically ? clippedTop : clippedBottom));
+    glDrawPixels(GLsizei(clippedRight - clippedLeft), GLsizei(clippedTop - clippedBottom), GL_RGBA, GL_UNSIGNED_BYTE,
+                 surface->GetPixels());
+
+    glPixelStorei(GL_UNPACK_ALIGNMENT, savedAlignment);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, savedRowLength);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, savedSkipPixels);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, savedSkipRows);
+    glPixelZoom(savedZoomX, savedZoomY);
+    glRasterPos2i(0, 0);
+}
+
+// ---- Viewport, matrices and clears ---------------------------------------------------------------
+
+void OGLRenderer::SetViewport(const ViewportParameters& parameters) {
+    viewport = parameters;
+    glViewport(parameters.x, parameters.y, parameters.width, parameters.height);
+    glDepthRange(parameters.nearDepth, parameters.farDepth);
+}
+
+ViewportParameters OGLRenderer::GetViewport() const {
+    GLint rectangle[4] = {0, 0, 0, 0};
+    GLfloat depthRange[2] = {0.0f, 1.0f};
+    glGetIntegerv(GL_VIEWPORT, rectangle);
+    glGetFloatv(GL_DEPTH_RANGE, depthRange);
+    return ViewportParameters{rectangle[0], rectangle[1], rectangle[2], rectangle[3], depthRange[0], depthRange[1]};
+}
+
+void OGLRenderer::LoadModelView() {
+    view.Multiply(modelView, world);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(modelView.m);
+}
+
+void OGLRenderer::SetWorldMatrix(const Math::Matrix4x4& matrix) {
+    world = matrix;
+    LoadModelView();
+}
+
+void OGLRenderer::SetViewMatrix(const Math::Matrix4x4& matrix) {
+    view = matrix;
+    LoadModelView();
+}
+
+void OGLRenderer::SetProjectionMatrix(const Math::Matrix4x4& matrix) {
+    projection = matrix;
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(projection.m);
+}
+
+void OGLRenderer::SetTextureMatrix(int32_t unit, const Math::Matrix4x4& matrix) {
+    if (unit < 0 || unit >= kTextureMatrices)
+        return;
+    ChooseActiveUnit(unit);
+    textureMatrices[unit] = matrix;
+    glMatrixMode(GL_TEXTURE);
+    glLoadMatrixf(matrix.m);
+}
+
+Math::Matrix4x4 OGLRenderer::GetTextureMatrix(int32_t unit) const {
+    return unit >= 0 && unit < kTextureMatrices ? textureMatrices[unit] : Math::Matrix4x4();
+}
+
+bool OGLRenderer::Project(Math::Vector3D& window, const Math::Vector3D& object) const {
+    GLdouble modelViewValues[16];
+    GLdouble projectionValues[16];
+    ToDoubles(modelView, modelViewValues);
+    ToDoubles(projection, projectionValues);
+    const GLint rectangle[4] = {viewport.x, viewport.y, viewport.width, viewport.height};
+    GLdouble x = 0.0;
+    GLdouble y = 0.0;
+    GLdouble z = 0.0;
+    if (gluProject(object.x, object.y, object.z, modelViewValues, projectionValues, rectangle, &x, &y, &z) != GL_TRUE)
+        return false;
+    window.Set(float(x), float(y), float(z));
+    return true;
+}
+
+bool OGLRenderer::Unproject(Math::Vector3D& object, const Math::Vector3D& window) const {
+    GLdouble modelViewValues[16];
+    GLdouble projectionValues[16];
+    ToDoubles(modelView, modelViewValues);
+    ToDoubles(projection, projectionValues);
+    const GLint rectangle[4] = {viewport.x, viewport.y, viewport.width, viewport.height};
+    GLdouble x = 0.0;
+    GLdouble y = 0.0;
+    GLdouble z = 0.0;
+    if (gluUnProject(window.x, window.y, window.z, modelViewValues, projectionValues, rectangle, &x, &y, &z) !=
+        GL_TRUE)
+        return false;
+    object.Set(float(x), float(y), float(z));
+    return true;
+}
+
+void OGLRenderer::ClearColor(const Math::Color& color) {
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void OGLRenderer::ClearDepth(float depth) {
+    glClearDepth(depth);
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void OGLRenderer::ClearStencil(int32_t value) {
+    glClearStencil(value);
+    glClear(GL_STENCIL_BUFFER_BIT);
+}
+
+void OGLRenderer::ClearAll(const Math::Color& color, float depth, int32_t stencil) {
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClearDepth(depth);
+    glClearStencil(stencil);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void OGLRenderer::ReadPixels(uint8_t* destination) const {
+    // Rows are packed without padding: the destination holds exactly
+    // width × height × 3 bytes.
+    GLint savedAlignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &savedAlignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, settings.width, settings.height, GL_RGB, GL_UNSIGNED_BYTE, destination);
+    glPixelStorei(GL_PACK_ALIGNMENT, savedAlignment);
+}
+
+// ---- Display ---------------------------------------------------------------------------------
+
+void OGLRenderer::SetVSync(bool on) {
+    settings.verticalSync = on;
+    // A window system that refuses the interval keeps the request recorded;
+    // the frame limiter paces frames without it.
+    if (swapControl)
+        Platform::SetSwapInterval(on ? 1 : 0);
+}
+
+void OGLRenderer::ToggleFullScreen() {
+    if (settings.fullScreen) {
+        LeaveFullScreen();
+    } else {
+        Adapter& shared = *adapter.Get();
+        shared.SetRequestedDisplayMode(settings.width, settings.height, settings.colorBits, settings.refreshRate);
+        if (!shared.TestDisplayMode()) {
+            SetVSync(settings.verticalSync);
+            return;
+        }
+        EnterFullScreen();
+    }
+    settings.fullScreen = !settings.fullScreen;
+    SetVSync(settings.verticalSync);
+}
+
+void OGLRenderer::EnterFullScreen() {
+    PAL::Window& window = *settings.window;
+    glFinish();
+    window.GetPosition(savedWindowX, savedWindowY);
+    window.SetVisible(false);
+    adapter.Get()->SetFullScreenDisplayMode(true, &window);
+    window.SetBorder(false);
+    window.SetPosition(0, 0);
+    window.SetClientSize(settings.width, settings.height);
+    window.SetVisible(true);
+    window.SetTopMost(true);
+}
+
+void OGLRenderer::LeaveFullScreen() {
+    PAL::Window& window = *settings.window;
+    glFinish();
+    adapter.Get()->SetFullScreenDisplayMode(false, &window);
+    window.SetBorder(true);
+    // Without a window manager the window keeps the screen's size unless
+    // told its own again.
+    window.SetClientSize(settings.width, settings.height);
+    window.SetPosition(savedWindowX, savedWindowY);
+    window.SetVisible(true);
+    window.SetTopMost(false);
+}
+
+}  // namespace Renderer

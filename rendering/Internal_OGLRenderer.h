@@ -1,0 +1,315 @@
+#pragma once
+// The renderer over OpenGL 1.x: the fixed-function pipeline, GLU and an SDL
+// OpenGL context on the rendering application's window. It keeps the
+// current value of every render-state kind, the bound textures, lights,
+// client arrays, matrices and viewport, switches the display for full screen
+// and owns the texture cache. Every call runs on the main thread with its
+// context current.
+
+#include <array>
+#include <list>
+#include <memory>
+
+#include "Renderer_AdapterInformation.h"
+#include "Renderer_AlphaBlendingState.h"
+#include "Renderer_AlphaTestingState.h"
+#include "Renderer_ColorMaskState.h"
+#include "Renderer_CullingState.h"
+#include "Renderer_DepthBufferState.h"
+#include "Renderer_DitheringState.h"
+#include "Renderer_Extensions.h"
+#include "Renderer_FillingState.h"
+#include "Renderer_FogState.h"
+#include "Renderer_IBuffer.h"
+#include "Renderer_IRenderer.h"
+#include "Renderer_ITexture.h"
+#include "Renderer_Light.h"
+#include "Renderer_LightingState.h"
+#include "Renderer_LineState.h"
+#include "Renderer_MaterialState.h"
+#include "Renderer_NormalizeNormalsState.h"
+#include "Renderer_PointState.h"
+#include "Renderer_ScissorState.h"
+#include "Renderer_ShadingState.h"
+#include "Renderer_StencilBufferState.h"
+#include "Renderer_Surface.h"
+#include "Renderer_TexturingState.h"
+#include "Renderer_TriangleOffsetState.h"
+
+namespace Renderer {
+
+class TextureCache;
+
+// Whether the current renderer's OpenGL extension list has the name.
+bool IsExtensionSupported(const char* name);
+
+// A raster operation queued until the next Present.
+class RasterCommand : public Core::Object {
+public:
+    virtual void Execute(IRenderer& renderer) = 0;
+};
+
+// Copies a region of a surface to the back buffer. The region is limited to
+// the surface and the destination clipped to the viewport; clipping keeps
+// the source aligned with what is drawn.
+class DrawSurfaceCommand : public RasterCommand {
+public:
+    DrawSurfaceCommand(Surface* surface, int32_t x, int32_t y, int32_t sourceX, int32_t sourceY,
+                       int32_t sourceWidth, int32_t sourceHeight, bool flipHorizontally, bool flipVertically);
+
+    void Execute(IRenderer& renderer) override;
+
+private:
+    Core::SmartPointer<Surface> surface;
+    int32_t x;
+    int32_t y;
+    int32_t sourceX;
+    int32_t sourceY;
+    int32_t sourceWidth;
+    int32_t sourceHeight;
+    bool flipHorizontally;
+    bool flipVertically;
+};
+
+// What UploadLight sends for one light.
+struct LightParameters {
+    enum Kind : int32_t { kPoint = 0, kSpot = 1, kDirectional = 2 };
+
+    int32_t kind = kDirectional;
+    Math::Color ambient{0.0f, 0.0f, 0.0f, 1.0f};
+    Math::Color diffuse{1.0f, 1.0f, 1.0f, 1.0f};
+    Math::Color specular{1.0f, 1.0f, 1.0f, 1.0f};
+    Math::Vector3D position{0.0f, 0.0f, 0.0f};
+    Math::Vector3D direction{0.0f, 0.0f, -1.0f};
+    float exponent = 0.0f;
+    float cutOff = 180.0f;
+    float constantAttenuation = 1.0f;
+    float linearAttenuation = 0.0f;
+    float quadraticAttenuation = 0.0f;
+    bool enabled = false;
+};
+
+class OGLRenderer : public IRenderer {
+public:
+    static constexpr int32_t kTextureSlots = 32;
+    static constexpr int32_t kLightSlots = 8;
+    static constexpr int32_t kTextureMatrices = 8;
+    static constexpr int32_t kVertexStreams = 16;
+
+    // Builds the renderer on the settings' window and makes it the current
+    // renderer.
+    static Core::SmartPointer<IRenderer> Create(const RendererSettings& settings);
+    ~OGLRenderer() override;
+
+    void SetMaterial(const Material& state) override;
+    void SetNormalizeNormalsState(const NormalizeNormalsState& state) override;
+    void SetLightingState(const LightingState& state) override;
+    void SetTextureUnit7State(const TexturingState& state) override { SetTextureUnitState(7, state); }
+    void SetTextureUnit6State(const TexturingState& state) override { SetTextureUnitState(6, state); }
+    void SetTextureUnit5State(const TexturingState& state) override { SetTextureUnitState(5, state); }
+    void SetTextureUnit4State(const TexturingState& state) override { SetTextureUnitState(4, state); }
+    void SetTextureUnit3State(const TexturingState& state) override { SetTextureUnitState(3, state); }
+    void SetTextureUnit2State(const TexturingState& state) override { SetTextureUnitState(2, state); }
+    void SetTextureUnit1State(const TexturingState& state) override { SetTextureUnitState(1, state); }
+    void SetTextureUnit0State(const TexturingState& state) override { SetTextureUnitState(0, state); }
+    void SetLineState(const LineState& state) override;
+    void SetPointState(const PointState& state) override;
+    void SetDitheringState(const DitheringState& state) override;
+    void SetTriangleOffsetState(const TriangleOffsetState& state) override;
+    void SetStencilBufferState(const StencilBufferState& state) override;
+    void SetDepthBufferState(const DepthBufferState& state) override;
+    void SetShadingState(const ShadingState& state) override;
+    void SetFillingState(const FillingState& state) override;
+    void SetFogState(const FogState& state) override;
+    void SetCullingState(const CullingState& state) override;
+    void SetAlphaTestingState(const AlphaTestingState& state) override;
+    void SetAlphaBlendingState(const AlphaBlendingState& state) override;
+    void SetScissorState(const ScissorState& state) override;
+    void SetColorMaskState(const ColorMaskState& state) override;
+
+    void GetMaterial(Material& state) const override { state = *material; }
+    void GetNormalizeNormalsState(NormalizeNormalsState& state) const override { state = *normalizeNormals; }
+    void GetLightingState(LightingState& state) const override { state = *lighting; }
+    void GetTextureUnit7State(TexturingState& state) const override { state = *textureUnits[7]; }
+    void GetTextureUnit6State(TexturingState& state) const override { state = *textureUnits[6]; }
+    void GetTextureUnit5State(TexturingState& state) const override { state = *textureUnits[5]; }
+    void GetTextureUnit4State(TexturingState& state) const override { state = *textureUnits[4]; }
+    void GetTextureUnit3State(TexturingState& state) const override { state = *textureUnits[3]; }
+    void GetTextureUnit2State(TexturingState& state) const override { state = *textureUnits[2]; }
+    void GetTextureUnit1State(TexturingState& state) const override { state = *textureUnits[1]; }
+    void GetTextureUnit0State(TexturingState& state) const override { state = *textureUnits[0]; }
+    void GetLineState(LineState& state) const override { state = *line; }
+    void GetPointState(PointState& state) const override { state = *point; }
+    void GetDitheringState(DitheringState& state) const override { state = *dithering; }
+    void GetTriangleOffsetState(TriangleOffsetState& state) const override { state = *triangleOffset; }
+    void GetStencilBufferState(StencilBufferState& state) const override { state = *stencilBuffer; }
+    void GetDepthBufferState(DepthBufferState& state) const override { state = *depthBuffer; }
+    void GetShadingState(ShadingState& state) const override { state = *shading; }
+    void GetFillingState(FillingState& state) const override { state = *filling; }
+    void GetFogState(FogState& state) const override { state = *fog; }
+    void GetCullingState(CullingState& state) const override { state = *culling; }
+    void GetAlphaTestingState(AlphaTestingState& state) const override { state = *alphaTesting; }
+    void GetAlphaBlendingState(AlphaBlendingState& state) const override { state = *alphaBlending; }
+    void GetScissorState(ScissorState& state) const override { state = *scissor; }
+    void GetColorMaskState(ColorMaskState& state) const override { state = *colorMask; }
+
+    void SetTexture(int32_t unit, ITexture* texture) override;
+    Core::SmartPointer<ITexture> GetTexture(int32_t unit) const override;
+    void SetLight(int32_t index, Light* light) override;
+    Core::SmartPointer<Light> GetLight(int32_t index) const override;
+    void SetTextureGenerationPlane(const float plane[4]) override;
+    void SetCurrentColor(const Math::Color& color) override;
+    Math::Color GetCurrentColor() const override { return currentColor; }
+
+    void SetVertexArray(const float* positions) override;
+    void SetNormalArray(const float* normals) override;
+    void SetColorArray(const float* colors) override;
+    void SetSecondaryColorArray(const float* colors) override;
+    void SetTexCoordArray(int32_t unit, const float* coordinates) override;
+    void SetIndexArray32(const uint32_t* indices) override;
+    void SetIndexArray16(const uint16_t* indices) override;
+    void SetPrimitiveType(int32_t type) override { primitiveType = type; }
+    int32_t GetPrimitiveType() const override { return primitiveType; }
+
+    void DrawRange(int32_t first, int32_t last) override;
+    void Draw(int32_t count) override;
+    void DrawPrimitives(int32_t type, int32_t firstVertex, int32_t primitiveCount) override;
+    void DrawIndexedPrimitives(int32_t type, int32_t firstIndex, int32_t primitiveCount) override;
+    void SetVertexBuffer(int32_t stream, IBuffer* buffer) override;
+    void SetIndexBuffer(IBuffer* buffer) override;
+
+    void DrawSurface(Surface* surface, int32_t x, int32_t y, int32_t sourceX, int32_t sourceY, int32_t sourceWidth,
+                     int32_t sourceHeight, bool flipHorizontally, bool flipVertically) override;
+    void DrawRect(float x1, float y1, float x2, float y2) override;
+
+    void SetLineStipple(bool on) override;
+    bool IsLineStippleEnabled() const override { return lineStipple; }
+    void SetLineStipplePattern(uint16_t pattern) override;
+    uint16_t GetLineStipplePattern() const override { return lineStipplePattern; }
+    void SetLineStippleFactor(int32_t factor) override;
+    int32_t GetLineStippleFactor() const override { return lineStippleFactor; }
+
+    void Present() override;
+
+    void SetViewport(const ViewportParameters& parameters) override;
+    ViewportParameters GetViewport() const override;
+    void SetWorldMatrix(const Math::Matrix4x4& matrix) override;
+    Math::Matrix4x4 GetWorldMatrix() const override { return world; }
+    void SetViewMatrix(const Math::Matrix4x4& matrix) override;
+    Math::Matrix4x4 GetViewMatrix() const override { return view; }
+    void SetProjectionMatrix(const Math::Matrix4x4& matrix) override;
+    Math::Matrix4x4 GetProjectionMatrix() const override { return projection; }
+    void SetTextureMatrix(int32_t unit, const Math::Matrix4x4& matrix) override;
+    Math::Matrix4x4 GetTextureMatrix(int32_t unit) const override;
+    bool Project(Math::Vector3D& window, const Math::Vector3D& object) const override;
+    bool Unproject(Math::Vector3D& object, const Math::Vector3D& window) const override;
+
+    void ClearColor(const Math::Color& color) override;
+    void ClearDepth(float depth) override;
+    void ClearStencil(int32_t value) override;
+    void ClearAll(const Math::Color& color, float depth, int32_t stencil) override;
+    void ReadPixels(uint8_t* destination) const override;
+
+    void SetSettings(const RendererSettings& newSettings) override { settings = newSettings; }
+    RendererSettings GetSettings() const override { return settings; }
+    ConstantRecord GetConstantRecord() const override { return ConstantRecord(); }
+    void ToggleFullScreen() override;
+    void SetVSync(bool on) override;
+    bool GetVSync() const override { return settings.verticalSync; }
+
+    // The texture-unit application on the active unit: nothing without a
+    // texture kept for it; else target, filters, environment, wrapping and
+    // coordinate generation.
+    void ApplyTextureUnit(const TexturingState& state);
+    // Light indices outside 0..7 do nothing.
+    void UploadLight(int32_t index, const LightParameters& parameters);
+    void ExecuteRasterCommands();
+    void FillExtensionLists();
+    void FillWindowSystemExtensions();
+    void DetectCapabilities();
+
+    bool HasMultitexture() const { return multitexture; }
+    int32_t GetTextureUnitCount() const { return textureUnitCount; }
+    bool HasSwapControl() const { return swapControl; }
+    int32_t GetActiveUnit() const { return activeUnit; }
+    size_t GetRasterCommandCount() const { return rasterCommands.size(); }
+    const ExtensionList& GetGLExtensions() const { return glExtensions; }
+    const ExtensionList& GetGLUExtensions() const { return gluExtensions; }
+    const ExtensionList& GetWindowSystemExtensions() const { return windowSystemExtensions; }
+
+private:
+    explicit OGLRenderer(const RendererSettings& settings);
+
+    void SetTextureUnitState(int32_t unit, const TexturingState& state);
+    // With multitexturing and a unit the pipeline has, the unit becomes
+    // active; otherwise unit 0 is recorded and the pipeline left as it is.
+    void ChooseActiveUnit(int32_t unit);
+    void LoadModelView();
+    // Draws count elements from first of the current arrays.
+    void DrawArrays();
+    void EnterFullScreen();
+    void LeaveFullScreen();
+
+    RendererSettings settings;
+    // Held for the renderer's life: the display switch and the pixel format
+    // go through it.
+    AdapterHolder adapter;
+    bool multitexture = false;
+    int32_t textureUnitCount = 1;
+    bool swapControl = false;
+    std::array<Core::SmartPointer<ITexture>, kTextureSlots> textures;
+    Math::Matrix4x4 world;
+    Math::Matrix4x4 view;
+    Math::Matrix4x4 modelView;
+    Math::Matrix4x4 projection;
+    std::array<Math::Matrix4x4, kTextureMatrices> textureMatrices;
+    ViewportParameters viewport;
+    int32_t activeUnit = 0;
+    std::array<Core::SmartPointer<IBuffer>, kVertexStreams> vertexBuffers;
+    Core::SmartPointer<IBuffer> indexBuffer;
+    const float* positionArray = nullptr;
+    const float* colorArray = nullptr;
+    const float* secondaryColorArray = nullptr;
+    const float* texCoordArray = nullptr;
+    const float* normalArray = nullptr;
+    const void* indexArray = nullptr;
+    bool indices16Bit = false;
+    int32_t count = 0;
+    int32_t first = 0;
+    int32_t last = 0;
+    int32_t primitiveType = kPrimitiveTriangles;
+    Math::Color currentColor{0.0f, 0.0f, 0.0f, 1.0f};
+    Core::SmartPointer<Material> material;
+    std::array<Core::SmartPointer<Light>, kLightSlots> lights;
+    std::list<Core::SmartPointer<RasterCommand>> rasterCommands;
+    float textureGenerationPlane[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    Core::SmartPointer<ColorMaskState> colorMask;
+    Core::SmartPointer<ScissorState> scissor;
+    Core::SmartPointer<AlphaBlendingState> alphaBlending;
+    Core::SmartPointer<AlphaTestingState> alphaTesting;
+    Core::SmartPointer<CullingState> culling;
+    Core::SmartPointer<FogState> fog;
+    Core::SmartPointer<FillingState> filling;
+    Core::SmartPointer<ShadingState> shading;
+    Core::SmartPointer<DepthBufferState> depthBuffer;
+    Core::SmartPointer<StencilBufferState> stencilBuffer;
+    Core::SmartPointer<TriangleOffsetState> triangleOffset;
+    Core::SmartPointer<DitheringState> dithering;
+    Core::SmartPointer<PointState> point;
+    Core::SmartPointer<LineState> line;
+    std::array<Core::SmartPointer<TexturingState>, 8> textureUnits;
+    Core::SmartPointer<LightingState> lighting;
+    Core::SmartPointer<NormalizeNormalsState> normalizeNormals;
+    int32_t savedWindowX = 0;
+    int32_t savedWindowY = 0;
+    bool lineStipple = false;
+    uint16_t lineStipplePattern = 0xAAAA;
+    int32_t lineStippleFactor = 1;
+    ExtensionList glExtensions;
+    ExtensionList gluExtensions;
+    ExtensionList windowSystemExtensions;
+    Core::SmartPointer<RenderingContext> renderingContext;
+    std::unique_ptr<TextureCache> textureCache;
+};
+
+}  // namespace Renderer

@@ -1,0 +1,156 @@
+#include "Internal_TextureOGL.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Internal_OGLRenderer.h"
+#include "Renderer_Picture.h"
+#include "Renderer_PowerOfTwo.h"
+#include "Renderer_Surface.h"
+#include "Renderer_TextureCache.h"
+
+namespace Renderer {
+
+namespace {
+
+// Rows of RGBA bytes are packed without padding.
+class ScopedUnpackAlignment {
+public:
+    ScopedUnpackAlignment() {
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &saved);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    }
+    ~ScopedUnpackAlignment() { glPixelStorei(GL_UNPACK_ALIGNMENT, saved); }
+
+private:
+    GLint saved = 4;
+};
+
+GLuint GenerateBoundTexture() {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    return name;
+}
+
+}  // namespace
+
+TextureSize ComputeTextureSize(int32_t width, int32_t height, bool nonPowerOfTwo, int32_t largestSide) {
+    TextureSize size{width, height};
+    if (!nonPowerOfTwo) {
+        size.width = int32_t(NearestPowerOfTwo(uint32_t(std::max(width, 0))));
+        size.height = int32_t(NearestPowerOfTwo(uint32_t(std::max(height, 0))));
+    }
+    size.width = std::min(size.width, largestSide);
+    size.height = std::min(size.height, largestSide);
+    return size;
+}
+
+std::vector<TextureSize> ComputeMipLevelSizes(const TextureSize& size, bool mipmaps) {
+    std::vector<TextureSize> levels;
+    for (int level = 0;; ++level) {
+        const float scale = std::pow(2.0f, float(level));
+        const TextureSize levelSize{std::max(1, int32_t(std::floor(float(size.width) / scale))),
+                                    std::max(1, int32_t(std::floor(float(size.height) / scale)))};
+        levels.push_back(levelSize);
+        if (!mipmaps || (levelSize.width == 1 && levelSize.height == 1))
+            return levels;
+    }
+}
+
+TextureOGL::TextureOGL(const char* file, bool mipmaps) : fileName(file ? file : "") {
+    Create(fileName.c_str(), mipmaps);
+    if (TextureCache* cache = TextureCache::GetInstance())
+        cache->Add(this);
+}
+
+TextureOGL::~TextureOGL() {
+    if (TextureCache* cache = TextureCache::GetInstance())
+        cache->Remove(this);
+    Unload();
+}
+
+void TextureOGL::Reload() {
+    // The old texture object would be lost otherwise.
+    Unload();
+    Create(fileName.c_str(), mipmapsRequested);
+}
+
+void TextureOGL::Unload() {
+    if (textureName != 0)
+        glDeleteTextures(1, &textureName);
+    textureName = 0;
+}
+
+void TextureOGL::Create(const char* file, bool mipmaps) {
+    GLint largestSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestSide);
+    const bool nonPowerOfTwo = IsExtensionSupported("GL_ARB_texture_non_power_of_two");
+    mipmapsRequested = mipmaps;
+    hasMipmaps = mipmaps;
+    if (CreateMipChain(file, mipmaps, nonPowerOfTwo, largestSide))
+        return;
+    // The empty name stands for the test pattern and opens no file.
+    UploadSurface(new ("Internal_TextureOGL", __LINE__) Surface(file), mipmaps, nonPowerOfTwo, largestSide);
+}
+
+bool TextureOGL::CreateMipChain(const char* file, bool mipmaps, bool nonPowerOfTwo, int32_t largestSide) {
+    width = 0;
+    height = 0;
+    format = 0;
+    Picture picture;
+    if (!file || !IsPictureFileName(file) || !picture.Load(file))
+        return false;
+    width = picture.GetWidth();
+    height = picture.GetHeight();
+
+    const TextureSize target = ComputeTextureSize(width, height, nonPowerOfTwo, largestSide);
+    std::vector<Core::SmartPointer<Surface>> levels;
+    // Each level is scaled from the full picture, not from the level before.
+    for (const TextureSize& size : ComputeMipLevelSizes(target, mipmaps))
+        levels.push_back(Surface::FromPicture(picture.Scaled(size.width, size.height)));
+    UploadLevels(levels);
+    return true;
+}
+
+void TextureOGL::UploadLevels(const std::vector<Core::SmartPointer<Surface>>& levels) {
+    ScopedUnpackAlignment alignment;
+    textureName = GenerateBoundTexture();
+    for (size_t level = 0; level < levels.size(); ++level) {
+        const Surface& surface = *levels[level];
+        glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA, surface.GetWidth(), surface.GetHeight(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, surface.GetPixels());
+    }
+}
+
+void TextureOGL::UploadSurface(Surface* surface, bool mipmaps, bool nonPowerOfTwo, int32_t largestSide) {
+    const Core::SmartPointer<Surface> held = surface;
+    format = 0;
+    width = surface->GetWidth();
+    height = surface->GetHeight();
+    ScopedUnpackAlignment alignment;
+    textureName = GenerateBoundTexture();
+    hasMipmaps = mipmaps;
+    if (mipmaps) {
+        // GLU scales to powers of two itself.
+        gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, width, height, GL_RGBA, GL_UNSIGNED_BYTE, surface->GetPixels());
+        return;
+    }
+    const bool tooLarge = width > largestSide || height > largestSide;
+    const bool needsPowerOfTwo = !nonPowerOfTwo && (!IsPowerOfTwo(uint32_t(width)) || !IsPowerOfTwo(uint32_t(height)));
+    if (!tooLarge && !needsPowerOfTwo) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, surface->GetPixels());
+        return;
+    }
+    const TextureSize target = ComputeTextureSize(width, height, false, largestSide);
+    std::vector<uint8_t> scaled(size_t(target.width) * target.height * 4);
+    gluScaleImage(GL_RGBA, width, height, GL_UNSIGNED_BYTE, surface->GetPixels(), target.width, target.height,
+                  GL_UNSIGNED_BYTE, scaled.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, target.width, target.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 scaled.data());
+}
+
+}  // namespace Renderer
