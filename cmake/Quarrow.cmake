@@ -6,26 +6,19 @@ function(quarrow_subsystem name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-  # Subsystems a subsystem builds on travel to its users linked whole, as
-  # quarrow_link_subsystems links them: one library may not appear both ways.
-  foreach(dependency IN LISTS ARG_DEPENDS)
-    if(dependency MATCHES "^quarrow_")
-      target_link_libraries(${name} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dependency}>")
-    else()
-      target_link_libraries(${name} PUBLIC ${dependency})
-    endif()
-  endforeach()
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
 # Classes register themselves from static initialisers, which the linker would
 # drop from an archive nobody references by symbol: link subsystems whole.
+# Libraries come in dependency order (foundation first). A subsystem also
+# arrives as a dependency of the ones above it: linking them as plain items,
+# dependents first, with a whole-archive override lets CMake place each once.
 function(quarrow_link_subsystems target)
-  # Subsystems come in dependency order; linked the other way round, each
-  # one's dependencies already follow it and appear once.
   set(libraries ${ARGN})
   list(REVERSE libraries)
   foreach(library IN LISTS libraries)
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
+    target_link_libraries(${target} PRIVATE ${library})
     set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${library} WHOLE_ARCHIVE)
   endforeach()
 endfunction()
@@ -44,6 +37,8 @@ function(quarrow_test_program name)
   quarrow_link_subsystems(${name} ${ARG_LIBRARIES})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  # Test code gains little from full optimisation and compiles twice as fast.
+  target_compile_options(${name} PRIVATE -O1)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 120 ENVIRONMENT "${QUARROW_TEST_ENVIRONMENT}")

@@ -1,6 +1,7 @@
 #include "Engine_Application.h"
 
 #include "Core_Core.h"
+#include "Math_BoundingBox.h"
 #include "PAL_Window.h"
 
 namespace Engine {
@@ -33,6 +34,7 @@ Application* Application::GetInstance() { return g_application; }
 
 int RunApplication(const char* commandLine, ApplicationFactory createApplication) {
     Core::Initialize();
+    Math::InitializeScratch();
     {
         Core::SmartPointer<Application> application;
         createApplication(application, commandLine);
@@ -42,6 +44,7 @@ int RunApplication(const char* commandLine, ApplicationFactory createApplication
         }
         // Dropping the last reference deletes the application while the core still runs.
     }
+    Math::ShutdownScratch();
     Core::Shutdown();
     return 0;
 }

@@ -1,3 +1,6 @@
+// Stream form of circles: centre x, centre y, radius, each a little-endian
+// 32-bit float (12 bytes).
+
 #include "Math_Circle2D.h"
 
 #include <cmath>
@@ -84,28 +87,6 @@ float CircleCrossing::GetTouching() const { return -b / (2.0f * a); }
 
 void Circle2D::PushToScript(lua_State* state) { PushScriptValue(state, *this); }
 
-int Circle2D::ScriptGetCenter(lua_State* state) {
-    PushPoint2D(state, center);
-    return 1;
-}
-
-int Circle2D::ScriptSetCenter(lua_State* state) {
-    if (lua_istable(state, 1))
-        LuaToPoint2D(center, state, 1);
-    return 0;
-}
-
-int Circle2D::ScriptGetRadius(lua_State* state) {
-    lua_pushnumber(state, radius);
-    return 1;
-}
-
-int Circle2D::ScriptSetRadius(lua_State* state) {
-    if (lua_isnumber(state, 1))
-        radius = static_cast<float>(lua_tonumber(state, 1));
-    return 0;
-}
-
 int Circle2D::ScriptClassifyToCircle(lua_State* state) {
     Circle2D other;
     if (const Circle2D* given = ToScriptValue<Circle2D>(state, 1)) {
@@ -117,29 +98,19 @@ int Circle2D::ScriptClassifyToCircle(lua_State* state) {
         return 0;
     }
     IntersectionPoints points;
-    lua_pushinteger(state, ClassifyToCircleResult(other, points));
-    PushIntersectionPoints(state, points);
-    return 3;
-}
-
-int Circle2D::ScriptClassifyToLineSegment(lua_State* state) {
-    const LineSegment2D* segment = ToScriptValue<LineSegment2D>(state, 1);
-    if (!segment)
-        return 0;
-    IntersectionPoints points;
-    lua_pushinteger(state, ClassifyToLineSegmentResult(*segment, points));
-    PushIntersectionPoints(state, points);
+    PushScriptResult(state, ClassifyToCircleResult(other, points));
+    PushScriptResult(state, points);
     return 3;
 }
 
 const ScriptMethodEntry Circle2D::scriptMethods[] = {
     {kScriptName, nullptr},
-    {"GetCenter", &ScriptValueMethod<Circle2D, &Circle2D::ScriptGetCenter>},
-    {"SetCenter", &ScriptValueMethod<Circle2D, &Circle2D::ScriptSetCenter>},
-    {"GetRadius", &ScriptValueMethod<Circle2D, &Circle2D::ScriptGetRadius>},
-    {"SetRadius", &ScriptValueMethod<Circle2D, &Circle2D::ScriptSetRadius>},
+    {"GetCenter", &ScriptGetter<&Circle2D::center>},
+    {"SetCenter", &ScriptSetter<&Circle2D::center>},
+    {"GetRadius", &ScriptGetter<&Circle2D::radius>},
+    {"SetRadius", &ScriptSetter<&Circle2D::radius>},
     {"ClassifyToCircle", &ScriptValueMethod<Circle2D, &Circle2D::ScriptClassifyToCircle>},
-    {"ClassifyToLineSegment", &ScriptValueMethod<Circle2D, &Circle2D::ScriptClassifyToLineSegment>},
+    {"ClassifyToLineSegment", &ScriptQuery<&Circle2D::ClassifyToLineSegmentResult>},
     {nullptr, nullptr},
 };
 

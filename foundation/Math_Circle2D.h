@@ -54,12 +54,7 @@ public:
     bool Load(Core::File& file);
 
 private:
-    int ScriptGetCenter(lua_State* state);
-    int ScriptSetCenter(lua_State* state);
-    int ScriptGetRadius(lua_State* state);
-    int ScriptSetRadius(lua_State* state);
     int ScriptClassifyToCircle(lua_State* state);
-    int ScriptClassifyToLineSegment(lua_State* state);
 };
 
 // Where a point moving along start + t·direction meets a circle: the roots of

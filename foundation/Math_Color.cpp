@@ -1,3 +1,6 @@
+// Stream form of colours: r, g, b, a, each a little-endian 32-bit float
+// (16 bytes).
+
 #include "Math_Color.h"
 
 #include "Core_File.h"

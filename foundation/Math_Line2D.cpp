@@ -69,120 +69,40 @@ bool ToScriptDirection(lua_State* state, int index, Vector2D& direction) {
     return false;
 }
 
+// Perpendicular, Parallel and AngleBetween: the line's direction against that
+// of the Line2D or Ray2D argument; nothing without one.
+template <auto test>
+int ScriptDirectionQuery(lua_State* state) {
+    const Line2D* self = TakeScriptValueSelf<Line2D>(state);
+    Vector2D otherDirection;
+    if (!self || !ToScriptDirection(state, 1, otherDirection))
+        return 0;
+    return PushScriptResult(state, test(self->direction, otherDirection));
+}
+
+// The segment's test against a line, seen from the line.
+int32_t ClassifyLineToLineSegment(const Line2D& line, const LineSegment2D& segment, Point2D& intersection) {
+    return segment.ClassifyToLineResult(line, intersection);
+}
+
 }  // namespace
 
 void Line2D::PushToScript(lua_State* state) { PushScriptValue(state, *this); }
 
-int Line2D::ScriptGetPoint(lua_State* state) {
-    PushPoint2D(state, point);
-    return 1;
-}
-
-int Line2D::ScriptSetPoint(lua_State* state) {
-    if (lua_istable(state, 1))
-        LuaToPoint2D(point, state, 1);
-    return 0;
-}
-
-int Line2D::ScriptGetDirection(lua_State* state) {
-    PushVector2D(state, direction);
-    return 1;
-}
-
-int Line2D::ScriptSetDirection(lua_State* state) {
-    if (lua_istable(state, 1))
-        LuaToVector2D(direction, state, 1);
-    return 0;
-}
-
-int Line2D::ScriptClassifyToLine(lua_State* state) {
-    const Line2D* other = ToScriptValue<Line2D>(state, 1);
-    if (!other)
-        return 0;
-    Point2D intersection;
-    lua_pushinteger(state, ClassifyToLineResult(*other, intersection));
-    PushPoint2D(state, intersection);
-    return 2;
-}
-
-int Line2D::ScriptPerpendicular(lua_State* state) {
-    Vector2D otherDirection;
-    if (!ToScriptDirection(state, 1, otherDirection))
-        return 0;
-    lua_pushboolean(state, ArePerpendicular(direction, otherDirection));
-    return 1;
-}
-
-int Line2D::ScriptParallel(lua_State* state) {
-    Vector2D otherDirection;
-    if (!ToScriptDirection(state, 1, otherDirection))
-        return 0;
-    lua_pushboolean(state, AreParallel(direction, otherDirection));
-    return 1;
-}
-
-int Line2D::ScriptAngleBetween(lua_State* state) {
-    Vector2D otherDirection;
-    if (!ToScriptDirection(state, 1, otherDirection))
-        return 0;
-    lua_pushnumber(state, GetAngleInDegrees(direction, otherDirection));
-    return 1;
-}
-
-int Line2D::ScriptClassifyToCircle(lua_State* state) {
-    const Circle2D* circle = ToScriptValue<Circle2D>(state, 1);
-    if (!circle)
-        return 0;
-    IntersectionPoints points;
-    lua_pushinteger(state, ClassifyToCircleResult(*circle, points));
-    PushIntersectionPoints(state, points);
-    return 3;
-}
-
-int Line2D::ScriptTangent(lua_State* state) {
-    const Circle2D* circle = ToScriptValue<Circle2D>(state, 1);
-    if (!circle)
-        return 0;
-    Point2D touching;
-    lua_pushboolean(state, IsTangent(*circle, touching));
-    PushPoint2D(state, touching);
-    return 2;
-}
-
-int Line2D::ScriptClassifyToRay(lua_State* state) {
-    const Ray2D* ray = ToScriptValue<Ray2D>(state, 1);
-    if (!ray)
-        return 0;
-    Point2D intersection;
-    lua_pushinteger(state, ClassifyToRayResult(*ray, intersection));
-    PushPoint2D(state, intersection);
-    return 2;
-}
-
-int Line2D::ScriptClassifyToLineSegment(lua_State* state) {
-    const LineSegment2D* segment = ToScriptValue<LineSegment2D>(state, 1);
-    if (!segment)
-        return 0;
-    Point2D intersection;
-    lua_pushinteger(state, segment->ClassifyToLineResult(*this, intersection));
-    PushPoint2D(state, intersection);
-    return 2;
-}
-
 const ScriptMethodEntry Line2D::scriptMethods[] = {
     {kScriptName, nullptr},
-    {"GetPoint", &ScriptValueMethod<Line2D, &Line2D::ScriptGetPoint>},
-    {"SetPoint", &ScriptValueMethod<Line2D, &Line2D::ScriptSetPoint>},
-    {"GetDirection", &ScriptValueMethod<Line2D, &Line2D::ScriptGetDirection>},
-    {"SetDirection", &ScriptValueMethod<Line2D, &Line2D::ScriptSetDirection>},
-    {"ClassifyToLine", &ScriptValueMethod<Line2D, &Line2D::ScriptClassifyToLine>},
-    {"Perpendicular", &ScriptValueMethod<Line2D, &Line2D::ScriptPerpendicular>},
-    {"Parallel", &ScriptValueMethod<Line2D, &Line2D::ScriptParallel>},
-    {"AngleBetween", &ScriptValueMethod<Line2D, &Line2D::ScriptAngleBetween>},
-    {"ClassifyToCircle", &ScriptValueMethod<Line2D, &Line2D::ScriptClassifyToCircle>},
-    {"Tangent", &ScriptValueMethod<Line2D, &Line2D::ScriptTangent>},
-    {"ClassifyToRay", &ScriptValueMethod<Line2D, &Line2D::ScriptClassifyToRay>},
-    {"ClassifyToLineSegment", &ScriptValueMethod<Line2D, &Line2D::ScriptClassifyToLineSegment>},
+    {"GetPoint", &ScriptGetter<&Line2D::point>},
+    {"SetPoint", &ScriptSetter<&Line2D::point>},
+    {"GetDirection", &ScriptGetter<&Line2D::direction>},
+    {"SetDirection", &ScriptSetter<&Line2D::direction>},
+    {"ClassifyToLine", &ScriptQuery<&Line2D::ClassifyToLineResult>},
+    {"Perpendicular", &ScriptDirectionQuery<&ArePerpendicular>},
+    {"Parallel", &ScriptDirectionQuery<&AreParallel>},
+    {"AngleBetween", &ScriptDirectionQuery<&GetAngleInDegrees>},
+    {"ClassifyToCircle", &ScriptQuery<&Line2D::ClassifyToCircleResult>},
+    {"Tangent", &ScriptQuery<&Line2D::IsTangent>},
+    {"ClassifyToRay", &ScriptQuery<&Line2D::ClassifyToRayResult>},
+    {"ClassifyToLineSegment", &ScriptQuery<&ClassifyLineToLineSegment>},
     {nullptr, nullptr},
 };
 

@@ -51,20 +51,6 @@ public:
     // In degrees.
     float GetAngleBetween(const Line2D& other) const { return GetAngleInDegrees(direction, other.direction); }
     float GetAngleBetween(const Ray2D& ray) const { return GetAngleInDegrees(direction, ray.direction); }
-
-private:
-    int ScriptGetPoint(lua_State* state);
-    int ScriptSetPoint(lua_State* state);
-    int ScriptGetDirection(lua_State* state);
-    int ScriptSetDirection(lua_State* state);
-    int ScriptClassifyToLine(lua_State* state);
-    int ScriptPerpendicular(lua_State* state);
-    int ScriptParallel(lua_State* state);
-    int ScriptAngleBetween(lua_State* state);
-    int ScriptClassifyToCircle(lua_State* state);
-    int ScriptTangent(lua_State* state);
-    int ScriptClassifyToRay(lua_State* state);
-    int ScriptClassifyToLineSegment(lua_State* state);
 };
 
 }  // namespace Math

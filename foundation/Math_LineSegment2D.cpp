@@ -1,3 +1,6 @@
+// Stream form of segments: A.x, A.y, B.x, B.y, each a little-endian 32-bit
+// float (16 bytes).
+
 #include "Math_LineSegment2D.h"
 
 #include <cmath>
@@ -226,28 +229,6 @@ bool LineSegment2D::Load(Core::File& file) {
 
 void LineSegment2D::PushToScript(lua_State* state) { PushScriptValue(state, *this); }
 
-int LineSegment2D::ScriptGetPointA(lua_State* state) {
-    PushPoint2D(state, pointA);
-    return 1;
-}
-
-int LineSegment2D::ScriptSetPointA(lua_State* state) {
-    if (lua_istable(state, 1))
-        LuaToPoint2D(pointA, state, 1);
-    return 0;
-}
-
-int LineSegment2D::ScriptGetPointB(lua_State* state) {
-    PushPoint2D(state, pointB);
-    return 1;
-}
-
-int LineSegment2D::ScriptSetPointB(lua_State* state) {
-    if (lua_istable(state, 1))
-        LuaToPoint2D(pointB, state, 1);
-    return 0;
-}
-
 int LineSegment2D::ScriptClassifyToLineSegment(lua_State* state) {
     LineSegment2D other;
     if (const LineSegment2D* given = ToScriptValue<LineSegment2D>(state, 1)) {
@@ -260,102 +241,28 @@ int LineSegment2D::ScriptClassifyToLineSegment(lua_State* state) {
     }
     Point2D point;
     LineSegment2D overlap;
-    lua_pushinteger(state, ClassifyToLineSegmentResult(other, point, overlap));
-    PushPoint2D(state, point);
-    PushScriptValue(state, overlap);
+    PushScriptResult(state, ClassifyToLineSegmentResult(other, point, overlap));
+    PushScriptResult(state, point);
+    PushScriptResult(state, overlap);
     return 3;
-}
-
-int LineSegment2D::ScriptPerpendicular(lua_State* state) {
-    const LineSegment2D* other = ToScriptValue<LineSegment2D>(state, 1);
-    if (!other)
-        return 0;
-    lua_pushboolean(state, IsPerpendicular(*other));
-    return 1;
-}
-
-int LineSegment2D::ScriptParallel(lua_State* state) {
-    const LineSegment2D* other = ToScriptValue<LineSegment2D>(state, 1);
-    if (!other)
-        return 0;
-    lua_pushboolean(state, IsParallel(*other));
-    return 1;
-}
-
-int LineSegment2D::ScriptAligned(lua_State* state) {
-    const LineSegment2D* other = ToScriptValue<LineSegment2D>(state, 1);
-    if (!other)
-        return 0;
-    lua_pushboolean(state, IsAligned(*other));
-    return 1;
-}
-
-int LineSegment2D::ScriptAngleBetween(lua_State* state) {
-    const LineSegment2D* other = ToScriptValue<LineSegment2D>(state, 1);
-    if (!other)
-        return 0;
-    lua_pushnumber(state, GetAngleBetween(*other));
-    return 1;
-}
-
-int LineSegment2D::ScriptClassifyToCircle(lua_State* state) {
-    const Circle2D* circle = ToScriptValue<Circle2D>(state, 1);
-    if (!circle)
-        return 0;
-    IntersectionPoints points;
-    lua_pushinteger(state, ClassifyToCircleResult(*circle, points));
-    PushIntersectionPoints(state, points);
-    return 3;
-}
-
-int LineSegment2D::ScriptTangent(lua_State* state) {
-    const Circle2D* circle = ToScriptValue<Circle2D>(state, 1);
-    if (!circle)
-        return 0;
-    Point2D point;
-    lua_pushboolean(state, IsTangent(*circle, point));
-    PushPoint2D(state, point);
-    return 2;
-}
-
-int LineSegment2D::ScriptClassifyToRay(lua_State* state) {
-    const Ray2D* ray = ToScriptValue<Ray2D>(state, 1);
-    if (!ray)
-        return 0;
-    Point2D point;
-    LineSegment2D overlap;
-    lua_pushinteger(state, ClassifyToRayResult(*ray, point, overlap));
-    PushPoint2D(state, point);
-    PushScriptValue(state, overlap);
-    return 3;
-}
-
-int LineSegment2D::ScriptClassifyToLine(lua_State* state) {
-    const Line2D* line = ToScriptValue<Line2D>(state, 1);
-    if (!line)
-        return 0;
-    Point2D point;
-    lua_pushinteger(state, ClassifyToLineResult(*line, point));
-    PushPoint2D(state, point);
-    return 2;
 }
 
 const ScriptMethodEntry LineSegment2D::scriptMethods[] = {
     {kScriptName, nullptr},
-    {"GetPointA", &ScriptValueMethod<LineSegment2D, &LineSegment2D::ScriptGetPointA>},
-    {"SetPointA", &ScriptValueMethod<LineSegment2D, &LineSegment2D::ScriptSetPointA>},
-    {"GetPointB", &ScriptValueMethod<LineSegment2D, &LineSegment2D::ScriptGetPointB>},
-    {"SetPointB", &ScriptValueMethod<LineSegment2D, &LineSegment2D::ScriptSetPointB>},
+    {"GetPointA", &ScriptGetter<&LineSegment2D::pointA>},
+    {"SetPointA", &ScriptSetter<&LineSegment2D::pointA>},
+    {"GetPointB", &ScriptGetter<&LineSegment2D::pointB>},
+    {"SetPointB", &ScriptSetter<&LineSegment2D::pointB>},
     {"ClassifyToLineSegment", &ScriptValueMethod<LineSegment2D, &LineSegment2D::ScriptClassifyToLineSegment>},
-    {"Perpendicular", &ScriptValueMethod<LineSegment2D, &LineSegment2D::ScriptPerpendicular>},
-    {"Parallel", &ScriptValueMethod<LineSegment2D, &LineSegment2D::ScriptParallel>},
+    {"Perpendicular", &ScriptQuery<&LineSegment2D::IsPerpendicular>},
+    {"Parallel", &ScriptQuery<&LineSegment2D::IsParallel>},
     // The scripts know the method by this spelling.
-    {"Alligned", &ScriptValueMethod<LineSegment2D, &LineSegment2D::ScriptAligned>},
-    {"AngleBetween", &ScriptValueMethod<LineSegment2D, &LineSegment2D::ScriptAngleBetween>},
-    {"ClassifyToCircle", &ScriptValueMethod<LineSegment2D, &LineSegment2D::ScriptClassifyToCircle>},
-    {"Tangent", &ScriptValueMethod<LineSegment2D, &LineSegment2D::ScriptTangent>},
-    {"ClassifyToRay", &ScriptValueMethod<LineSegment2D, &LineSegment2D::ScriptClassifyToRay>},
-    {"ClassifyToLine", &ScriptValueMethod<LineSegment2D, &LineSegment2D::ScriptClassifyToLine>},
+    {"Alligned", &ScriptQuery<&LineSegment2D::IsAligned>},
+    {"AngleBetween", &ScriptQuery<&LineSegment2D::GetAngleBetween>},
+    {"ClassifyToCircle", &ScriptQuery<&LineSegment2D::ClassifyToCircleResult>},
+    {"Tangent", &ScriptQuery<&LineSegment2D::IsTangent>},
+    {"ClassifyToRay", &ScriptQuery<&LineSegment2D::ClassifyToRayResult>},
+    {"ClassifyToLine", &ScriptQuery<&LineSegment2D::ClassifyToLineResult>},
     {nullptr, nullptr},
 };
 

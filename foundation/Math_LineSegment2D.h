@@ -66,19 +66,7 @@ public:
     bool Load(Core::File& file);
 
 private:
-    int ScriptGetPointA(lua_State* state);
-    int ScriptSetPointA(lua_State* state);
-    int ScriptGetPointB(lua_State* state);
-    int ScriptSetPointB(lua_State* state);
     int ScriptClassifyToLineSegment(lua_State* state);
-    int ScriptPerpendicular(lua_State* state);
-    int ScriptParallel(lua_State* state);
-    int ScriptAligned(lua_State* state);
-    int ScriptAngleBetween(lua_State* state);
-    int ScriptClassifyToCircle(lua_State* state);
-    int ScriptTangent(lua_State* state);
-    int ScriptClassifyToRay(lua_State* state);
-    int ScriptClassifyToLine(lua_State* state);
 };
 
 // The collision grid's test of a segment against a cell edge: the segment test

@@ -1,3 +1,6 @@
+// Stream form of 3 x 3 matrices: m[0] ... m[8] in row-major order, each a
+// little-endian 32-bit float (36 bytes).
+
 #include "Math_Matrix3x3.h"
 
 #include <cmath>
@@ -5,6 +8,7 @@
 
 #include "Core_File.h"
 #include "Math_Constants.h"
+#include "Math_SquareMatrix.h"
 
 namespace Math {
 
@@ -15,14 +19,7 @@ void Matrix3x3::SetIdentity() {
 
 void Matrix3x3::Multiply(Matrix3x3& out, const Matrix3x3& other) const {
     Matrix3x3 product;
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 3; ++column) {
-            float sum = 0.0f;
-            for (int k = 0; k < 3; ++k)
-                sum += m[3 * row + k] * other.m[3 * k + column];
-            product.m[3 * row + column] = sum;
-        }
-    }
+    MultiplySquareMatrices<3>(m, other.m, product.m, [](int row, int column) { return 3 * row + column; });
     out = product;
 }
 

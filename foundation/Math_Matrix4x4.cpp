@@ -1,3 +1,6 @@
+// Stream form of 4 x 4 matrices: m[0] ... m[15] in column-major storage
+// order, each a little-endian 32-bit float (64 bytes).
+
 #include "Math_Matrix4x4.h"
 
 #include <cmath>
@@ -5,6 +8,7 @@
 
 #include "Core_File.h"
 #include "Math_Constants.h"
+#include "Math_SquareMatrix.h"
 
 namespace Math {
 
@@ -26,14 +30,7 @@ void Matrix4x4::SetIdentity() {
 
 void Matrix4x4::Multiply(Matrix4x4& out, const Matrix4x4& other) const {
     Matrix4x4 product;
-    for (int column = 0; column < 4; ++column) {
-        for (int row = 0; row < 4; ++row) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-                sum += m[4 * k + row] * other.m[4 * column + k];
-            product.m[4 * column + row] = sum;
-        }
-    }
+    MultiplySquareMatrices<4>(m, other.m, product.m, [](int row, int column) { return 4 * column + row; });
     out = product;
 }
 

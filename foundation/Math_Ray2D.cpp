@@ -89,124 +89,36 @@ bool Ray2D::IsTangent(const Circle2D& circle, Point2D& point) const {
 
 // ---- Script face -------------------------------------------------------------
 
+namespace {
+
+// The segment's and the line's tests against a ray, seen from the ray.
+int32_t ClassifyRayToLineSegment(const Ray2D& ray, const LineSegment2D& segment, Point2D& point,
+                                 LineSegment2D& overlap) {
+    return segment.ClassifyToRayResult(ray, point, overlap);
+}
+
+int32_t ClassifyRayToLine(const Ray2D& ray, const Line2D& line, Point2D& point) {
+    return line.ClassifyToRayResult(ray, point);
+}
+
+}  // namespace
+
 void Ray2D::PushToScript(lua_State* state) { PushScriptValue(state, *this); }
-
-int Ray2D::ScriptGetOrigin(lua_State* state) {
-    PushPoint2D(state, origin);
-    return 1;
-}
-
-int Ray2D::ScriptSetOrigin(lua_State* state) {
-    if (lua_istable(state, 1))
-        LuaToPoint2D(origin, state, 1);
-    return 0;
-}
-
-int Ray2D::ScriptGetDirection(lua_State* state) {
-    PushVector2D(state, direction);
-    return 1;
-}
-
-int Ray2D::ScriptSetDirection(lua_State* state) {
-    if (lua_istable(state, 1))
-        LuaToVector2D(direction, state, 1);
-    return 0;
-}
-
-int Ray2D::ScriptClassifyToRay(lua_State* state) {
-    const Ray2D* other = ToScriptValue<Ray2D>(state, 1);
-    if (!other)
-        return 0;
-    Point2D point;
-    LineSegment2D segment;
-    Ray2D ray;
-    lua_pushinteger(state, ClassifyToRayResult(*other, point, segment, ray));
-    PushPoint2D(state, point);
-    PushScriptValue(state, segment);
-    PushScriptValue(state, ray);
-    return 4;
-}
-
-int Ray2D::ScriptPerpendicular(lua_State* state) {
-    const Ray2D* other = ToScriptValue<Ray2D>(state, 1);
-    if (!other)
-        return 0;
-    lua_pushboolean(state, IsPerpendicular(*other));
-    return 1;
-}
-
-int Ray2D::ScriptParallel(lua_State* state) {
-    const Ray2D* other = ToScriptValue<Ray2D>(state, 1);
-    if (!other)
-        return 0;
-    lua_pushboolean(state, IsParallel(*other));
-    return 1;
-}
-
-int Ray2D::ScriptAngleBetween(lua_State* state) {
-    const Ray2D* other = ToScriptValue<Ray2D>(state, 1);
-    if (!other)
-        return 0;
-    lua_pushnumber(state, GetAngleBetween(*other));
-    return 1;
-}
-
-int Ray2D::ScriptClassifyToCircle(lua_State* state) {
-    const Circle2D* circle = ToScriptValue<Circle2D>(state, 1);
-    if (!circle)
-        return 0;
-    IntersectionPoints points;
-    lua_pushinteger(state, ClassifyToCircleResult(*circle, points));
-    PushIntersectionPoints(state, points);
-    return 3;
-}
-
-int Ray2D::ScriptTangent(lua_State* state) {
-    const Circle2D* circle = ToScriptValue<Circle2D>(state, 1);
-    if (!circle)
-        return 0;
-    Point2D point;
-    lua_pushboolean(state, IsTangent(*circle, point));
-    PushPoint2D(state, point);
-    return 2;
-}
-
-int Ray2D::ScriptClassifyToLineSegment(lua_State* state) {
-    const LineSegment2D* segment = ToScriptValue<LineSegment2D>(state, 1);
-    if (!segment)
-        return 0;
-    Point2D point;
-    LineSegment2D overlap;
-    lua_pushinteger(state, segment->ClassifyToRayResult(*this, point, overlap));
-    PushPoint2D(state, point);
-    PushScriptValue(state, overlap);
-    return 3;
-}
-
-int Ray2D::ScriptClassifyToLine(lua_State* state) {
-    const Line2D* line = ToScriptValue<Line2D>(state, 1);
-    if (!line)
-        return 0;
-    Point2D point;
-    lua_pushinteger(state, line->ClassifyToRayResult(*this, point));
-    PushPoint2D(state, point);
-    return 2;
-}
 
 const ScriptMethodEntry Ray2D::scriptMethods[] = {
     {kScriptName, nullptr},
-    {"GetOrigin", &ScriptValueMethod<Ray2D, &Ray2D::ScriptGetOrigin>},
-    {"SetOrigin", &ScriptValueMethod<Ray2D, &Ray2D::ScriptSetOrigin>},
-    {"GetDirection", &ScriptValueMethod<Ray2D, &Ray2D::ScriptGetDirection>},
-    {"SetDirection", &ScriptValueMethod<Ray2D, &Ray2D::ScriptSetDirection>},
-    {"ClassifyToRay", &ScriptValueMethod<Ray2D, &Ray2D::ScriptClassifyToRay>},
-    {"Perpendicular", &ScriptValueMethod<Ray2D, &Ray2D::ScriptPerpendicular>},
-    {"Parallel", &ScriptValueMethod<Ray2D, &Ray2D::ScriptParallel>},
-    {"AngleBetween", &ScriptValueMethod<Ray2D, &Ray2D::ScriptAngleBetween>},
-    {"ClassifyToCircle", &ScriptValueMethod<Ray2D, &Ray2D::ScriptClassifyToCircle>},
-    {"Tangent", &ScriptValueMethod<Ray2D, &Ray2D::ScriptTangent>},
-    {"ClassifyToLineSegment", &ScriptValueMethod<Ray2D, &Ray2D::ScriptClassifyToLineSegment>},
-    {"ClassifyToLine", &ScriptValueMethod<Ray2D, &Ray2D::ScriptClassifyToLine>},
+    {"GetOrigin", &ScriptGetter<&Ray2D::origin>},
+    {"SetOrigin", &ScriptSetter<&Ray2D::origin>},
+    {"GetDirection", &ScriptGetter<&Ray2D::direction>},
+    {"SetDirection", &ScriptSetter<&Ray2D::direction>},
+    {"ClassifyToRay", &ScriptQuery<&Ray2D::ClassifyToRayResult>},
+    {"Perpendicular", &ScriptQuery<&Ray2D::IsPerpendicular>},
+    {"Parallel", &ScriptQuery<&Ray2D::IsParallel>},
+    {"AngleBetween", &ScriptQuery<&Ray2D::GetAngleBetween>},
+    {"ClassifyToCircle", &ScriptQuery<&Ray2D::ClassifyToCircleResult>},
+    {"Tangent", &ScriptQuery<&Ray2D::IsTangent>},
+    {"ClassifyToLineSegment", &ScriptQuery<&ClassifyRayToLineSegment>},
+    {"ClassifyToLine", &ScriptQuery<&ClassifyRayToLine>},
     {nullptr, nullptr},
 };
 

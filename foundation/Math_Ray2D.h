@@ -49,20 +49,6 @@ public:
     bool IsParallel(const Ray2D& other) const { return AreParallel(direction, other.direction); }
     // In degrees.
     float GetAngleBetween(const Ray2D& other) const { return GetAngleInDegrees(direction, other.direction); }
-
-private:
-    int ScriptGetOrigin(lua_State* state);
-    int ScriptSetOrigin(lua_State* state);
-    int ScriptGetDirection(lua_State* state);
-    int ScriptSetDirection(lua_State* state);
-    int ScriptClassifyToRay(lua_State* state);
-    int ScriptPerpendicular(lua_State* state);
-    int ScriptParallel(lua_State* state);
-    int ScriptAngleBetween(lua_State* state);
-    int ScriptClassifyToCircle(lua_State* state);
-    int ScriptTangent(lua_State* state);
-    int ScriptClassifyToLineSegment(lua_State* state);
-    int ScriptClassifyToLine(lua_State* state);
 };
 
 }  // namespace Math

@@ -10,41 +10,20 @@ namespace Math {
 
 namespace {
 
-int NewLineSegment2D(lua_State* state) {
-    LineSegment2D segment;
-    LuaToPoint2D(segment.pointA, state, 1);
-    LuaToPoint2D(segment.pointB, state, 2);
-    PushScriptValue(state, segment);
+// New(first, second): a value built from its two fields.
+template <class T, auto first, auto second>
+int NewScriptValue(lua_State* state) {
+    T value;
+    ReadScriptArgument(state, 1, value.*first);
+    ReadScriptArgument(state, 2, value.*second);
+    PushScriptValue(state, value);
     return 1;
 }
 
-int NewCircle2D(lua_State* state) {
-    Circle2D circle;
-    LuaToPoint2D(circle.center, state, 1);
-    circle.radius = static_cast<float>(lua_tonumber(state, 2));
-    PushScriptValue(state, circle);
-    return 1;
-}
-
-int NewRay2D(lua_State* state) {
-    Ray2D ray;
-    LuaToPoint2D(ray.origin, state, 1);
-    LuaToVector2D(ray.direction, state, 2);
-    PushScriptValue(state, ray);
-    return 1;
-}
-
-int NewLine2D(lua_State* state) {
-    Line2D line;
-    LuaToPoint2D(line.point, state, 1);
-    LuaToVector2D(line.direction, state, 2);
-    PushScriptValue(state, line);
-    return 1;
-}
-
-template <class T>
-void RegisterValueClass(lua_State* state, lua_CFunction constructor) {
+template <class T, auto first, auto second>
+void RegisterValueClass(lua_State* state) {
     Core::RegisterScriptClass(state, T::scriptMethods, &CollectScriptValue<T>);
+    const lua_CFunction constructor = &NewScriptValue<T, first, second>;
     lua_newtable(state);
     lua_pushcfunction(state, constructor);
     lua_setfield(state, -2, "New");
@@ -54,10 +33,10 @@ void RegisterValueClass(lua_State* state, lua_CFunction constructor) {
 }  // namespace
 
 void RegisterScriptClasses(lua_State* state) {
-    RegisterValueClass<LineSegment2D>(state, &NewLineSegment2D);
-    RegisterValueClass<Circle2D>(state, &NewCircle2D);
-    RegisterValueClass<Ray2D>(state, &NewRay2D);
-    RegisterValueClass<Line2D>(state, &NewLine2D);
+    RegisterValueClass<LineSegment2D, &LineSegment2D::pointA, &LineSegment2D::pointB>(state);
+    RegisterValueClass<Circle2D, &Circle2D::center, &Circle2D::radius>(state);
+    RegisterValueClass<Ray2D, &Ray2D::origin, &Ray2D::direction>(state);
+    RegisterValueClass<Line2D, &Line2D::point, &Line2D::direction>(state);
 }
 
 }  // namespace Math

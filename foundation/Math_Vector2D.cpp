@@ -1,3 +1,6 @@
+// Stream form of points and vectors: x, then y, each a little-endian 32-bit
+// float (8 bytes).
+
 #include "Math_Vector2D.h"
 
 #include <algorithm>

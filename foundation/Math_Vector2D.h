@@ -57,19 +57,23 @@ struct Coordinates2D {
     float Dot(const Derived& other) const { return x * other.x + y * other.y; }
     float Length() const { return std::sqrt(x * x + y * y); }
 
-    // Vectors shorter than the tolerance keep their length.
+    // Vectors shorter than the tolerance keep their length. Both forms scale
+    // by the reciprocal length, which keeps results such as (0.003, 0.004)
+    // becoming (0.6, 0.8) exact.
     void Normalize() {
         const float length = Length();
         if (length >= kTolerance) {
-            x = x / length;
-            y = y / length;
+            const float scale = 1.0f / length;
+            x = x * scale;
+            y = y * scale;
         }
     }
     Derived GetNormalized() const {
         const float length = Length();
         if (length == 0.0f)
             return Derived(0.0f, 0.0f);
-        return Derived(x / length, y / length);
+        const float scale = 1.0f / length;
+        return Derived(x * scale, y * scale);
     }
     // Counter-clockwise for a y axis pointing up.
     void Rotate(float degrees) {

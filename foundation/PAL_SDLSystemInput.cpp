@@ -88,6 +88,10 @@ SDLSystemInput::SDLSystemInput() {
     // Until the first event, whatever the system knows.
     if (SDL_WasInit(SDL_INIT_VIDEO))
         SDL_GetGlobalMouseState(&cursorX, &cursorY);
+    ReadToggles();
+}
+
+void SDLSystemInput::ReadToggles() {
     const SDL_Keymod modifiers = SDL_GetModState();
     capsLock = (modifiers & KMOD_CAPS) != 0;
     numLock = (modifiers & KMOD_NUM) != 0;
@@ -143,6 +147,11 @@ void SDLSystemInput::HandleEvent(const SDL_Event& event) {
             // The modifiers of a key event tell the toggles as they stand after it.
             capsLock = (event.key.keysym.mod & KMOD_CAPS) != 0;
             numLock = (event.key.keysym.mod & KMOD_NUM) != 0;
+            break;
+        case SDL_WINDOWEVENT:
+            // The toggles may have changed while another window had the keyboard.
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                ReadToggles();
             break;
         default:
             break;

@@ -29,6 +29,8 @@ public:
 private:
     SDLSystemInput();
 
+    // The toggles as SDL last saw them.
+    void ReadToggles();
     void SetCursorFromWindow(uint32_t windowId, int32_t x, int32_t y);
     void SetButton(uint8_t sdlButton, bool down);
 

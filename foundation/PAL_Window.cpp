@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "PAL_Error.h"
 #include "PAL_Platform.h"
@@ -15,13 +16,24 @@ namespace {
 // Name under which an SDL window carries its PAL::Window.
 constexpr const char* kWindowDataName = "PAL::Window";
 
-// The video subsystem starts with the first window and stays up for the
-// process, as a window class is registered once.
+// SDL stays up for the rest of the process once a part of it is started, and
+// is shut down at exit, so that what it holds of the system is released.
+void ShutDownSdlAtExit() {
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    std::atexit(SDL_Quit);
+}
+
+// The video subsystem starts with the first window, as a window class is
+// registered once.
 void InitializeVideo() {
     static bool initialized = false;
     if (initialized)
         return;
     initialized = true;
+    ShutDownSdlAtExit();
     // A close only asks the window; the quit request is the window's own decision.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_InitSubSystem(SDL_INIT_VIDEO);
@@ -30,8 +42,10 @@ void InitializeVideo() {
 }
 
 void InitializeEventQueue() {
-    if (!SDL_WasInit(SDL_INIT_EVENTS))
-        SDL_InitSubSystem(SDL_INIT_EVENTS);
+    if (SDL_WasInit(SDL_INIT_EVENTS))
+        return;
+    ShutDownSdlAtExit();
+    SDL_InitSubSystem(SDL_INIT_EVENTS);
 }
 
 SDL_Rect GetUsableArea() {
@@ -85,8 +99,6 @@ Window::Window(int32_t clientWidth, int32_t clientHeight) {
     if (!handle)
         return;
     SDL_SetWindowData(handle, kWindowDataName, this);
-    if (callbacks.create)
-        callbacks.create(this);
 }
 
 Window::~Window() { Destory(); }
@@ -308,3 +320,9 @@ void PostQuit() {
 }
 
 }  // namespace PAL
+
+#ifdef __SANITIZE_ADDRESS__
+// SDL opens a D-Bus connection, and libdbus keeps a block until dbus_shutdown,
+// which SDL 2.26 never calls: not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif

@@ -29,6 +29,8 @@ public:
         void (*shown)(Window* window, uint8_t shown) = nullptr;
         void (*paint)(Window* window) = nullptr;
         void (*close)(Window* window, uint8_t* veto) = nullptr;
+        // The window is created by its constructor, before an owner can set
+        // this slot: kept for the table's layout, never called.
         void (*create)(Window* window) = nullptr;
         void (*destroy)(Window* window) = nullptr;
         void (*activate)(Window* window, uint8_t active) = nullptr;
@@ -113,8 +115,6 @@ private:
     Callbacks callbacks;
     int32_t pixelFormat = 0;
     SizeState sizeState = SizeState::kNormal;
-    // Set while the window undoes a vetoed change, whose own event is not asked again.
-    bool undoingChange = false;
 };
 
 // Client origin for a window of the given client size on an area: centred when

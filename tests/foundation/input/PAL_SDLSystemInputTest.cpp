@@ -137,6 +137,18 @@ TEST(SDLSystemInput, TogglesFollowTheModifiersOfKeyEvents) {
     input.HandleEvent(KeyEvent(SDL_SCANCODE_A, false, KMOD_LSHIFT));
     EXPECT_FALSE(input.IsCapsLockOn());
     EXPECT_FALSE(input.IsNumLockOn());
+
+    // Gaining the focus reads the toggles SDL saw meanwhile.
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_SetModState(KMOD_NUM);
+    input.HandleEvent(focus);
+    EXPECT_FALSE(input.IsCapsLockOn());
+    EXPECT_TRUE(input.IsNumLockOn());
+    SDL_SetModState(KMOD_NONE);
+    input.HandleEvent(focus);
+    EXPECT_FALSE(input.IsNumLockOn());
 }
 
 TEST(SDLSystemInput, MouseButtonsFillTheMaskAndTheirVirtualKeys) {

@@ -46,6 +46,8 @@ struct ChoiceCase {
     DisplayMode expected;
 };
 
+void PrintTo(const ChoiceCase& choice, std::ostream* out) { *out << choice.name; }
+
 class ChooseDisplayModeTest : public testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(ChooseDisplayModeTest, ChoosesDepthThenResolutionThenRate) {

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <functional>
+#include <string>
 
 #include "Internal_GLCodes.h"
 #include "Renderer_IRenderer.h"
@@ -17,6 +18,8 @@ struct CodeCase {
     int32_t code;
     GLenum expected;
 };
+
+void PrintTo(const CodeCase& codeCase, std::ostream* out) { *out << codeCase.table << " " << codeCase.code; }
 
 class GLCodeTableTest : public testing::TestWithParam<CodeCase> {};
 
@@ -72,9 +75,13 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"minification", kMinificationPlain, 0, GL_NEAREST},
         CodeCase{"minification", kMinificationPlain, 1, GL_LINEAR},
         CodeCase{"minification", kMinificationPlain, 2, GL_NEAREST},
-        CodeCase{"minification with mipmaps", kMinificationMipmapped, 0, GL_NEAREST_MIPMAP_NEAREST},
-        CodeCase{"minification with mipmaps", kMinificationMipmapped, 1, GL_LINEAR_MIPMAP_LINEAR},
-        CodeCase{"minification with mipmaps", kMinificationMipmapped, 2, GL_NEAREST}));
+        CodeCase{"mipmappedMinification", kMinificationMipmapped, 0, GL_NEAREST_MIPMAP_NEAREST},
+        CodeCase{"mipmappedMinification", kMinificationMipmapped, 1, GL_LINEAR_MIPMAP_LINEAR},
+        CodeCase{"mipmappedMinification", kMinificationMipmapped, 2, GL_NEAREST}),
+    [](const testing::TestParamInfo<CodeCase>& info) {
+        const int32_t code = info.param.code;
+        return std::string(info.param.table) + (code < 0 ? "Minus" : "") + std::to_string(code < 0 ? -code : code);
+    });
 
 TEST(GLPrimitiveTest, KnownTypesDrawAndOthersDoNot) {
     const std::pair<int32_t, GLenum> known[] = {

@@ -320,9 +320,9 @@ TEST_F(OGLRendererStateTest, TextureUnitStateMakesItsUnitActive) {
 }
 
 // Runs on a driver without multitexturing in its own test entry.
-class ReducedDriverTest : public RendererFixture {};
+class ReducedDriverRendererTest : public RendererFixture {};
 
-TEST_F(ReducedDriverTest, WithoutMultitexturingUnitThreeLandsOnUnitZero) {
+TEST_F(ReducedDriverRendererTest, WithoutMultitexturingUnitThreeLandsOnUnitZero) {
     if (ogl->HasMultitexture())
         GTEST_SKIP() << "needs a renderer without multitexturing";
     const Core::SmartPointer<ITexture> texture = TextureCache::GetInstance()->GetTexture("", false);
@@ -337,6 +337,20 @@ TEST_F(ReducedDriverTest, WithoutMultitexturingUnitThreeLandsOnUnitZero) {
     glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &environment);
     EXPECT_EQ(GLenum(environment), GLenum(GL_MODULATE));
     renderer->SetTexture(0, nullptr);
+}
+
+TEST_F(ReducedDriverRendererTest, WithoutMultitexturingTextureMatrixTwoLoadsIntoUnitZero) {
+    if (ogl->HasMultitexture())
+        GTEST_SKIP() << "needs a renderer without multitexturing";
+    EXPECT_EQ(ogl->GetTextureUnitCount(), 1);
+    const Math::Matrix4x4 matrix = Math::Matrix4x4::Translation(0.5f, 0.0f, 0.0f);
+    renderer->SetTextureMatrix(2, matrix);
+    EXPECT_EQ(ogl->GetActiveUnit(), 0);
+    GLfloat loaded[16];
+    glGetFloatv(GL_TEXTURE_MATRIX, loaded);
+    EXPECT_EQ(loaded[12], 0.5f);
+    EXPECT_EQ(renderer->GetTextureMatrix(2).m[12], 0.5f);
+    EXPECT_EQ(renderer->GetTextureMatrix(0).m[12], 0.0f);
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+#include "Collision_Actor.h"
+#include "Collision_DynamicObject.h"
+#include "Collision_GeometricCollision.h"
+#include "Collision_QwRect.h"
+#include "Collision_ScriptSupport.h"
+
+namespace Collision2D {
+
+namespace {
+
+void RegisterClass(lua_State* state, const ScriptMethodEntry* methods, const ScriptPropertyEntry* properties) {
+    Core::RegisterScriptClass(state, methods);
+    if (properties)
+        RegisterScriptProperties(state, methods[0].name, properties);
+}
+
+const ScriptMethodEntry kRectangleMethods[] = {{QwRect::kScriptName, nullptr}, {nullptr, nullptr}};
+
+}  // namespace
+
+void RegisterScriptClasses(lua_State* state) {
+    RegisterClass(state, kRectangleMethods, QwRect::scriptProperties);
+    RegisterClass(state, DynamicCollisionCircle::scriptMethods, DynamicCollisionCircle::scriptProperties);
+    RegisterClass(state, DynamicCollisionLineSegment::scriptMethods, DynamicCollisionLineSegment::scriptProperties);
+    RegisterClass(state, DynamicCollisionHotSpot::scriptMethods, nullptr);
+    RegisterClass(state, StaticCollisionCircle::scriptMethods, StaticCollisionCircle::scriptProperties);
+    RegisterClass(state, StaticCollisionLineSegment::scriptMethods, StaticCollisionLineSegment::scriptProperties);
+    RegisterClass(state, CollisionFrame::scriptMethods, nullptr);
+    RegisterClass(state, CollisionAnimation::scriptMethods, nullptr);
+    RegisterClass(state, CollisionActor::scriptMethods, nullptr);
+    RegisterClass(state, DynamicObject::scriptMethods, nullptr);
+}
+
+}  // namespace Collision2D

@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+
+#include "PictureFiles.h"
+#include "Renderer_Picture.h"
+#include "Renderer_Surface.h"
+
+namespace {
+
+using namespace Renderer;
+using RenderingTest::FileAccessWatch;
+using RenderingTest::PictureData;
+using RenderingTest::PictureKind;
+using RenderingTest::RawSurfaceBytes;
+using RenderingTest::ScopedCurrentDirectory;
+using RenderingTest::TemporaryFolder;
+using RenderingTest::WriteBytes;
+using RenderingTest::WritePicture;
+
+using Rgba = std::array<uint8_t, 4>;
+
+Rgba SurfacePixel(const Surface& surface, int32_t column, int32_t row) {
+    const uint8_t* pixel = surface.GetPixels() + (size_t(row) * surface.GetWidth() + column) * 4;
+    return {pixel[0], pixel[1], pixel[2], pixel[3]};
+}
+
+Picture ToPicture(const PictureData& data) {
+    Picture picture(data.width, data.height);
+    picture.GetPixels() = data.pixels;
+    return picture;
+}
+
+bool IsTestPattern(const Surface& surface) {
+    return surface.GetWidth() == 256 && surface.GetHeight() == 256 &&
+           SurfacePixel(surface, 255, 0) == Rgba{255, 255, 255, 255} && SurfacePixel(surface, 5, 3) == Rgba{6, 6, 6, 255};
+}
+
+// ---- Transparent pixels ----------------------------------------------------------------
+
+TEST(FillTransparentPixelTest, WithoutVisibleNeighboursThePixelKeepsItself) {
+    PictureData data(3, 3);
+    data.Fill(9, 8, 7, 0);
+    data.Set(1, 1, 40, 50, 60, 0);
+    EXPECT_EQ(FillTransparentPixel(ToPicture(data), 1, 1), (Rgba{40, 50, 60, 0}));
+}
+
+TEST(FillTransparentPixelTest, CornerTakesItsOnlyVisibleNeighbour) {
+    PictureData data(3, 3);
+    data.Fill(0, 0, 0, 0);
+    data.Set(1, 1, 200, 100, 50, 255);
+    EXPECT_EQ(FillTransparentPixel(ToPicture(data), 0, 0), (Rgba{200, 100, 50, 0}));
+    EXPECT_EQ(FillTransparentPixel(ToPicture(data), 2, 2), (Rgba{200, 100, 50, 0}));
+}
+
+TEST(FillTransparentPixelTest, AverageIsTruncated) {
+    PictureData data(3, 1);
+    data.Fill(0, 0, 0, 0);
+    data.Set(0, 0, 10, 0, 0, 255);
+    data.Set(2, 0, 11, 3, 0, 1);
+    EXPECT_EQ(FillTransparentPixel(ToPicture(data), 1, 0), (Rgba{10, 1, 0, 0}));
+}
+
+TEST(FillTransparentPixelTest, NeighboursAreReadFromThePictureNotFromConvertedPixels) {
+    // Two transparent pixels side by side next to one opaque pixel: the
+    // second is coloured from the opaque one only, not from its coloured
+    // neighbour.
+    PictureData data(3, 1);
+    data.Set(0, 0, 90, 0, 0, 255);
+    data.Set(1, 0, 0, 0, 0, 0);
+    data.Set(2, 0, 0, 0, 0, 0);
+    const Core::SmartPointer<Surface> surface = Surface::FromPicture(ToPicture(data));
+    EXPECT_EQ(SurfacePixel(*surface, 1, 0), (Rgba{90, 0, 0, 0}));
+    EXPECT_EQ(SurfacePixel(*surface, 2, 0), (Rgba{0, 0, 0, 0}));
+}
+
+// ---- Conversion ---------------------------------------------------------------------
+
+TEST(SurfaceTest, OnePixelPictureConvertsToOnePixel) {
+    PictureData data(1, 1);
+    data.Set(0, 0, 1, 2, 3, 4);
+    const Core::SmartPointer<Surface> surface = Surface::FromPicture(ToPicture(data));
+    EXPECT_EQ(surface->GetWidth(), 1);
+    EXPECT_EQ(surface->GetHeight(), 1);
+    EXPECT_EQ(surface->GetPitch(), 4);
+    EXPECT_EQ(surface->GetFormat(), 0);
+    EXPECT_EQ(SurfacePixel(*surface, 0, 0), (Rgba{1, 2, 3, 4}));
+}
+
+TEST(SurfaceTest, BottomRowComesFirst) {
+    PictureData data(2, 3);
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < 2; ++x)
+            data.Set(x, y, uint8_t(10 * y), uint8_t(x), 0, 255);
+    const Core::SmartPointer<Surface> surface = Surface::FromPicture(ToPicture(data));
+    EXPECT_EQ(SurfacePixel(*surface, 0, 0), (Rgba{20, 0, 0, 255}));
+    EXPECT_EQ(SurfacePixel(*surface, 1, 1), (Rgba{10, 1, 0, 255}));
+    EXPECT_EQ(SurfacePixel(*surface, 0, 2), (Rgba{0, 0, 0, 255}));
+}
+
+TEST(SurfaceTest, SizedSurfaceStartsZero) {
+    const Surface surface(5, 2, 7);
+    EXPECT_EQ(surface.GetWidth(), 5);
+    EXPECT_EQ(surface.GetHeight(), 2);
+    EXPECT_EQ(surface.GetPitch(), 20);
+    EXPECT_EQ(surface.GetFormat(), 7);
+    EXPECT_EQ(SurfacePixel(surface, 4, 1), (Rgba{0, 0, 0, 0}));
+}
+
+TEST(SurfaceTest, TestPatternIsTheGreyXorPattern) {
+    Surface surface(1, 1, 0);
+    surface.MakeTestPattern();
+    EXPECT_EQ(surface.GetWidth(), 256);
+    EXPECT_EQ(surface.GetHeight(), 256);
+    EXPECT_EQ(surface.GetPitch(), 1024);
+    EXPECT_EQ(SurfacePixel(surface, 0, 0), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(SurfacePixel(surface, 255, 0), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(SurfacePixel(surface, 5, 3), (Rgba{6, 6, 6, 255}));
+}
+
+// ---- Files ---------------------------------------------------------------------------
+
+class SurfaceFileTest : public testing::Test {
+protected:
+    TemporaryFolder folder;
+};
+
+TEST_F(SurfaceFileTest, EmptyNameGivesTheTestPatternWithoutTouchingAFile) {
+    ScopedCurrentDirectory inFolder(folder.path);
+    FileAccessWatch watch(folder.path);
+    const Surface surface("");
+    EXPECT_TRUE(IsTestPattern(surface));
+    EXPECT_EQ(watch.CountEvents(), 0);
+
+    // The watch sees a name that is looked for.
+    const Surface missing("Missing.raw");
+    EXPECT_TRUE(IsTestPattern(missing));
+    EXPECT_GT(watch.CountEvents(), 0);
+}
+
+struct DecodedCase {
+    const char* name;
+    PictureKind kind;
+};
+
+void PrintTo(const DecodedCase& decoded, std::ostream* out) { *out << decoded.name; }
+
+class PictureDecodingTest : public SurfaceFileTest, public testing::WithParamInterface<DecodedCase> {};
+
+TEST_P(PictureDecodingTest, PictureNamesAreDecodedWhateverTheirCase) {
+    // Quadrants of 8 × 8, which JPEG keeps apart: red top left, green bottom
+    // right, blue elsewhere.
+    PictureData data(16, 16);
+    data.Fill(0, 0, 255, 255);
+    for (int32_t y = 0; y < 8; ++y) {
+        for (int32_t x = 0; x < 8; ++x) {
+            data.Set(x, y, 255, 0, 0, 255);
+            data.Set(x + 8, y + 8, 0, 255, 0, 255);
+        }
+    }
+    const std::string path = folder.File(GetParam().name);
+    ASSERT_TRUE(WritePicture(path, data, GetParam().kind));
+    Surface surface(1, 1, 0);
+    ASSERT_TRUE(surface.LoadImage(path.c_str()));
+    ASSERT_EQ(surface.GetWidth(), 16);
+    ASSERT_EQ(surface.GetHeight(), 16);
+    // The picture's top rows are the surface's last ones.
+    const Rgba topLeft = SurfacePixel(surface, 3, 12);
+    const Rgba bottomRight = SurfacePixel(surface, 12, 3);
+    const int tolerance = GetParam().kind == PictureKind::kJpeg ? 8 : 0;
+    EXPECT_NEAR(topLeft[0], 255, tolerance);
+    EXPECT_NEAR(topLeft[1], 0, tolerance);
+    EXPECT_NEAR(topLeft[2], 0, tolerance);
+    EXPECT_NEAR(bottomRight[0], 0, tolerance);
+    EXPECT_NEAR(bottomRight[1], 255, tolerance);
+    EXPECT_EQ(topLeft[3], 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(Suffixes, PictureDecodingTest,
+                         testing::Values(DecodedCase{"lower.png", PictureKind::kPng},
+                                         DecodedCase{"UPPER.PNG", PictureKind::kPng},
+                                         DecodedCase{"Mixed.Png", PictureKind::kPng},
+                                         DecodedCase{"picture.bmp", PictureKind::kBmp},
+                                         DecodedCase{"photo.jpg", PictureKind::kJpeg}),
+                         [](const testing::TestParamInfo<DecodedCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& character : name)
+                                 if (character == '.')
+                                     character = '_';
+                             return name;
+                         });
+
+TEST_F(SurfaceFileTest, DecodedPictureColoursItsTransparentPixels) {
+    PictureData data(2, 1);
+    data.Set(0, 0, 200, 100, 50, 255);
+    data.Set(1, 0, 0, 0, 0, 0);
+    const std::string path = folder.File("sprite.png");
+    ASSERT_TRUE(WritePicture(path, data, PictureKind::kPng));
+    const Surface surface(path.c_str());
+    EXPECT_EQ(SurfacePixel(surface, 1, 0), (Rgba{200, 100, 50, 0}));
+}
+
+TEST_F(SurfaceFileTest, JpegSuffixGoesToTheRawReader) {
+    PictureData data(4, 4);
+    data.Fill(255, 0, 0, 255);
+    const std::string path = folder.File("photo.jpeg");
+    ASSERT_TRUE(WritePicture(path, data, PictureKind::kJpeg));
+    Surface surface(1, 1, 0);
+    EXPECT_FALSE(surface.LoadImage(path.c_str()));
+    // Read as a raw surface, the picture's header is damage: the test pattern.
+    EXPECT_TRUE(IsTestPattern(Surface(path.c_str())));
+}
+
+TEST_F(SurfaceFileTest, RawSurfaceFileIsReadAsItStands) {
+    std::vector<uint8_t> pixels(2 * 3 * 4);
+    for (size_t index = 0; index < pixels.size(); ++index)
+        pixels[index] = uint8_t(index);
+    const std::string path = folder.File("level.surface");
+    WriteBytes(path, RawSurfaceBytes(2, 3, pixels));
+    const Surface surface(path.c_str());
+    EXPECT_EQ(surface.GetWidth(), 2);
+    EXPECT_EQ(surface.GetHeight(), 3);
+    EXPECT_EQ(surface.GetPitch(), 8);
+    EXPECT_EQ(SurfacePixel(surface, 1, 2), (Rgba{20, 21, 22, 23}));
+}
+
+struct DamagedCase {
+    const char* name;
+    std::vector<uint8_t> bytes;
+};
+
+void PrintTo(const DamagedCase& damaged, std::ostream* out) { *out << damaged.name; }
+
+class DamagedRawSurfaceTest : public SurfaceFileTest, public testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedRawSurfaceTest, GivesTheTestPattern) {
+    const std::string path = folder.File(std::string(GetParam().name) + ".raw");
+    WriteBytes(path, GetParam().bytes);
+    EXPECT_TRUE(IsTestPattern(Surface(path.c_str())));
+}
+
+std::vector<uint8_t> Header(int32_t width, int32_t height, size_t pixelBytes) {
+    return RawSurfaceBytes(width, height, std::vector<uint8_t>(pixelBytes, 7));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, DamagedRawSurfaceTest,
+    testing::Values(DamagedCase{"Empty", {}}, DamagedCase{"ShortHeader", {1, 0, 0, 0, 2, 0}},
+                    DamagedCase{"TooFewPixels", Header(4, 4, 63)}, DamagedCase{"TooManyPixels", Header(4, 4, 65)},
+                    DamagedCase{"ZeroWidth", Header(0, 4, 0)}, DamagedCase{"NegativeHeight", Header(4, -4, 64)},
+                    DamagedCase{"HugeSides", Header(100000, 100000, 16)},
+                    DamagedCase{"SideAboveTheLimit", Header(16385, 1, 16385 * 4)},
+                    DamagedCase{"ProductOverflowsThirtyTwoBits", Header(65536, 16384, 0)},
+                    DamagedCase{"PictureBytes", {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                                 0, 0, 0, 1, 0, 0, 0, 1}}),
+    [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SurfaceFileTest, DamagedPictureFallsBackToTheRawReaderAndThePattern) {
+    const std::string path = folder.File("broken.png");
+    WriteBytes(path, {0x89, 'P', 'N', 'G', 1, 2, 3});
+    Surface surface(1, 1, 0);
+    EXPECT_FALSE(surface.LoadImage(path.c_str()));
+    EXPECT_TRUE(IsTestPattern(Surface(path.c_str())));
+}
+
+TEST_F(SurfaceFileTest, BackslashPathsReachTheFile) {
+    PictureData data(2, 2);
+    data.Fill(1, 2, 3, 255);
+    std::filesystem::create_directory(folder.File("Animations"));
+    ASSERT_TRUE(WritePicture(folder.File("Animations/ship.png"), data, PictureKind::kPng));
+    const Surface surface((folder.path + "\\Animations\\ship.png").c_str());
+    EXPECT_EQ(surface.GetWidth(), 2);
+    EXPECT_EQ(SurfacePixel(surface, 0, 0), (Rgba{1, 2, 3, 255}));
+}
+
+// ---- Picture names and scaling ---------------------------------------------------------
+
+TEST(PictureTest, PictureNamesByTheirUpperCasedSuffix) {
+    EXPECT_TRUE(IsPictureFileName("a.png"));
+    EXPECT_TRUE(IsPictureFileName("a.PNG"));
+    EXPECT_TRUE(IsPictureFileName("dir\\a.Bmp"));
+    EXPECT_TRUE(IsPictureFileName("a.jpg"));
+    EXPECT_FALSE(IsPictureFileName("a.jpeg"));
+    EXPECT_FALSE(IsPictureFileName("a.png.raw"));
+    EXPECT_FALSE(IsPictureFileName("png"));
+    EXPECT_FALSE(IsPictureFileName(""));
+}
+
+TEST(PictureTest, ScalingToTheSameSizeKeepsEveryPixel) {
+    PictureData data(3, 2);
+    for (size_t index = 0; index < data.pixels.size(); ++index)
+        data.pixels[index] = uint8_t(index * 11);
+    const Picture picture = ToPicture(data);
+    const Picture same = picture.Scaled(3, 2);
+    EXPECT_EQ(std::vector<uint8_t>(same.GetPixel(0, 0), same.GetPixel(0, 0) + 24), data.pixels);
+}
+
+TEST(PictureTest, ShrinkingAveragesTheCoveredArea) {
+    PictureData data(4, 2);
+    data.Fill(0, 0, 0, 255);
+    data.Set(0, 0, 200, 0, 0, 255);
+    data.Set(1, 0, 100, 0, 0, 255);
+    data.Set(0, 1, 100, 0, 0, 255);
+    data.Set(1, 1, 0, 40, 0, 255);
+    const Picture half = ToPicture(data).Scaled(2, 1);
+    EXPECT_EQ(half.GetPixel(0, 0)[0], 100);
+    EXPECT_EQ(half.GetPixel(0, 0)[1], 10);
+    EXPECT_EQ(half.GetPixel(1, 0)[0], 0);
+    EXPECT_EQ(half.GetPixel(1, 0)[3], 255);
+}
+
+TEST(PictureTest, GrowingInterpolatesBetweenPixelCentres) {
+    PictureData data(2, 1);
+    data.Set(0, 0, 0, 0, 0, 255);
+    data.Set(1, 0, 200, 0, 0, 255);
+    const Picture grown = ToPicture(data).Scaled(4, 1);
+    EXPECT_EQ(grown.GetPixel(0, 0)[0], 0);
+    EXPECT_EQ(grown.GetPixel(1, 0)[0], 50);
+    EXPECT_EQ(grown.GetPixel(2, 0)[0], 150);
+    EXPECT_EQ(grown.GetPixel(3, 0)[0], 200);
+}
+
+TEST(PictureTest, InvisiblePixelsLendNoColour) {
+    PictureData data(2, 1);
+    data.Set(0, 0, 240, 120, 60, 255);
+    data.Set(1, 0, 0, 0, 0, 0);
+    const Picture shrunk = ToPicture(data).Scaled(1, 1);
+    EXPECT_EQ(shrunk.GetPixel(0, 0)[0], 240);
+    EXPECT_EQ(shrunk.GetPixel(0, 0)[1], 120);
+    EXPECT_EQ(shrunk.GetPixel(0, 0)[3], 128);
+}
+
+TEST(PictureTest, UnreadableFileLeavesThePictureEmpty) {
+    Picture picture;
+    EXPECT_FALSE(picture.Load("/nonexistent/folder/picture.png"));
+    EXPECT_EQ(picture.GetWidth(), 0);
+}
+
+}  // namespace
