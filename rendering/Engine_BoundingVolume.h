@@ -1,0 +1,50 @@
+#pragma once
+// A node's box in its local and in world coordinates, with a coloured debug
+// mesh that shows the world box as twelve triangles. Corners follow the box
+// corner order of Math::BoundingBox.
+
+#include "Core_Object.h"
+#include "Engine_Mesh.h"
+#include "Math_BoundingBox.h"
+#include "Math_Color.h"
+#include "Math_Matrix4x4.h"
+
+namespace Engine {
+
+class BoundingVolume {
+public:
+    // Both boxes a cube of half-size 5; the debug colour comes from the
+    // engine's random sequence (three draws: red, green, blue).
+    BoundingVolume();
+    // Boxes copied; the debug mesh is an independent clone.
+    BoundingVolume(const BoundingVolume& other);
+    BoundingVolume& operator=(const BoundingVolume&) = delete;
+
+    // A new debug mesh in the colour, its eight vertices at the origin; both
+    // boxes reset to the cube of half-size 5.
+    void CreateDebugMesh(const Math::Color& color);
+    // Both boxes become the box; the debug mesh follows.
+    void SetBox(const Math::BoundingBox& box);
+    // World corners become the local corners transformed by the matrix; the
+    // world box's centre and planes stay as they were.
+    void Transform(const Math::Matrix4x4& matrix);
+    // The world box grows to enclose the other volume's world box.
+    void Merge(const BoundingVolume& other);
+    // The debug mesh's vertices become the world box corners.
+    void UpdateDebugMesh();
+
+    Core::SmartPointer<Mesh> GetDebugMesh() const { return debugMesh; }
+    const Math::BoundingBox& GetWorldBox() const { return worldBox; }
+    const Math::BoundingBox& GetLocalBox() const { return localBox; }
+
+    // The debug box: one blended part over 36 indices.
+    static constexpr int kDebugIndexCount = 36;
+    static const uint32_t kDebugIndices[kDebugIndexCount];
+
+private:
+    Math::BoundingBox worldBox;
+    Math::BoundingBox localBox;
+    Core::SmartPointer<Mesh> debugMesh;
+};
+
+}  // namespace Engine

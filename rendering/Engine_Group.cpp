@@ -1,0 +1,140 @@
+#include "Engine_Group.h"
+
+#include <algorithm>
+
+#include "Core_File.h"
+
+namespace Engine {
+
+CORE_DEFINE_CLASS(Group, "Engine::Group", "Engine_Group")
+
+namespace {
+
+// The groups whose Load is running, innermost last. A damaged stream can
+// name one of them as a child of its own descendant; such a child would close
+// a cycle in the tree and is refused.
+std::vector<const Group*> g_loadingGroups;
+
+bool IsLoading(const Node* node) {
+    return std::find(g_loadingGroups.begin(), g_loadingGroups.end(), node) != g_loadingGroups.end();
+}
+
+}  // namespace
+
+Group::Group(const Group& other) : Node(other) {
+    children.reserve(other.children.size());
+    for (const Core::SmartPointer<Node>& child : other.children) {
+        Core::SmartPointer<Node> copy(child->Clone());
+        copy->SetParent(this);
+        children.push_back(copy);
+    }
+}
+
+Group::~Group() {
+    for (const Core::SmartPointer<Node>& child : children) {
+        if (child->GetParent() == this)
+            child->SetParent(nullptr);
+    }
+}
+
+Group* Group::Clone() const { return new ("Engine_Group", __LINE__) Group(*this); }
+
+void Group::Save(Core::File& file) const {
+    Node::Save(file);
+    file << static_cast<uint32_t>(children.size());
+    for (const Core::SmartPointer<Node>& child : children)
+        file.WriteObject(child.Get());
+}
+
+// Each child's parent comes from its own stored parent reference, a back
+// reference to this group.
+void Group::Load(Core::File& file) {
+    Node::Load(file);
+    g_loadingGroups.push_back(this);
+    uint32_t count = 0;
+    if (Core::ReadListCount(file, count)) {
+        for (uint32_t i = 0; i < count && !file.HasFailed(); ++i) {
+            Node* child = nullptr;
+            Core::ReadObjectReference(file, child);
+            if (child && !IsLoading(child))
+                children.emplace_back(child);
+        }
+    }
+    g_loadingGroups.pop_back();
+}
+
+void Group::TraverseWithArgument(void* argument) {
+    for (const Core::SmartPointer<Node>& child : children)
+        child->TraverseWithArgument(argument);
+}
+
+Core::SmartPointer<Node> Group::FindByName(const Core::String& searched) {
+    if (name == searched)
+        return this;
+    for (const Core::SmartPointer<Node>& child : children) {
+        Core::SmartPointer<Node> found = child->FindByName(searched);
+        if (found)
+            return found;
+    }
+    return nullptr;
+}
+
+void Group::Traverse() {
+    for (const Core::SmartPointer<Node>& child : children)
+        child->Traverse();
+}
+
+// The group's own box is transformed before the children merge into it, so
+// it ends enclosing its own box and every merging child's.
+void Group::Update(float dt) {
+    RunUpdateHooks(dt);
+    TakeParentWorldMatrix();
+    boundingVolume.Transform(worldMatrix);
+    UpdateChildren(dt);
+    MergeIntoParent();
+}
+
+void Group::RenderSubtree() {
+    Render();
+    for (const Core::SmartPointer<Node>& child : children)
+        child->RenderSubtree();
+}
+
+void Group::SetVisibleRecursive(bool isVisible) {
+    visible = isVisible;
+    for (const Core::SmartPointer<Node>& child : children)
+        child->SetVisibleRecursive(isVisible);
+}
+
+void Group::SetShowBoundingVolumeRecursive(bool show) {
+    showBoundingVolume = show;
+    for (const Core::SmartPointer<Node>& child : children)
+        child->SetShowBoundingVolumeRecursive(show);
+}
+
+void Group::AddChild(Node* child) {
+    if (!child)
+        return;
+    child->SetParent(this);
+    children.emplace_back(child);
+    child->OnAttach();
+}
+
+void Group::RemoveChild(Node* child) {
+    const auto entry = std::find(children.begin(), children.end(), child);
+    if (entry != children.end())
+        children.erase(entry);
+}
+
+void Group::RemoveAllChildren() {
+    for (const Core::SmartPointer<Node>& child : children)
+        child->OnDetach();
+    children.clear();
+}
+
+void Group::UpdateChildren(float dt) {
+    for (const Core::SmartPointer<Node>& child : children)
+        child->Update(dt);
+}
+
+}  // namespace Engine

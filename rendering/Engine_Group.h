@@ -1,0 +1,61 @@
+#pragma once
+// A node that owns children, in insertion order. Updates, renders and
+// searches walk the children in that order.
+//
+// Stream form: the node's fields, then
+//   children count  uint32
+//   children        that many object references, in order
+
+#include <cstdint>
+#include <vector>
+
+#include "Engine_Node.h"
+
+namespace Engine {
+
+class Group : public Node {
+    CORE_DECLARE_CLASS(Group)
+
+public:
+    Group() = default;
+    // Deep: every child is cloned and hangs below the copy.
+    Group(const Group& other);
+    // Children that outlive the group no longer point to it.
+    ~Group() override;
+
+    Group* Clone() const override;
+    void Save(Core::File& file) const override;
+    void Load(Core::File& file) override;
+
+    int32_t GetNodeType() const override { return kTypeGroup; }
+    bool IsLeaf() const override { return false; }
+    void TraverseWithArgument(void* argument) override;
+    // Depth first, pre-order: the group itself, then each child's subtree.
+    Core::SmartPointer<Node> FindByName(const Core::String& searched) override;
+    void Traverse() override;
+    void Update(float dt) override;
+    // Renders the subtree; the frustum is for the drawable leaves.
+    void Draw(const Math::Frustum*) override { RenderSubtree(); }
+    // A group never shows its bounding volume.
+    void Render() override {}
+    void RenderSubtree() override;
+    void SetVisibleRecursive(bool isVisible) override;
+    void SetShowBoundingVolumeRecursive(bool show) override;
+
+    // Null is ignored. The node is not taken from a previous parent, and the
+    // same node may be added twice: callers detach first.
+    void AddChild(Node* child);
+    // Removes the first entry of the node; its parent pointer stays.
+    void RemoveChild(Node* child);
+    // Every child gets OnDetach, then the list is emptied.
+    void RemoveAllChildren();
+    void UpdateChildren(float dt);
+
+    int32_t GetChildCount() const { return static_cast<int32_t>(children.size()); }
+    Core::SmartPointer<Node> GetChild(int32_t index) const { return children[index]; }
+
+protected:
+    std::vector<Core::SmartPointer<Node>> children;
+};
+
+}  // namespace Engine

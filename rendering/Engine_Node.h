@@ -1,0 +1,137 @@
+#pragma once
+// A scene-graph node: a world matrix taken from its parent every frame, a
+// bounding volume, the visible, show-bounding-volume, update-bounding-volume
+// and HUD-object flags, an update callback, a name and controllers. Groups
+// own children; drawable leaves submit render items to the render queue.
+//
+// Stream form (after the object header of Core::File):
+//   worldMatrix          16 floats (64 bytes)
+//   parent               object reference
+//   reserved             byte (0 or 1)
+//   updateBoundingVolume byte
+//   showBoundingVolume   byte
+//   visible              byte
+//   hudObject            byte
+//   name                 string
+// The bounding volume, the controllers and the update callback are not
+// stored.
+
+#include <cstdint>
+#include <vector>
+
+#include "Core_Memory.h"
+#include "Core_Object.h"
+#include "Engine_BoundingVolume.h"
+#include "Engine_Controller.h"
+#include "Math_Frustum.h"
+#include "Math_Matrix4x4.h"
+
+namespace Engine {
+
+class Node;
+
+// Called first in every update with the node and the time step in seconds.
+using NodeUpdateCallback = void (*)(Node& node, float dt);
+
+class Node : public Core::Object {
+    CORE_DECLARE_CLASS(Node)
+
+public:
+    // Node types.
+    enum Type : int32_t {
+        kTypeNode = 0,
+        kTypeCamera = 1,
+        kTypeGroup = 3,
+        kTypeTransformationGroup = 4,
+        kTypeSceneGraph = 5,
+    };
+
+    Node();
+    // A copy is not in its source's parent's child list but points to that
+    // parent; controllers are cloned and given to the copy.
+    Node(const Node& other);
+    ~Node() override;
+
+    Node* Clone() const override;
+    void Save(Core::File& file) const override;
+    void Load(Core::File& file) override;
+
+    virtual int32_t GetNodeType() const { return kTypeNode; }
+    virtual bool IsLeaf() const { return true; }
+    virtual void TraverseWithArgument(void*) {}
+    virtual void GetWorldMatrix(Math::Matrix4x4& out) const { out = worldMatrix; }
+    // This node when its name equals the argument exactly, else null.
+    virtual Core::SmartPointer<Node> FindByName(const Core::String& searched);
+    virtual void Traverse() {}
+    // Callback, controllers, the parent's world matrix, and the node's box
+    // merged into the parent's.
+    virtual void Update(float dt);
+    virtual void Draw(const Math::Frustum*) {}
+    // Keeps the debug box current when it is shown; a plain node submits
+    // nothing.
+    virtual void Render();
+    virtual void RenderSubtree() {}
+    virtual void OnAttach() {}
+    virtual void OnDetach() {}
+    virtual void SetVisibleRecursive(bool isVisible) { visible = isVisible; }
+    virtual void SetShowBoundingVolumeRecursive(bool show) { showBoundingVolume = show; }
+    virtual void UpdateControllers(float dt);
+
+    // Recursive: through SetVisibleRecursive, so a group sets every
+    // descendant too.
+    void SetVisible(bool isVisible, bool recursive);
+    bool IsVisible() const { return visible; }
+    void SetShowBoundingVolume(bool show, bool recursive);
+    bool IsShowingBoundingVolume() const { return showBoundingVolume; }
+    void SetUpdateBoundingVolume(bool update) { updateBoundingVolume = update; }
+    bool IsUpdatingBoundingVolume() const { return updateBoundingVolume; }
+    void SetHUDObject(bool isHudObject) { hudObject = isHudObject; }
+    bool IsHUDObject() const { return hudObject; }
+
+    void GetName(Core::String& out) const { out = name; }
+    const Core::String& GetName() const { return name; }
+    void SetName(const Core::String& newName) { name = newName; }
+
+    Node* GetParent() const { return parent; }
+    void SetParent(Node* newParent) { parent = newParent; }
+    // The stored matrix, as updates and renders read their parent's.
+    const Math::Matrix4x4& GetStoredWorldMatrix() const { return worldMatrix; }
+
+    BoundingVolume& GetBoundingVolume() { return boundingVolume; }
+    const BoundingVolume& GetBoundingVolume() const { return boundingVolume; }
+
+    void SetUpdateCallback(NodeUpdateCallback callback) { updateCallback = callback; }
+    // Does nothing: the callback every node starts with.
+    static void DefaultUpdateCallback(Node& node, float dt);
+
+    // Appends a controller (once) and hands it this node.
+    void AddController(Controller* controller);
+    int32_t GetControllerCount() const { return static_cast<int32_t>(controllers.size()); }
+    Core::SmartPointer<Controller> GetController(int32_t index) const { return controllers[index]; }
+
+protected:
+    // The callback and the controllers: the first steps of every update.
+    void RunUpdateHooks(float dt);
+    // The parent's stored world matrix, when there is a parent.
+    void TakeParentWorldMatrix();
+    // The node's world box merged into its parent's, when the flag asks.
+    void MergeIntoParent();
+    // Submits the bounding volume's debug box with the effect.
+    void SubmitDebugBox(Renderer::Effect* effect);
+
+    Math::Matrix4x4 worldMatrix;
+    // Not counted: the parent's child list holds this node.
+    Node* parent = nullptr;
+    BoundingVolume boundingVolume;
+    // Stored, copied and streamed; read by nothing.
+    bool reserved = true;
+    bool updateBoundingVolume = true;
+    bool showBoundingVolume = false;
+    bool visible = true;
+    bool hudObject = false;
+    NodeUpdateCallback updateCallback = &Node::DefaultUpdateCallback;
+    Core::String name;
+    std::vector<Core::SmartPointer<Controller>> controllers;
+};
+
+}  // namespace Engine

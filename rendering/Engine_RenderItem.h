@@ -1,0 +1,51 @@
+#pragma once
+// The record every drawing node hands to the render queue. The queue keeps
+// copies; copying adds a reference to the effect, the mesh and the texture.
+
+#include <cstdint>
+
+#include "Core_Object.h"
+#include "Engine_Mesh.h"
+#include "Math_Color.h"
+#include "Math_Matrix4x4.h"
+#include "Renderer_Effect.h"
+#include "Renderer_ITexture.h"
+#include "Renderer_StateCodes.h"
+
+namespace Engine {
+
+struct RenderItem {
+    Math::Matrix4x4 worldMatrix;
+    // Texture-coordinate transform of unit 0.
+    Math::Matrix4x4 textureMatrix;
+    Math::Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    Core::SmartPointer<Renderer::Effect> effect;
+    // Null for items that bring their own vertex array.
+    Core::SmartPointer<Mesh> mesh;
+    // The unit-0 texture of batched and particle items.
+    Core::SmartPointer<Renderer::ITexture> texture;
+    // Renderer primitive code: 0 points, 1 lines, 4 triangles.
+    int32_t primitiveType = 4;
+    // Per-vertex colours, 4 floats each: point items only.
+    const float* colorArray = nullptr;
+    // Positions, 3 floats each, of items without a mesh. The memory must stay
+    // alive until the queue is flushed.
+    const float* vertexArray = nullptr;
+    // Sort key written by the blended and overlay passes.
+    float depth = 0.0f;
+    int32_t meshPart = -1;
+    int32_t vertexCount = 0;
+    // Blend factors of a particle item (BlendFactor codes).
+    int32_t blendSource = Renderer::kBlendSourceAlpha;
+    int32_t blendDestination = Renderer::kBlendOneMinusSourceAlpha;
+    // Drawn with the identity view matrix.
+    bool identityView = false;
+    // A textured unit quad drawn with the queue's sprite effect.
+    bool batched = false;
+    // Drawn over everything in the last viewport.
+    bool overlay = false;
+    // Drawn with the queue's particle effect and this item's blend factors.
+    bool particle = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,51 @@
+#pragma once
+// A group with a local transformation that it multiplies onto its parent's
+// world matrix. The game framework gives every game object one and writes
+// the object's position, rotation and scale into it each frame.
+//
+// Stream form: the group's fields, then
+//   transformation   16 floats (64 bytes)
+//   reservedMatrixA  16 floats
+//   reservedMatrixB  16 floats
+
+#include "Engine_Group.h"
+#include "Renderer_Effect.h"
+
+namespace Engine {
+
+class TransformationGroup : public Group {
+    CORE_DECLARE_CLASS(TransformationGroup)
+
+public:
+    TransformationGroup();
+    // Deep like a group; the copy gets its own new debug-box effect.
+    TransformationGroup(const TransformationGroup& other);
+
+    TransformationGroup* Clone() const override;
+    void Save(Core::File& file) const override;
+    void Load(Core::File& file) override;
+
+    int32_t GetNodeType() const override { return kTypeTransformationGroup; }
+    // Parent's world matrix × transformation; the transformation alone
+    // without a parent. The stored world matrix is left alone.
+    void GetWorldMatrix(Math::Matrix4x4& out) const override;
+    // Unlike a plain group it does not forward.
+    void Traverse() override {}
+    void Update(float dt) override;
+    // Submits the debug box of the bounding volume when it is shown.
+    void Render() override;
+
+    void SetTransformation(const Math::Matrix4x4& matrix) { transformation = matrix; }
+    // Written in place by the game framework every frame.
+    Math::Matrix4x4* GetTransformation() { return &transformation; }
+    Core::SmartPointer<Renderer::Effect> GetEffect() const { return effect; }
+
+private:
+    Math::Matrix4x4 transformation;
+    // Stored and loaded; read by nothing.
+    Math::Matrix4x4 reservedMatrixA;
+    Math::Matrix4x4 reservedMatrixB;
+    Core::SmartPointer<Renderer::Effect> effect;
+};
+
+}  // namespace Engine

@@ -1,0 +1,159 @@
+// Construction, submission and clearing of the render queue; the drawing
+// passes are in Internal_RenderQueuePasses.cpp.
+
+#include "Internal_RenderQueue.h"
+
+#include <functional>
+
+#include "Engine_Camera.h"
+#include "Engine_SceneGraph.h"
+
+namespace Engine {
+
+namespace {
+
+RenderQueue* g_currentQueue = nullptr;
+
+}  // namespace
+
+RenderQueue::RenderQueue() {
+    g_currentQueue = this;
+    lineEffect = Renderer::Effect::CreateLineEffect();
+    pointEffect = Renderer::Effect::CreatePointEffect();
+    spriteEffect = Renderer::Effect::CreateSpriteEffect();
+    quadEffect = Renderer::Effect::CreateQuadEffect();
+    particleEffect = static_cast<Renderer::ParticleEffect*>(Renderer::Effect::CreateParticleEffect().Get());
+    BuildBatchingMesh();
+}
+
+// A queue that is gone is no longer current, so nothing submits to freed
+// memory.
+RenderQueue::~RenderQueue() {
+    if (g_currentQueue == this)
+        g_currentQueue = nullptr;
+}
+
+RenderQueue* RenderQueue::GetInstance() { return g_currentQueue; }
+
+void RenderQueue::SetCamera(Camera* newCamera) { camera = newCamera; }
+
+Core::SmartPointer<Camera> RenderQueue::GetCamera() const { return camera; }
+
+// The unit quad every sprite is drawn with: size, place and rotation come
+// from the item's world matrix, the picture from its texture.
+void RenderQueue::BuildBatchingMesh() {
+    batchingMesh = new ("Internal_RenderQueue", __LINE__) Mesh();
+    MeshPart part;
+    part.firstIndex = 0;
+    part.lastIndex = 5;
+    part.reserved = -1;
+    part.blended = true;
+    batchingMesh->AddPart(part);
+
+    const Math::Vector3D corners[6] = {
+        {-0.5f, -0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f},
+        {0.5f, 0.5f, 0.0f},   {-0.5f, 0.5f, 0.0f}, {-0.5f, -0.5f, 0.0f},
+    };
+    const TexCoord coordinates[6] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f},
+                                     {1.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 0.0f}};
+    for (const Math::Vector3D& corner : corners)
+        batchingMesh->AddVertex(corner);
+    for (uint32_t index = 0; index < 6; ++index)
+        batchingMesh->AddIndex(index);
+    for (const TexCoord& coordinate : coordinates)
+        batchingMesh->AddTexCoord(coordinate);
+}
+
+bool RenderQueue::IsLastViewport() {
+    const SceneGraph* sceneGraph = SceneGraph::GetCurrent();
+    if (!sceneGraph || sceneGraph->GetViewportCount() <= 0)
+        return true;
+    return sceneGraph->GetCurrentViewportIndex() == sceneGraph->GetViewportCount() - 1;
+}
+
+void RenderQueue::SubmitItem(RenderItem& item) {
+    if (item.batched) {
+        item.effect = spriteEffect;
+        item.mesh = batchingMesh;
+        if (!item.overlay)
+            blendedItems.push_back(item);
+        else if (IsLastViewport())
+            overlayItems.push_back(item);
+        return;
+    }
+
+    if (item.overlay) {
+        if (!IsLastViewport())
+            return;
+        if (item.particle)
+            item.effect = particleEffect.Get();
+        overlayItems.push_back(item);
+        return;
+    }
+
+    if (item.mesh) {
+        // The submitted effect decides, also for a particle item.
+        const bool transparent = item.effect && item.effect->IsTransparent();
+        if (item.particle)
+            item.effect = particleEffect.Get();
+        const MeshPart* part = item.mesh->GetPart(item.meshPart);
+        const bool blendedPart = part && part->blended;
+        if (!blendedPart && !transparent)
+            opaqueItems.push_back(item);
+        else
+            blendedItems.push_back(item);
+        return;
+    }
+
+    // Without a mesh only points and lines can be drawn.
+    if (item.primitiveType == 0 || item.primitiveType == 1)
+        blendedItems.push_back(item);
+}
+
+void RenderQueue::SubmitTextRenderContext(TextRenderContext& quad) {
+    if (!quad.texture)
+        return;
+    quad.effect = quadEffect;
+    backgroundQuads.push_back(quad);
+}
+
+void RenderQueue::SubmitScreenObject(ScreenObject* object) {
+    if (object && object->IsRenderable())
+        screenObjects.emplace_back(object);
+}
+
+void RenderQueue::ClearScreenObjects() { screenObjects.clear(); }
+
+void RenderQueue::Clear() {
+    opaqueItems.clear();
+    blendedItems.clear();
+    if (IsLastViewport())
+        overlayItems.clear();
+    sortedQuads.clear();
+    backgroundQuads.clear();
+    viewportScreenObjects.clear();
+    lineItems.clear();
+    pointItems.clear();
+}
+
+bool RenderQueue::CompareItemState(const RenderItem& a, const RenderItem& b) {
+    // Identity order: an empty reference comes before any object.
+    const std::less<const void*> before;
+    if (a.effect.Get() != b.effect.Get())
+        return before(a.effect.Get(), b.effect.Get());
+    if (a.mesh.Get() != b.mesh.Get())
+        return before(a.mesh.Get(), b.mesh.Get());
+    // Unsigned, so the "no part" value -1 comes after every real part.
+    return static_cast<uint32_t>(a.meshPart) < static_cast<uint32_t>(b.meshPart);
+}
+
+bool RenderQueue::CompareItemDepth(const RenderItem& a, const RenderItem& b) { return a.depth < b.depth; }
+
+bool RenderQueue::CompareQuadDepth(const TextRenderContext& a, const TextRenderContext& b) { return a.z < b.z; }
+
+bool RenderQueue::CompareScreenObjectZ(const Core::SmartPointer<ScreenObject>& a,
+                                       const Core::SmartPointer<ScreenObject>& b) {
+    return a->GetZ() < b->GetZ();
+}
+
+}  // namespace Engine

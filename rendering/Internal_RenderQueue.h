@@ -1,0 +1,142 @@
+#pragma once
+// The render queue collects what the scene graph and the GUI want drawn,
+// sorts it and draws it. Nodes submit render items while a viewport renders;
+// the scene graph then flushes (draws) and clears the queue. Screen objects
+// gather over the whole frame and are drawn once by RenderScreenObjects.
+//
+// One queue is embedded in the scene graph; constructing a queue makes it the
+// current one.
+
+#include <cstdint>
+#include <vector>
+
+#include "Core_Object.h"
+#include "Engine_Mesh.h"
+#include "Engine_RenderItem.h"
+#include "Engine_ScreenObject.h"
+#include "Engine_TextRenderContext.h"
+#include "Renderer_Effect.h"
+#include "Renderer_ParticleEffect.h"
+
+namespace Renderer {
+class IRenderer;
+}
+
+namespace Engine {
+
+class Camera;
+
+class RenderQueue {
+public:
+    using ItemList = std::vector<RenderItem>;
+    using QuadList = std::vector<TextRenderContext>;
+    using ScreenObjectList = std::vector<Core::SmartPointer<ScreenObject>>;
+
+    // Builds the predefined effects and the batching mesh and becomes the
+    // current queue.
+    RenderQueue();
+    ~RenderQueue();
+    RenderQueue(const RenderQueue&) = delete;
+    RenderQueue& operator=(const RenderQueue&) = delete;
+
+    // The queue constructed last; null when it is gone.
+    static RenderQueue* GetInstance();
+
+    // Not counted: the renderer outlives the queue.
+    void SetRenderer(Renderer::IRenderer* newRenderer) { renderer = newRenderer; }
+    Renderer::IRenderer* GetRenderer() const { return renderer; }
+    void SetCamera(Camera* newCamera);
+    Core::SmartPointer<Camera> GetCamera() const;
+
+    // Routes a copy of the item to the opaque, blended or overlay list, or
+    // drops it. Batched and particle items get the queue's effect (and the
+    // batching mesh) on the caller's own item first.
+    void SubmitItem(RenderItem& item);
+    // A viewport background: ignored without a texture, else given the quad
+    // effect (on the caller's quad) and queued.
+    void SubmitTextRenderContext(TextRenderContext& quad);
+    // Kept for RenderScreenObjects when the object is renderable.
+    void SubmitScreenObject(ScreenObject* object);
+    void ClearScreenObjects();
+
+    // Lists that no engine class fills, with passes of their own.
+    void SubmitLineItem(const RenderItem& item) { lineItems.push_back(item); }
+    void SubmitPointItem(const RenderItem& item) { pointItems.push_back(item); }
+    void SubmitSortedQuad(const TextRenderContext& quad) { sortedQuads.push_back(quad); }
+    void SubmitViewportScreenObject(ScreenObject* object) { viewportScreenObjects.emplace_back(object); }
+
+    // Draws the current viewport's lists.
+    void Flush();
+    // Empties the viewport's lists; the overlay list only in the last
+    // viewport, the screen objects never.
+    void Clear();
+    // Draws the frame's screen objects over the whole screen, then empties
+    // their list.
+    void RenderScreenObjects();
+
+    // Whether the viewport being rendered is the last of the frame; a queue
+    // used without a viewport count treats its single viewport as the last.
+    static bool IsLastViewport();
+
+    const ItemList& GetOpaqueItems() const { return opaqueItems; }
+    const ItemList& GetBlendedItems() const { return blendedItems; }
+    const ItemList& GetOverlayItems() const { return overlayItems; }
+    const QuadList& GetBackgroundQuads() const { return backgroundQuads; }
+    const ScreenObjectList& GetScreenObjects() const { return screenObjects; }
+
+    Core::SmartPointer<Renderer::Effect> GetLineEffect() const { return lineEffect; }
+    Core::SmartPointer<Renderer::Effect> GetPointEffect() const { return pointEffect; }
+    Core::SmartPointer<Renderer::Effect> GetSpriteEffect() const { return spriteEffect; }
+    Core::SmartPointer<Renderer::Effect> GetQuadEffect() const { return quadEffect; }
+    Core::SmartPointer<Renderer::ParticleEffect> GetParticleEffect() const { return particleEffect; }
+    Core::SmartPointer<Mesh> GetBatchingMesh() const { return batchingMesh; }
+
+    // Sort keys; every sort is stable.
+    static bool CompareItemState(const RenderItem& a, const RenderItem& b);
+    static bool CompareItemDepth(const RenderItem& a, const RenderItem& b);
+    static bool CompareQuadDepth(const TextRenderContext& a, const TextRenderContext& b);
+    static bool CompareScreenObjectZ(const Core::SmartPointer<ScreenObject>& a,
+                                     const Core::SmartPointer<ScreenObject>& b);
+
+private:
+    void BuildBatchingMesh();
+
+    // The passes of Flush, in drawing order.
+    void DrawBackgroundQuads();
+    void DrawItems(const ItemList& items);
+    void DrawItem(const RenderItem& item);
+    void DrawLineItems();
+    void DrawPointItems();
+    void DrawSimpleItems(const ItemList& items, Renderer::Effect& effect, int32_t primitiveType);
+    void SortBlendedItems();
+    void SortOverlayItems();
+    void DrawSortedQuads();
+    void DrawViewportScreenObjects();
+    void DrawOverlay();
+    // One screen object with its own effect, texture and primitive type.
+    void DrawScreenObject(ScreenObject& object);
+    // The matrices, arrays and draw of a screen-space element; its arrays are
+    // left empty afterwards.
+    void DrawScreenObjectGeometry(const ScreenObject& object, int32_t primitiveType,
+                                  const ScreenObject::LineStipple* stipple);
+
+    Renderer::IRenderer* renderer = nullptr;
+    Core::SmartPointer<Camera> camera;
+    ItemList opaqueItems;
+    ItemList overlayItems;
+    ItemList blendedItems;
+    ItemList lineItems;
+    ItemList pointItems;
+    QuadList sortedQuads;
+    ScreenObjectList viewportScreenObjects;
+    ScreenObjectList screenObjects;
+    QuadList backgroundQuads;
+    Core::SmartPointer<Renderer::Effect> lineEffect;
+    Core::SmartPointer<Renderer::Effect> pointEffect;
+    Core::SmartPointer<Renderer::Effect> spriteEffect;
+    Core::SmartPointer<Renderer::Effect> quadEffect;
+    Core::SmartPointer<Renderer::ParticleEffect> particleEffect;
+    Core::SmartPointer<Mesh> batchingMesh;
+};
+
+}  // namespace Engine

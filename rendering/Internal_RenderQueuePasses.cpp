@@ -1,0 +1,417 @@
+// The drawing passes of the render queue. Every pass draws an element with
+// pass 0 of technique 0 of its effect: the technique saves the renderer's
+// states, the pass applies its own, the element is drawn, and the technique
+// restores what was saved. Every pass leaves the renderer as it found it.
+
+#include <algorithm>
+#include <cmath>
+
+#include "Internal_RenderQueue.h"
+#include "Renderer_IRenderer.h"
+#include "Renderer_ScissorState.h"
+
+namespace Engine {
+
+namespace {
+
+// Technique 0 and its pass 0 of an effect; either may be missing.
+struct EffectPass {
+    Core::SmartPointer<Renderer::Technique> technique;
+    Core::SmartPointer<Renderer::Pass> pass;
+};
+
+EffectPass FirstPassOf(const Renderer::Effect* effect) {
+    EffectPass result;
+    if (effect && effect->GetTechniqueCount() > 0) {
+        result.technique = effect->GetTechnique(0);
+        if (result.technique->GetPassCount() > 0)
+            result.pass = result.technique->GetPass(0);
+    }
+    return result;
+}
+
+Renderer::ITexture* Unit0TextureOf(const Renderer::Effect& effect) {
+    return dynamic_cast<Renderer::ITexture*>(effect.PeekTexture(Renderer::Effect::kUnit0TextureSlot));
+}
+
+// What a screen-space element binds: compared between neighbouring
+// background quads so that runs sharing them bind and save once.
+struct QuadBinding {
+    Core::SmartPointer<Renderer::Technique> technique;
+    Core::SmartPointer<Renderer::Pass> pass;
+    Core::SmartPointer<Renderer::ITexture> texture;
+};
+
+QuadBinding BindingOf(const ScreenObject& object) {
+    const Core::SmartPointer<Renderer::Effect> effect = object.GetEffect();
+    const EffectPass effectPass = FirstPassOf(effect);
+    return QuadBinding{effectPass.technique, effectPass.pass, object.GetTexture()};
+}
+
+Renderer::ScissorState FullScreenScissor(int32_t width, int32_t height) {
+    Renderer::ScissorState scissor;
+    scissor.x = 0;
+    scissor.y = 0;
+    scissor.width = width;
+    scissor.height = height;
+    scissor.enabled = false;
+    return scissor;
+}
+
+Renderer::ViewportParameters FullScreenViewport(int32_t width, int32_t height) {
+    Renderer::ViewportParameters viewport;
+    viewport.x = 0;
+    viewport.y = 0;
+    viewport.width = width;
+    viewport.height = height;
+    viewport.nearDepth = 0.0f;
+    viewport.farDepth = 1.0f;
+    return viewport;
+}
+
+// The z of the item's translation: where its origin lands in the world.
+void WriteWorldDepths(RenderQueue::ItemList& items) {
+    for (RenderItem& item : items) {
+        Math::Vector3D origin;
+        Math::Matrix4x4::TransformPoint(origin, item.worldMatrix, Math::Vector3D(0.0f, 0.0f, 0.0f));
+        item.depth = origin.z;
+    }
+}
+
+// Orthographic over a viewport's own pixels.
+Math::Matrix4x4 PixelProjection(const Renderer::ViewportParameters& viewport) {
+    return Math::Matrix4x4::Orthographic(0.0f, static_cast<float>(viewport.width), 0.0f,
+                                         static_cast<float>(viewport.height));
+}
+
+}  // namespace
+
+void RenderQueue::Flush() {
+    if (!renderer)
+        return;
+    DrawBackgroundQuads();
+    std::stable_sort(opaqueItems.begin(), opaqueItems.end(), CompareItemState);
+    DrawItems(opaqueItems);
+    DrawLineItems();
+    DrawPointItems();
+    SortBlendedItems();
+    DrawItems(blendedItems);
+    DrawSortedQuads();
+    DrawViewportScreenObjects();
+    if (IsLastViewport())
+        DrawOverlay();
+}
+
+void RenderQueue::DrawItems(const ItemList& items) {
+    const Math::Matrix4x4 savedView = renderer->GetViewMatrix();
+    for (const RenderItem& item : items) {
+        if (item.identityView)
+            renderer->SetViewMatrix(Math::Matrix4x4::Identity());
+        DrawItem(item);
+        if (item.identityView)
+            renderer->SetViewMatrix(savedView);
+    }
+}
+
+void RenderQueue::DrawItem(const RenderItem& item) {
+    if ((item.batched || item.particle) && item.effect)
+        item.effect->SetTexture(Renderer::Effect::kUnit0TextureSlot, item.texture);
+
+    Renderer::Effect* effect = item.effect;
+    if (item.primitiveType == 1)
+        effect = lineEffect;
+    else if (item.primitiveType == 0)
+        effect = pointEffect;
+    // Only points and lines may come without an effect of their own.
+    if (!effect)
+        return;
+    const EffectPass effectPass = FirstPassOf(effect);
+
+    renderer->SetPrimitiveType(item.primitiveType);
+    renderer->SetTexture(0, Unit0TextureOf(*effect));
+
+    if (item.particle) {
+        if (auto* particle = dynamic_cast<Renderer::ParticleEffect*>(effect))
+            particle->SetFactors(item.blendSource, item.blendDestination);
+        effect->Prepare();
+    }
+
+    if (effectPass.technique)
+        effectPass.technique->SaveStates();
+    if (effectPass.pass)
+        effectPass.pass->Apply();
+
+    if (const Mesh* mesh = item.mesh) {
+        if (!mesh->HasVertexBuffer()) {
+            mesh->Bind(*renderer, item.meshPart);
+            renderer->SetCurrentColor(item.color);
+            renderer->SetWorldMatrix(item.worldMatrix);
+            renderer->SetTextureMatrix(0, item.textureMatrix);
+            mesh->DrawPart(*renderer, item.meshPart);
+            mesh->Unbind(*renderer, item.meshPart);
+        } else {
+            mesh->BindBuffers(*renderer, item.meshPart);
+            renderer->SetCurrentColor(item.color);
+            renderer->SetWorldMatrix(item.worldMatrix);
+            renderer->SetTextureMatrix(0, item.textureMatrix);
+            mesh->DrawPartBuffered(*renderer, item.meshPart);
+            mesh->UnbindBuffers(*renderer, item.meshPart);
+        }
+    } else {
+        renderer->SetWorldMatrix(item.worldMatrix);
+        renderer->SetVertexArray(item.vertexArray);
+        renderer->SetCurrentColor(item.color);
+        renderer->Draw(item.vertexCount);
+        renderer->SetVertexArray(nullptr);
+        renderer->SetColorArray(nullptr);
+    }
+
+    if (effectPass.technique)
+        effectPass.technique->RestoreStates();
+    renderer->SetTexture(0, nullptr);
+}
+
+void RenderQueue::DrawBackgroundQuads() {
+    const Renderer::ViewportParameters viewport = renderer->GetViewport();
+    const Math::Matrix4x4 savedView = renderer->GetViewMatrix();
+    const Math::Matrix4x4 savedProjection = renderer->GetProjectionMatrix();
+    renderer->SetViewMatrix(Math::Matrix4x4::Identity());
+    // The viewport's own pixels, its integers read as unsigned.
+    renderer->SetProjectionMatrix(Math::Matrix4x4::Orthographic(
+        static_cast<float>(static_cast<uint32_t>(viewport.x)),
+        static_cast<float>(static_cast<uint32_t>(viewport.x + viewport.width)),
+        static_cast<float>(static_cast<uint32_t>(viewport.y)),
+        static_cast<float>(static_cast<uint32_t>(viewport.y + viewport.height))));
+
+    // Runs of quads sharing texture, technique and pass bind, save, apply and
+    // restore once.
+    QuadBinding previous;
+    QuadBinding current;
+    if (!backgroundQuads.empty())
+        current = BindingOf(backgroundQuads.front());
+    for (size_t i = 0; i < backgroundQuads.size(); ++i) {
+        TextRenderContext& quad = backgroundQuads[i];
+        const QuadBinding next = i + 1 < backgroundQuads.size() ? BindingOf(backgroundQuads[i + 1]) : QuadBinding();
+
+        if (current.texture && current.texture != previous.texture)
+            renderer->SetTexture(0, current.texture);
+        if (current.technique && current.technique != previous.technique)
+            current.technique->SaveStates();
+        if (current.pass && current.pass != previous.pass)
+            current.pass->Apply();
+
+        DrawScreenObjectGeometry(quad, 4, nullptr);
+
+        if (current.technique && current.technique != next.technique)
+            current.technique->RestoreStates();
+        if (current.texture && current.texture != next.texture)
+            renderer->SetTexture(0, nullptr);
+
+        previous = current;
+        current = next;
+    }
+
+    renderer->SetTextureMatrix(0, Math::Matrix4x4::Identity());
+    renderer->SetProjectionMatrix(savedProjection);
+    renderer->SetViewMatrix(savedView);
+}
+
+void RenderQueue::DrawLineItems() { DrawSimpleItems(lineItems, *lineEffect, 1); }
+
+void RenderQueue::DrawPointItems() { DrawSimpleItems(pointItems, *pointEffect, 0); }
+
+// The effect's states are saved, applied and restored even for an empty list.
+void RenderQueue::DrawSimpleItems(const ItemList& items, Renderer::Effect& effect, int32_t primitiveType) {
+    const EffectPass effectPass = FirstPassOf(&effect);
+    if (effectPass.technique)
+        effectPass.technique->SaveStates();
+    if (effectPass.pass)
+        effectPass.pass->Apply();
+    for (const RenderItem& item : items) {
+        renderer->SetWorldMatrix(item.worldMatrix);
+        renderer->SetPrimitiveType(primitiveType);
+        renderer->SetVertexArray(item.vertexArray);
+        if (primitiveType == 0)
+            renderer->SetColorArray(item.colorArray);
+        else
+            renderer->SetCurrentColor(item.color);
+        renderer->Draw(item.vertexCount);
+        renderer->SetVertexArray(nullptr);
+        renderer->SetColorArray(nullptr);
+    }
+    if (effectPass.technique)
+        effectPass.technique->RestoreStates();
+}
+
+// With the camera looking down the negative z axis the farthest items come
+// first.
+void RenderQueue::SortBlendedItems() {
+    WriteWorldDepths(blendedItems);
+    std::stable_sort(blendedItems.begin(), blendedItems.end(), CompareItemDepth);
+}
+
+void RenderQueue::SortOverlayItems() {
+    WriteWorldDepths(overlayItems);
+    std::stable_sort(overlayItems.begin(), overlayItems.end(), CompareItemDepth);
+}
+
+void RenderQueue::DrawSortedQuads() {
+    std::stable_sort(sortedQuads.begin(), sortedQuads.end(), CompareQuadDepth);
+    const Renderer::ViewportParameters viewport = renderer->GetViewport();
+    const Math::Matrix4x4 savedView = renderer->GetViewMatrix();
+    const Math::Matrix4x4 savedProjection = renderer->GetProjectionMatrix();
+    renderer->SetViewMatrix(Math::Matrix4x4::Identity());
+    renderer->SetProjectionMatrix(PixelProjection(viewport));
+
+    for (TextRenderContext& quad : sortedQuads) {
+        const QuadBinding binding = BindingOf(quad);
+        if (binding.texture)
+            renderer->SetTexture(0, binding.texture);
+        if (binding.technique)
+            binding.technique->SaveStates();
+        if (binding.pass)
+            binding.pass->Apply();
+        DrawScreenObjectGeometry(quad, 4, nullptr);
+        if (binding.technique)
+            binding.technique->RestoreStates();
+        if (binding.texture)
+            renderer->SetTexture(0, nullptr);
+    }
+
+    renderer->SetTextureMatrix(0, Math::Matrix4x4::Identity());
+    renderer->SetProjectionMatrix(savedProjection);
+    renderer->SetViewMatrix(savedView);
+}
+
+void RenderQueue::DrawViewportScreenObjects() {
+    std::stable_sort(viewportScreenObjects.begin(), viewportScreenObjects.end(), CompareScreenObjectZ);
+    const Renderer::ViewportParameters viewport = renderer->GetViewport();
+    const Math::Matrix4x4 savedView = renderer->GetViewMatrix();
+    const Math::Matrix4x4 savedProjection = renderer->GetProjectionMatrix();
+    renderer->SetViewMatrix(Math::Matrix4x4::Identity());
+    renderer->SetProjectionMatrix(PixelProjection(viewport));
+
+    for (const Core::SmartPointer<ScreenObject>& object : viewportScreenObjects)
+        DrawScreenObject(*object);
+
+    renderer->SetTextureMatrix(0, Math::Matrix4x4::Identity());
+    renderer->SetProjectionMatrix(savedProjection);
+    renderer->SetViewMatrix(savedView);
+}
+
+void RenderQueue::DrawOverlay() {
+    const Renderer::RendererSettings settings = renderer->GetSettings();
+    const int32_t width = settings.width;
+    const int32_t height = settings.height;
+
+    Renderer::ScissorState savedScissor;
+    renderer->GetScissorState(savedScissor);
+    renderer->SetScissorState(FullScreenScissor(width, height));
+    const Renderer::ViewportParameters savedViewport = renderer->GetViewport();
+    renderer->SetViewport(FullScreenViewport(width, height));
+
+    SortOverlayItems();
+
+    const Math::Matrix4x4 savedView = renderer->GetViewMatrix();
+    const Math::Matrix4x4 savedProjection = renderer->GetProjectionMatrix();
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    renderer->SetProjectionMatrix(Math::Matrix4x4::Perspective(45.0f, aspect, 1.0f, 10000.0f));
+    // The distance at which a 45-degree view spans the screen height: at
+    // z = 0 one unit is one pixel and the origin is the screen centre.
+    const float halfAngleTangent = static_cast<float>(std::tan(0.39269908169872414));
+    const float distance = static_cast<float>(height) / (2.0f * halfAngleTangent);
+    renderer->SetViewMatrix(Math::Matrix4x4::Translation(0.0f, 0.0f, -distance));
+
+    DrawItems(overlayItems);
+
+    renderer->SetViewMatrix(savedView);
+    renderer->SetProjectionMatrix(savedProjection);
+    renderer->SetViewport(savedViewport);
+    renderer->SetScissorState(savedScissor);
+}
+
+void RenderQueue::RenderScreenObjects() {
+    if (!renderer) {
+        screenObjects.clear();
+        return;
+    }
+    std::stable_sort(screenObjects.begin(), screenObjects.end(), CompareScreenObjectZ);
+
+    const Renderer::RendererSettings settings = renderer->GetSettings();
+    Renderer::ScissorState savedScissor;
+    renderer->GetScissorState(savedScissor);
+    renderer->SetScissorState(FullScreenScissor(settings.width, settings.height));
+    const Renderer::ViewportParameters savedViewport = renderer->GetViewport();
+    renderer->SetViewport(FullScreenViewport(settings.width, settings.height));
+    const Math::Matrix4x4 savedView = renderer->GetViewMatrix();
+    renderer->SetViewMatrix(Math::Matrix4x4::Identity());
+    const Math::Matrix4x4 savedProjection = renderer->GetProjectionMatrix();
+    renderer->SetProjectionMatrix(Math::Matrix4x4::Orthographic(0.0f, static_cast<float>(settings.width), 0.0f,
+                                                                static_cast<float>(settings.height)));
+
+    for (const Core::SmartPointer<ScreenObject>& object : screenObjects)
+        DrawScreenObject(*object);
+
+    renderer->SetTextureMatrix(0, Math::Matrix4x4::Identity());
+    renderer->SetProjectionMatrix(savedProjection);
+    renderer->SetViewMatrix(savedView);
+    renderer->SetViewport(savedViewport);
+    renderer->SetScissorState(savedScissor);
+    screenObjects.clear();
+}
+
+void RenderQueue::DrawScreenObject(ScreenObject& object) {
+    object.Prepare();
+    const QuadBinding binding = BindingOf(object);
+    if (binding.texture)
+        renderer->SetTexture(0, binding.texture);
+    if (binding.technique)
+        binding.technique->SaveStates();
+    if (binding.pass)
+        binding.pass->Apply();
+
+    const ScreenObject::LineStipple* stipple =
+        object.GetType() == ScreenObject::kTypeLines ? object.GetLineStipple() : nullptr;
+    DrawScreenObjectGeometry(object, object.GetPrimitiveType(), stipple);
+
+    if (binding.technique)
+        binding.technique->RestoreStates();
+    if (binding.texture)
+        renderer->SetTexture(0, nullptr);
+}
+
+void RenderQueue::DrawScreenObjectGeometry(const ScreenObject& object, int32_t primitiveType,
+                                           const ScreenObject::LineStipple* stipple) {
+    renderer->SetWorldMatrix(*object.GetWorldMatrix());
+    renderer->SetTextureMatrix(0, *object.GetTextureMatrix());
+    renderer->SetColorArray(nullptr);
+    renderer->SetSecondaryColorArray(nullptr);
+    renderer->SetNormalArray(nullptr);
+    renderer->SetVertexArray(object.GetVertices());
+    renderer->SetIndexArray16(object.GetIndices());
+    renderer->SetTexCoordArray(0, object.GetTexCoords());
+    Math::Color color;
+    object.GetColor(color);
+    renderer->SetCurrentColor(color);
+    renderer->SetPrimitiveType(primitiveType);
+
+    const int32_t indexCount = object.GetIndexCount();
+    if (stipple) {
+        renderer->SetLineStipple(true);
+        renderer->SetLineStipplePattern(stipple->pattern);
+        renderer->SetLineStippleFactor(stipple->factor);
+    }
+    if (indexCount > 0)
+        renderer->DrawRange(0, indexCount - 1);
+    if (stipple)
+        renderer->SetLineStipple(false);
+
+    renderer->SetColorArray(nullptr);
+    renderer->SetSecondaryColorArray(nullptr);
+    renderer->SetNormalArray(nullptr);
+    renderer->SetVertexArray(nullptr);
+    renderer->SetIndexArray16(nullptr);
+    renderer->SetTexCoordArray(0, nullptr);
+}
+
+}  // namespace Engine

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "Core_Random.h"
+#include "Engine_BoundingVolume.h"
+
+namespace {
+
+using Engine::BoundingVolume;
+using Math::BoundingBox;
+using Math::Vector3D;
+
+void ExpectCorner(const Vector3D& corner, float x, float y, float z) {
+    EXPECT_EQ(corner.x, x);
+    EXPECT_EQ(corner.y, y);
+    EXPECT_EQ(corner.z, z);
+}
+
+// The cube of half-size h around a centre, in box corner order.
+BoundingBox Cube(float h, float centerX = 0.0f) {
+    BoundingBox box;
+    const float signs[8][3] = {{1, 1, 1}, {-1, 1, 1}, {-1, 1, -1}, {1, 1, -1},
+                               {1, -1, 1}, {-1, -1, 1}, {-1, -1, -1}, {1, -1, -1}};
+    for (int i = 0; i < 8; ++i)
+        box.corners[i].Set(centerX + signs[i][0] * h, signs[i][1] * h, signs[i][2] * h);
+    return box;
+}
+
+TEST(BoundingVolume, FreshVolumeIsTheCubeOfHalfSizeFive) {
+    BoundingVolume volume;
+    const BoundingBox expected = Cube(5.0f);
+    for (int i = 0; i < 8; ++i) {
+        ExpectCorner(volume.GetLocalBox().corners[i], expected.corners[i].x, expected.corners[i].y,
+                     expected.corners[i].z);
+        ExpectCorner(volume.GetWorldBox().corners[i], expected.corners[i].x, expected.corners[i].y,
+                     expected.corners[i].z);
+    }
+    ExpectCorner(volume.GetLocalBox().center, 0.0f, 0.0f, 0.0f);
+
+    Core::SmartPointer<Engine::Mesh> mesh = volume.GetDebugMesh();
+    ASSERT_EQ(mesh->GetVertices().size(), 8u);
+    for (const Vector3D& vertex : mesh->GetVertices())
+        ExpectCorner(vertex, 0.0f, 0.0f, 0.0f);
+    ASSERT_EQ(mesh->GetPartCount(), 1);
+    EXPECT_EQ(mesh->GetPart(0)->firstIndex, 0);
+    EXPECT_EQ(mesh->GetPart(0)->lastIndex, 35);
+    EXPECT_EQ(mesh->GetPart(0)->reserved, -1);
+    EXPECT_TRUE(mesh->GetPart(0)->blended);
+    ASSERT_EQ(mesh->GetIndices().size(), 36u);
+    EXPECT_EQ(mesh->GetIndices()[3], 0u);
+    EXPECT_EQ(mesh->GetIndices()[35], 1u);
+}
+
+TEST(BoundingVolume, DebugColourComesFromTheEngineSequence) {
+    Core::SeedRand(1);
+    BoundingVolume volume;
+    // The first three values of the sequence seeded with 1.
+    const Math::Color& color = volume.GetDebugMesh()->GetColors()[0];
+    EXPECT_EQ(color.r, 41.0f / 32767.0f);
+    EXPECT_EQ(color.g, 18467.0f / 32767.0f);
+    EXPECT_EQ(color.b, 6334.0f / 32767.0f);
+    EXPECT_EQ(color.a, 0.5f);
+    for (const Math::Color& vertexColor : volume.GetDebugMesh()->GetColors())
+        EXPECT_EQ(vertexColor.g, color.g);
+    // Each volume advances the sequence by three.
+    EXPECT_EQ(Core::Rand(), 26500);
+}
+
+TEST(BoundingVolume, TransformMovesTheWorldBoxOnly) {
+    BoundingVolume volume;
+    volume.Transform(Math::Matrix4x4::Translation(10.0f, 0.0f, 0.0f));
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(volume.GetWorldBox().corners[i].x, volume.GetLocalBox().corners[i].x + 10.0f);
+        EXPECT_EQ(volume.GetWorldBox().corners[i].y, volume.GetLocalBox().corners[i].y);
+    }
+    EXPECT_EQ(volume.GetLocalBox().corners[0].x, 5.0f);
+}
+
+TEST(BoundingVolume, MergeGrowsTheWorldBoxOnly) {
+    BoundingVolume outer;
+    BoundingVolume inner;
+    inner.SetBox(Cube(1.0f));
+    outer.Merge(inner);
+    ExpectCorner(outer.GetWorldBox().corners[0], 5.0f, 5.0f, 5.0f);
+    ExpectCorner(outer.GetWorldBox().corners[6], -5.0f, -5.0f, -5.0f);
+
+    inner.Transform(Math::Matrix4x4::Translation(20.0f, 0.0f, 0.0f));
+    outer.Merge(inner);
+    EXPECT_EQ(outer.GetWorldBox().corners[0].x, 21.0f);
+    EXPECT_EQ(outer.GetWorldBox().corners[1].x, -5.0f);
+    EXPECT_EQ(outer.GetLocalBox().corners[0].x, 5.0f);
+}
+
+TEST(BoundingVolume, DebugMeshFollowsTheWorldCornersInOrder) {
+    BoundingVolume volume;
+    volume.Transform(Math::Matrix4x4::Translation(0.0f, 3.0f, 0.0f));
+    volume.UpdateDebugMesh();
+    const auto& vertices = volume.GetDebugMesh()->GetVertices();
+    for (int i = 0; i < 8; ++i) {
+        ExpectCorner(vertices[i], volume.GetWorldBox().corners[i].x, volume.GetWorldBox().corners[i].y,
+                     volume.GetWorldBox().corners[i].z);
+    }
+    EXPECT_EQ(vertices[4].y, -2.0f);
+}
+
+TEST(BoundingVolume, SetBoxSetsBothBoxesAndTheDebugMesh) {
+    BoundingVolume volume;
+    volume.SetBox(Cube(2.0f, 1.0f));
+    EXPECT_EQ(volume.GetLocalBox().corners[0].x, 3.0f);
+    EXPECT_EQ(volume.GetWorldBox().corners[1].x, -1.0f);
+    EXPECT_EQ(volume.GetDebugMesh()->GetVertices()[0].x, 3.0f);
+}
+
+TEST(BoundingVolume, CopyHasItsOwnDebugMesh) {
+    BoundingVolume volume;
+    volume.Transform(Math::Matrix4x4::Translation(1.0f, 0.0f, 0.0f));
+    BoundingVolume copy(volume);
+    EXPECT_NE(copy.GetDebugMesh().Get(), volume.GetDebugMesh().Get());
+    EXPECT_EQ(copy.GetWorldBox().corners[0].x, 6.0f);
+    copy.UpdateDebugMesh();
+    EXPECT_EQ(copy.GetDebugMesh()->GetVertices()[0].x, 6.0f);
+    EXPECT_EQ(volume.GetDebugMesh()->GetVertices()[0].x, 0.0f);
+}
+
+}  // namespace

@@ -1,0 +1,720 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Engine_TextRenderContext.h"
+#include "Internal_RenderQueue.h"
+#include "SceneFixture.h"
+#include "SceneTestSupport.h"
+
+namespace {
+
+using Core::SmartPointer;
+using Engine::RenderItem;
+using Engine::RenderQueue;
+using SceneTest::Append;
+using SceneTest::Calls;
+using SceneTest::MakeTexture;
+using SceneTest::QuadGeometry;
+using SceneTest::SpriteItem;
+
+SmartPointer<Engine::Mesh> MeshWithParts(bool firstBlended, bool secondBlended) {
+    SmartPointer<Engine::Mesh> mesh = new Engine::Mesh();
+    Engine::MeshPart part;
+    part.firstIndex = 0;
+    part.lastIndex = 2;
+    part.blended = firstBlended;
+    mesh->AddPart(part);
+    part.blended = secondBlended;
+    mesh->AddPart(part);
+    for (int i = 0; i < 3; ++i)
+        mesh->AddVertex(Math::Vector3D(static_cast<float>(i), 0.0f, 0.0f));
+    return mesh;
+}
+
+RenderItem MeshItem(Engine::Mesh* mesh, int32_t part, Renderer::Effect* effect) {
+    RenderItem item;
+    item.mesh = mesh;
+    item.meshPart = part;
+    item.effect = effect;
+    return item;
+}
+
+RenderItem LineItem(const float* points, int32_t count) {
+    RenderItem item;
+    item.primitiveType = 1;
+    item.vertexArray = points;
+    item.vertexCount = count;
+    return item;
+}
+
+// An opaque effect of one state kind, so that its save, apply and restore
+// are each one call.
+SmartPointer<Renderer::Effect> OpaqueEffect() {
+    SmartPointer<Renderer::Effect> effect = new Renderer::Effect();
+    SmartPointer<Renderer::Technique> technique = new Renderer::Technique();
+    SmartPointer<Renderer::Pass> pass = new Renderer::Pass();
+    pass->AddState(new Renderer::DepthBufferState());
+    technique->AddPass(pass);
+    technique->CollectDefaultStates();
+    effect->AddTechnique(technique);
+    return effect;
+}
+
+using RenderQueueRouting = SceneTest::SceneFixture;
+
+TEST_F(RenderQueueRouting, BatchedItemGetsTheSpriteEffectAndTheBatchingMesh) {
+    SmartPointer<Renderer::ITexture> texture = MakeTexture("sprite");
+    RenderItem item = SpriteItem(texture, 0.0f, 0.0f, 0.0f);
+    item.effect = OpaqueEffect();
+    item.mesh = MeshWithParts(false, false);
+    Queue().SubmitItem(item);
+
+    // The caller's own item is changed before it is copied.
+    EXPECT_EQ(item.effect.Get(), Queue().GetSpriteEffect().Get());
+    EXPECT_EQ(item.mesh.Get(), Queue().GetBatchingMesh().Get());
+    ASSERT_EQ(Queue().GetBlendedItems().size(), 1u);
+    EXPECT_TRUE(Queue().GetOpaqueItems().empty());
+    EXPECT_TRUE(Queue().GetOverlayItems().empty());
+    EXPECT_EQ(Queue().GetBlendedItems()[0].effect.Get(), Queue().GetSpriteEffect().Get());
+    EXPECT_EQ(Queue().GetBlendedItems()[0].texture.Get(), texture.Get());
+}
+
+TEST_F(RenderQueueRouting, BatchedOverlayItemIsKeptOnlyInTheLastViewport) {
+    SmartPointer<Renderer::ITexture> texture = MakeTexture("hud");
+    scene->SetViewportCount(2);
+    scene->SetCurrentViewportIndex(0);
+    RenderItem item = SpriteItem(texture, 0.0f, 0.0f, 0.0f);
+    item.overlay = true;
+    Queue().SubmitItem(item);
+    EXPECT_TRUE(Queue().GetOverlayItems().empty());
+    EXPECT_TRUE(Queue().GetBlendedItems().empty());
+
+    scene->SetCurrentViewportIndex(1);
+    Queue().SubmitItem(item);
+    ASSERT_EQ(Queue().GetOverlayItems().size(), 1u);
+    EXPECT_TRUE(Queue().GetBlendedItems().empty());
+}
+
+TEST_F(RenderQueueRouting, WithoutViewportCountTheSingleViewportIsTheLast) {
+    EXPECT_TRUE(RenderQueue::IsLastViewport());
+    scene->SetViewportCount(3);
+    scene->SetCurrentViewportIndex(1);
+    EXPECT_FALSE(RenderQueue::IsLastViewport());
+    scene->SetCurrentViewportIndex(2);
+    EXPECT_TRUE(RenderQueue::IsLastViewport());
+}
+
+TEST_F(RenderQueueRouting, MeshLessItemsKeepOnlyPointsAndLines) {
+    const float points[6] = {0, 0, 0, 1, 1, 0};
+    const struct {
+        int32_t primitiveType;
+        size_t blendedCount;
+    } cases[] = {{4, 0}, {5, 0}, {2, 0}, {1, 1}, {0, 1}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.primitiveType);
+        RenderItem item = LineItem(points, 2);
+        item.primitiveType = test.primitiveType;
+        Queue().SubmitItem(item);
+        EXPECT_EQ(Queue().GetBlendedItems().size(), test.blendedCount);
+        EXPECT_TRUE(Queue().GetOpaqueItems().empty());
+        Queue().Clear();
+    }
+}
+
+TEST_F(RenderQueueRouting, MeshItemsGoByPartAndEffectTransparency) {
+    SmartPointer<Engine::Mesh> mesh = MeshWithParts(false, true);
+    SmartPointer<Renderer::Effect> opaque = OpaqueEffect();
+    SmartPointer<Renderer::Effect> transparent = Renderer::Effect::CreateTransparentEffect();
+    const struct {
+        const char* name;
+        int32_t part;
+        Renderer::Effect* effect;
+        bool opaqueList;
+    } cases[] = {
+        {"opaque part, opaque effect", 0, opaque, true},
+        {"opaque part, transparent effect", 0, transparent, false},
+        {"blended part, opaque effect", 1, opaque, false},
+        {"opaque part, no effect", 0, nullptr, true},
+        {"no part, opaque effect", -1, opaque, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        RenderItem item = MeshItem(mesh, test.part, test.effect);
+        Queue().SubmitItem(item);
+        EXPECT_EQ(Queue().GetOpaqueItems().size(), test.opaqueList ? 1u : 0u);
+        EXPECT_EQ(Queue().GetBlendedItems().size(), test.opaqueList ? 0u : 1u);
+        Queue().Clear();
+    }
+}
+
+TEST_F(RenderQueueRouting, ParticleItemsTakeTheParticleEffectButTheSubmittedTransparencyDecides) {
+    SmartPointer<Engine::Mesh> mesh = MeshWithParts(false, false);
+    RenderItem item = MeshItem(mesh, 0, OpaqueEffect());
+    item.particle = true;
+    Queue().SubmitItem(item);
+    ASSERT_EQ(Queue().GetOpaqueItems().size(), 1u);
+    EXPECT_EQ(Queue().GetOpaqueItems()[0].effect.Get(),
+              static_cast<Renderer::Effect*>(Queue().GetParticleEffect().Get()));
+
+    RenderItem overlay;
+    overlay.particle = true;
+    overlay.overlay = true;
+    Queue().SubmitItem(overlay);
+    ASSERT_EQ(Queue().GetOverlayItems().size(), 1u);
+    EXPECT_EQ(Queue().GetOverlayItems()[0].effect.Get(),
+              static_cast<Renderer::Effect*>(Queue().GetParticleEffect().Get()));
+}
+
+TEST_F(RenderQueueRouting, SubmittingTwiceStoresTwoCopiesWithTheirOwnReferences) {
+    SmartPointer<Engine::Mesh> mesh = MeshWithParts(false, false);
+    SmartPointer<Renderer::Effect> effect = OpaqueEffect();
+    {
+        RenderItem item = MeshItem(mesh, 0, effect);
+        Queue().SubmitItem(item);
+        Queue().SubmitItem(item);
+    }
+    EXPECT_EQ(Queue().GetOpaqueItems().size(), 2u);
+    EXPECT_EQ(mesh->GetReferenceCount(), 3);
+    Queue().Clear();
+    EXPECT_EQ(mesh->GetReferenceCount(), 1);
+    EXPECT_EQ(effect->GetReferenceCount(), 1);
+}
+
+TEST_F(RenderQueueRouting, BackgroundQuadNeedsATextureAndThenTakesTheQuadEffect) {
+    SmartPointer<Renderer::Effect> own = OpaqueEffect();
+    Engine::TextRenderContext quad;
+    quad.effect = own;
+    Queue().SubmitTextRenderContext(quad);
+    EXPECT_TRUE(Queue().GetBackgroundQuads().empty());
+    EXPECT_EQ(quad.effect.Get(), own.Get());
+
+    quad.texture = MakeTexture("background");
+    Queue().SubmitTextRenderContext(quad);
+    ASSERT_EQ(Queue().GetBackgroundQuads().size(), 1u);
+    EXPECT_EQ(quad.effect.Get(), Queue().GetQuadEffect().Get());
+    EXPECT_EQ(Queue().GetBackgroundQuads()[0].effect.Get(), Queue().GetQuadEffect().Get());
+}
+
+TEST_F(RenderQueueRouting, OnlyRenderableScreenObjectsAreKept) {
+    SmartPointer<Engine::TextRenderContext> object = new Engine::TextRenderContext();
+    Queue().SubmitScreenObject(object);
+    Queue().SubmitScreenObject(nullptr);
+    EXPECT_TRUE(Queue().GetScreenObjects().empty());
+    object->effect = Renderer::Effect::CreateQuadEffect();
+    Queue().SubmitScreenObject(object);
+    EXPECT_EQ(Queue().GetScreenObjects().size(), 1u);
+    // Clear leaves the frame's screen objects alone.
+    Queue().Clear();
+    EXPECT_EQ(Queue().GetScreenObjects().size(), 1u);
+    Queue().ClearScreenObjects();
+    EXPECT_TRUE(Queue().GetScreenObjects().empty());
+    EXPECT_EQ(object->GetReferenceCount(), 1);
+}
+
+TEST_F(RenderQueueRouting, OverlayItemsAreClearedOnlyInTheLastViewport) {
+    RenderItem overlay = SpriteItem(MakeTexture("hud"), 0.0f, 0.0f, 0.0f);
+    overlay.overlay = true;
+    Queue().SubmitItem(overlay);
+    scene->SetViewportCount(2);
+    scene->SetCurrentViewportIndex(0);
+    Queue().Clear();
+    EXPECT_EQ(Queue().GetOverlayItems().size(), 1u);
+    scene->SetCurrentViewportIndex(1);
+    Queue().Clear();
+    EXPECT_TRUE(Queue().GetOverlayItems().empty());
+}
+
+TEST(RenderQueue, ConstructedQueueIsCurrentUntilItGoes) {
+    {
+        RenderQueue queue;
+        EXPECT_EQ(RenderQueue::GetInstance(), &queue);
+        ASSERT_TRUE(queue.GetBatchingMesh());
+        const Engine::Mesh& mesh = *queue.GetBatchingMesh();
+        ASSERT_EQ(mesh.GetPartCount(), 1);
+        EXPECT_EQ(mesh.GetPart(0)->lastIndex, 5);
+        EXPECT_TRUE(mesh.GetPart(0)->blended);
+        ASSERT_EQ(mesh.GetVertices().size(), 6u);
+        EXPECT_EQ(mesh.GetVertices()[2].x, 0.5f);
+        EXPECT_EQ(mesh.GetVertices()[4].x, -0.5f);
+        EXPECT_EQ(mesh.GetTexCoords()[4].v, 1.0f);
+        EXPECT_EQ(mesh.GetIndices().size(), 6u);
+        EXPECT_TRUE(queue.GetSpriteEffect()->IsTransparent());
+        EXPECT_FALSE(queue.GetLineEffect()->IsTransparent());
+        EXPECT_NE(queue.GetLineEffect().Get(), queue.GetPointEffect().Get());
+    }
+    EXPECT_EQ(RenderQueue::GetInstance(), nullptr);
+}
+
+class RenderQueueDrawing : public SceneTest::SceneFixture {
+protected:
+    // The calls of the passes that draw nothing in a flush of only blended
+    // items, in order up to the blended pass.
+    Calls LeadingEmptyPasses() {
+        Calls calls = {"SetViewMatrix", "SetProjectionMatrix", "SetTextureMatrix(0)", "SetProjectionMatrix",
+                       "SetViewMatrix"};
+        Append(calls, SceneTest::SaveAndApply(*renderer, *Queue().GetLineEffect()));
+        Append(calls, SceneTest::Restore(*renderer, *Queue().GetLineEffect()));
+        Append(calls, SceneTest::SaveAndApply(*renderer, *Queue().GetPointEffect()));
+        Append(calls, SceneTest::Restore(*renderer, *Queue().GetPointEffect()));
+        return calls;
+    }
+    // Sorted quads and viewport screen objects with nothing in them.
+    static Calls TrailingEmptyPasses() {
+        Calls calls;
+        for (int pass = 0; pass < 2; ++pass)
+            Append(calls, {"SetViewMatrix", "SetProjectionMatrix", "SetTextureMatrix(0)", "SetProjectionMatrix",
+                           "SetViewMatrix"});
+        return calls;
+    }
+    // The overlay pass around what it draws.
+    Calls OverlayPass(const Calls& drawn) {
+        Calls calls = {"GetScissorState", "SetScissorState", "SetViewport(0, 0, 800, 600)", "SetProjectionMatrix",
+                       "SetViewMatrix"};
+        Append(calls, drawn);
+        Append(calls, {"SetViewMatrix", "SetProjectionMatrix", "SetViewport(0, 0, 800, 600)", "SetScissorState"});
+        return calls;
+    }
+    // DrawItems' calls for one batched sprite.
+    Calls SpriteCalls(const std::string& texture) {
+        Renderer::Effect& sprite = *Queue().GetSpriteEffect();
+        Calls calls = {"SetPrimitiveType(4)", "SetTexture(0, " + texture + ")"};
+        Append(calls, SceneTest::SaveAndApply(*renderer, sprite));
+        Append(calls, {"SetVertexArray(set)", "SetIndexArray32(set)", "SetNormalArray(null)", "SetColorArray(null)",
+                       "SetSecondaryColorArray(null)", "SetTexCoordArray(0, set)", "SetPrimitiveType(4)",
+                       "SetCurrentColor", "SetWorldMatrix", "SetTextureMatrix(0)", "DrawRange(0, 5)",
+                       "SetVertexArray(null)", "SetIndexArray32(null)", "SetNormalArray(null)", "SetColorArray(null)",
+                       "SetSecondaryColorArray(null)", "SetTexCoordArray(0, null)"});
+        Append(calls, SceneTest::Restore(*renderer, sprite));
+        calls.push_back("SetTexture(0, null)");
+        return calls;
+    }
+};
+
+TEST_F(RenderQueueDrawing, FlushDrawsABatchedSpriteWithTheExactCallSequence) {
+    SmartPointer<Renderer::ITexture> texture = MakeTexture("ship");
+    RenderItem item = SpriteItem(texture, 10.0f, 20.0f, 0.0f);
+    item.color = Math::Color(1.0f, 0.5f, 0.25f, 1.0f);
+    Queue().SubmitItem(item);
+
+    Calls expected = LeadingEmptyPasses();
+    Append(expected, SpriteCalls("ship"));
+    Append(expected, TrailingEmptyPasses());
+    Append(expected, OverlayPass({}));
+
+    renderer->ClearLog();
+    Queue().Flush();
+    EXPECT_EQ(renderer->calls, expected);
+
+    ASSERT_EQ(renderer->draws.size(), 1u);
+    EXPECT_EQ(renderer->draws[0].world.m[12], 10.0f);
+    EXPECT_EQ(renderer->draws[0].world.m[13], 20.0f);
+    EXPECT_EQ(renderer->draws[0].color.g, 0.5f);
+    EXPECT_EQ(renderer->draws[0].texture, "ship");
+    // The sprite effect keeps the texture in its slot until the next item.
+    EXPECT_EQ(Queue().GetSpriteEffect()->GetTexture(Renderer::Effect::kUnit0TextureSlot).Get(),
+              static_cast<Core::Object*>(texture.Get()));
+}
+
+TEST_F(RenderQueueDrawing, MeshLessLineItemIsDrawnWithTheLineEffect) {
+    const float points[6] = {0, 0, 0, 10, 0, 0};
+    RenderItem item = LineItem(points, 2);
+    Queue().SubmitItem(item);
+
+    Renderer::Effect& line = *Queue().GetLineEffect();
+    Calls expected = LeadingEmptyPasses();
+    Append(expected, {"SetPrimitiveType(1)", "SetTexture(0, null)"});
+    Append(expected, SceneTest::SaveAndApply(*renderer, line));
+    Append(expected, {"SetWorldMatrix", "SetVertexArray(set)", "SetCurrentColor", "Draw(2)", "SetVertexArray(null)",
+                      "SetColorArray(null)"});
+    Append(expected, SceneTest::Restore(*renderer, line));
+    expected.push_back("SetTexture(0, null)");
+    Append(expected, TrailingEmptyPasses());
+    Append(expected, OverlayPass({}));
+
+    renderer->ClearLog();
+    Queue().Flush();
+    EXPECT_EQ(renderer->calls, expected);
+    ASSERT_EQ(renderer->draws.size(), 1u);
+    EXPECT_EQ(renderer->draws[0].vertices, points);
+}
+
+TEST_F(RenderQueueDrawing, IdentityViewItemIsDrawnWithTheIdentityAndTheViewComesBack) {
+    const Math::Matrix4x4 view = Math::Matrix4x4::Translation(0.0f, 0.0f, -50.0f);
+    renderer->SetViewMatrix(view);
+    RenderItem item = SpriteItem(MakeTexture("icon"), 0.0f, 0.0f, 0.0f);
+    item.identityView = true;
+    Queue().SubmitItem(item);
+    Queue().Flush();
+    ASSERT_EQ(renderer->draws.size(), 1u);
+    EXPECT_EQ(renderer->draws[0].view.m[14], 0.0f);
+    EXPECT_EQ(renderer->view.m[14], -50.0f);
+}
+
+TEST_F(RenderQueueDrawing, BlendedItemsAreDrawnByWorldZWithTiesInSubmissionOrder) {
+    SmartPointer<Renderer::ITexture> texture = MakeTexture("t");
+    const struct {
+        float z;
+        float id;
+    } submitted[] = {{0.0f, 1.0f}, {-5.0f, 2.0f}, {3.0f, 3.0f}, {0.0f, 4.0f}};
+    for (const auto& entry : submitted) {
+        RenderItem item = SpriteItem(texture, 0.0f, 0.0f, entry.z);
+        item.color.r = entry.id;
+        Queue().SubmitItem(item);
+    }
+    Queue().Flush();
+    const float expectedIds[] = {2.0f, 1.0f, 4.0f, 3.0f};
+    const float expectedDepths[] = {-5.0f, 0.0f, 0.0f, 3.0f};
+    ASSERT_EQ(renderer->draws.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(renderer->draws[i].color.r, expectedIds[i]);
+        EXPECT_EQ(Queue().GetBlendedItems()[i].depth, expectedDepths[i]);
+    }
+}
+
+TEST_F(RenderQueueDrawing, OpaqueItemsAreGroupedByEffectMeshAndPartWithNoPartLast) {
+    SmartPointer<Renderer::Effect> a = OpaqueEffect();
+    SmartPointer<Renderer::Effect> b = OpaqueEffect();
+    SmartPointer<Engine::Mesh> mesh = MeshWithParts(false, false);
+    const struct {
+        Renderer::Effect* effect;
+        int32_t part;
+    } submitted[] = {{a, -1}, {b, 0}, {a, 1}, {a, 0}};
+    for (const auto& entry : submitted) {
+        RenderItem item = MeshItem(mesh, entry.part, entry.effect);
+        Queue().SubmitItem(item);
+    }
+    Queue().Flush();
+
+    const auto& sorted = Queue().GetOpaqueItems();
+    ASSERT_EQ(sorted.size(), 4u);
+    const bool aFirst = std::less<const void*>()(a.Get(), b.Get());
+    const size_t aStart = aFirst ? 0 : 1;
+    EXPECT_EQ(sorted[aFirst ? 3 : 0].effect.Get(), b.Get());
+    EXPECT_EQ(sorted[aStart].effect.Get(), a.Get());
+    EXPECT_EQ(sorted[aStart].meshPart, 0);
+    EXPECT_EQ(sorted[aStart + 1].meshPart, 1);
+    EXPECT_EQ(sorted[aStart + 2].meshPart, -1);
+    EXPECT_EQ(sorted[aStart + 2].effect.Get(), a.Get());
+    // The item naming no part draws nothing.
+    EXPECT_EQ(renderer->draws.size(), 3u);
+}
+
+TEST_F(RenderQueueDrawing, ParticleItemWritesItsFactorsIntoTheBlendingState) {
+    SmartPointer<Engine::Mesh> mesh = MeshWithParts(true, true);
+    RenderItem item = MeshItem(mesh, 0, OpaqueEffect());
+    item.particle = true;
+    item.texture = MakeTexture("spark");
+    item.blendSource = Renderer::kBlendOne;
+    item.blendDestination = Renderer::kBlendOne;
+    Queue().SubmitItem(item);
+    Queue().Flush();
+
+    SmartPointer<Renderer::AlphaBlendingState> blending = Queue().GetParticleEffect()->GetBlendingState();
+    EXPECT_EQ(blending->sourceFactor, Renderer::kBlendOne);
+    EXPECT_EQ(blending->destinationFactor, Renderer::kBlendOne);
+    ASSERT_EQ(renderer->draws.size(), 1u);
+    EXPECT_EQ(renderer->draws[0].texture, "spark");
+}
+
+TEST_F(RenderQueueDrawing, LineAndPointListsAreDrawnWithTheirEffectsOnce) {
+    const float points[6] = {0, 0, 0, 1, 1, 0};
+    const float colors[8] = {1, 0, 0, 1, 0, 1, 0, 1};
+    RenderItem line = LineItem(points, 2);
+    Queue().SubmitLineItem(line);
+    Queue().SubmitLineItem(line);
+    RenderItem point = LineItem(points, 2);
+    point.primitiveType = 0;
+    point.colorArray = colors;
+    Queue().SubmitPointItem(point);
+
+    Renderer::Effect& lineEffect = *Queue().GetLineEffect();
+    Renderer::Effect& pointEffect = *Queue().GetPointEffect();
+    Calls expected = {"SetViewMatrix", "SetProjectionMatrix", "SetTextureMatrix(0)", "SetProjectionMatrix",
+                      "SetViewMatrix"};
+    Append(expected, SceneTest::SaveAndApply(*renderer, lineEffect));
+    for (int i = 0; i < 2; ++i)
+        Append(expected, {"SetWorldMatrix", "SetPrimitiveType(1)", "SetVertexArray(set)", "SetCurrentColor",
+                          "Draw(2)", "SetVertexArray(null)", "SetColorArray(null)"});
+    Append(expected, SceneTest::Restore(*renderer, lineEffect));
+    Append(expected, SceneTest::SaveAndApply(*renderer, pointEffect));
+    Append(expected, {"SetWorldMatrix", "SetPrimitiveType(0)", "SetVertexArray(set)", "SetColorArray(set)", "Draw(2)",
+                      "SetVertexArray(null)", "SetColorArray(null)"});
+    Append(expected, SceneTest::Restore(*renderer, pointEffect));
+    Append(expected, TrailingEmptyPasses());
+    Append(expected, OverlayPass({}));
+
+    renderer->ClearLog();
+    Queue().Flush();
+    EXPECT_EQ(renderer->calls, expected);
+    Queue().Clear();
+    renderer->ClearLog();
+    Queue().Flush();
+    EXPECT_EQ(renderer->Count("Draw(2)"), 0);
+}
+
+TEST_F(RenderQueueDrawing, ThreeBackgroundQuadsWithOneTextureBindSaveApplyAndRestoreOnce) {
+    SmartPointer<Renderer::ITexture> texture = MakeTexture("sky");
+    Renderer::ViewportParameters viewport;
+    viewport.x = 100;
+    viewport.y = 50;
+    viewport.width = 400;
+    viewport.height = 300;
+    renderer->SetViewport(viewport);
+    for (int i = 0; i < 3; ++i) {
+        Engine::TextRenderContext quad;
+        quad.texture = texture;
+        Queue().SubmitTextRenderContext(quad);
+    }
+
+    Renderer::Effect& quadEffect = *Queue().GetQuadEffect();
+    Calls expected = {"SetViewMatrix", "SetProjectionMatrix", "SetTexture(0, sky)"};
+    Append(expected, SceneTest::SaveAndApply(*renderer, quadEffect));
+    for (int i = 0; i < 3; ++i)
+        Append(expected, QuadGeometry(4, 6));
+    Append(expected, SceneTest::Restore(*renderer, quadEffect));
+    Append(expected, {"SetTexture(0, null)", "SetTextureMatrix(0)", "SetProjectionMatrix", "SetViewMatrix"});
+
+    renderer->ClearLog();
+    Queue().Flush();
+    const Calls flushed(renderer->calls.begin(), renderer->calls.begin() + expected.size());
+    EXPECT_EQ(flushed, expected);
+    EXPECT_EQ(renderer->Count("SetTexture(0, sky)"), 1);
+
+    // Drawn over the viewport's own pixels.
+    const Math::Matrix4x4 pixels = Math::Matrix4x4::Orthographic(100.0f, 500.0f, 50.0f, 350.0f);
+    ASSERT_EQ(renderer->draws.size(), 3u);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(renderer->draws[0].projection.m[i], pixels.m[i]);
+}
+
+TEST_F(RenderQueueDrawing, BackgroundQuadsWithTheirOwnTexturesBindAndUnbindEach) {
+    const char* names[3] = {"a", "b", "c"};
+    for (const char* name : names) {
+        Engine::TextRenderContext quad;
+        quad.texture = MakeTexture(name);
+        Queue().SubmitTextRenderContext(quad);
+    }
+    Renderer::Effect& quadEffect = *Queue().GetQuadEffect();
+    Calls expected = {"SetViewMatrix", "SetProjectionMatrix"};
+    for (int i = 0; i < 3; ++i) {
+        expected.push_back(std::string("SetTexture(0, ") + names[i] + ")");
+        if (i == 0)
+            Append(expected, SceneTest::SaveAndApply(*renderer, quadEffect));
+        Append(expected, QuadGeometry(4, 6));
+        if (i == 2)
+            Append(expected, SceneTest::Restore(*renderer, quadEffect));
+        expected.push_back("SetTexture(0, null)");
+    }
+    Append(expected, {"SetTextureMatrix(0)", "SetProjectionMatrix", "SetViewMatrix"});
+
+    renderer->ClearLog();
+    Queue().Flush();
+    const Calls flushed(renderer->calls.begin(), renderer->calls.begin() + expected.size());
+    EXPECT_EQ(flushed, expected);
+}
+
+TEST_F(RenderQueueDrawing, OverlayPassDrawsOverTheWholeScreenAndPutsEverythingBack) {
+    Renderer::ScissorState scissor;
+    scissor.x = 10;
+    scissor.width = 100;
+    scissor.enabled = true;
+    renderer->SetScissorState(scissor);
+    Renderer::ViewportParameters viewport;
+    viewport.x = 10;
+    viewport.width = 100;
+    viewport.height = 100;
+    renderer->SetViewport(viewport);
+    renderer->SetViewMatrix(Math::Matrix4x4::Translation(1.0f, 2.0f, 3.0f));
+    renderer->SetProjectionMatrix(Math::Matrix4x4::Scaling(2.0f, 2.0f, 2.0f));
+
+    RenderItem item = SpriteItem(MakeTexture("hud"), 0.0f, 0.0f, 0.0f);
+    item.overlay = true;
+    Queue().SubmitItem(item);
+
+    Calls expected = LeadingEmptyPasses();
+    Append(expected, TrailingEmptyPasses());
+    Calls drawn = SpriteCalls("hud");
+    expected.insert(expected.end(), {"GetScissorState", "SetScissorState", "SetViewport(0, 0, 800, 600)",
+                                     "SetProjectionMatrix", "SetViewMatrix"});
+    Append(expected, drawn);
+    Append(expected, {"SetViewMatrix", "SetProjectionMatrix", "SetViewport(10, 0, 100, 100)", "SetScissorState"});
+
+    renderer->ClearLog();
+    Queue().Flush();
+    EXPECT_EQ(renderer->calls, expected);
+
+    EXPECT_TRUE(renderer->scissor == scissor);
+    EXPECT_EQ(renderer->viewport.x, 10);
+    EXPECT_EQ(renderer->view.m[13], 2.0f);
+    EXPECT_EQ(renderer->projection.m[0], 2.0f);
+}
+
+// Window pixel x of a world point drawn with a draw record's matrices, on a
+// screen of the fixture's size.
+Math::Vector3D WindowPoint(const SceneTest::DrawRecord& draw, const Math::Vector3D& point, float width, float height) {
+    Math::Matrix4x4 modelView;
+    draw.view.Multiply(modelView, draw.world);
+    Math::Matrix4x4 clipFrom;
+    draw.projection.Multiply(clipFrom, modelView);
+    const float* m = clipFrom.m;
+    const float x = m[0] * point.x + m[4] * point.y + m[8] * point.z + m[12];
+    const float y = m[1] * point.x + m[5] * point.y + m[9] * point.z + m[13];
+    const float w = m[3] * point.x + m[7] * point.y + m[11] * point.z + m[15];
+    return Math::Vector3D((x / w + 1.0f) * width / 2.0f, (y / w + 1.0f) * height / 2.0f, 0.0f);
+}
+
+TEST_F(RenderQueueDrawing, OverlaySpriteAtTheOriginIsAtTheScreenCentreOnePixelPerUnit) {
+    RenderItem item = SpriteItem(MakeTexture("hud"), 0.0f, 0.0f, 0.0f);
+    item.overlay = true;
+    Queue().SubmitItem(item);
+    Queue().Flush();
+    ASSERT_EQ(renderer->draws.size(), 1u);
+    const SceneTest::DrawRecord& draw = renderer->draws[0];
+    const Math::Vector3D centre = WindowPoint(draw, Math::Vector3D(0.0f, 0.0f, 0.0f), 800.0f, 600.0f);
+    EXPECT_NEAR(centre.x, 400.0f, 1e-3);
+    EXPECT_NEAR(centre.y, 300.0f, 1e-3);
+    const Math::Vector3D corner = WindowPoint(draw, Math::Vector3D(100.0f, -50.0f, 0.0f), 800.0f, 600.0f);
+    EXPECT_NEAR(corner.x, 500.0f, 1e-2);
+    EXPECT_NEAR(corner.y, 250.0f, 1e-2);
+}
+
+// A screen object that draws no indices.
+class EmptyScreenObject : public Engine::TextRenderContext {
+public:
+    int32_t GetIndexCount() const override { return 0; }
+};
+
+// A kind-2 item with stippled lines.
+class StippledLines : public Engine::TextRenderContext {
+public:
+    int32_t GetType() const override { return kTypeLines; }
+    const LineStipple* GetLineStipple() const override { return &stipple; }
+    LineStipple stipple{0x0F0F, 3};
+};
+
+TEST_F(RenderQueueDrawing, RenderScreenObjectsDrawsByZAndRestoresEverything) {
+    Renderer::ScissorState scissor;
+    scissor.x = 5;
+    scissor.enabled = true;
+    renderer->SetScissorState(scissor);
+    Renderer::ViewportParameters viewport;
+    viewport.x = 7;
+    viewport.width = 30;
+    viewport.height = 40;
+    renderer->SetViewport(viewport);
+    const Math::Matrix4x4 view = Math::Matrix4x4::Translation(0.0f, 0.0f, -9.0f);
+    const Math::Matrix4x4 projection = Math::Matrix4x4::Scaling(3.0f, 3.0f, 3.0f);
+    renderer->SetViewMatrix(view);
+    renderer->SetProjectionMatrix(projection);
+
+    SmartPointer<Renderer::Effect> effect = OpaqueEffect();
+    SmartPointer<Engine::TextRenderContext> front = new Engine::TextRenderContext();
+    front->effect = effect;
+    front->texture = MakeTexture("front");
+    front->z = 2.0f;
+    SmartPointer<EmptyScreenObject> empty = new EmptyScreenObject();
+    empty->effect = effect;
+    empty->z = 1.0f;
+    SmartPointer<StippledLines> lines = new StippledLines();
+    lines->effect = effect;
+    lines->primitiveType = 1;
+    lines->z = 1.0f;
+    Queue().SubmitScreenObject(front);
+    Queue().SubmitScreenObject(empty);
+    Queue().SubmitScreenObject(lines);
+
+    const Calls save = SceneTest::SaveAndApply(*renderer, *effect);
+    const Calls restore = SceneTest::Restore(*renderer, *effect);
+    ASSERT_EQ(save, (Calls{"GetDepthBufferState", "SetDepthBufferState"}));
+    Calls expected = {"GetScissorState",    "SetScissorState", "SetViewport(0, 0, 800, 600)", "SetViewMatrix",
+                      "SetProjectionMatrix"};
+    // z 1 (no texture, no indices), z 1 (stippled lines), then z 2.
+    Append(expected, save);
+    Append(expected, QuadGeometry(4, 0));
+    Append(expected, restore);
+    Append(expected, save);
+    Calls stippled = QuadGeometry(1, 6);
+    const auto draw = std::find(stippled.begin(), stippled.end(), "DrawRange(0, 5)");
+    stippled.insert(stippled.erase(draw), {"SetLineStipple(true)", "SetLineStipplePattern(3855)",
+                                           "SetLineStippleFactor(3)", "DrawRange(0, 5)", "SetLineStipple(false)"});
+    Append(expected, stippled);
+    Append(expected, restore);
+    expected.push_back("SetTexture(0, front)");
+    Append(expected, save);
+    Append(expected, QuadGeometry(4, 6));
+    Append(expected, restore);
+    expected.push_back("SetTexture(0, null)");
+    Append(expected, {"SetTextureMatrix(0)", "SetProjectionMatrix", "SetViewMatrix", "SetViewport(7, 0, 30, 40)",
+                      "SetScissorState"});
+
+    renderer->ClearLog();
+    Queue().RenderScreenObjects();
+    EXPECT_EQ(renderer->calls, expected);
+
+    EXPECT_TRUE(Queue().GetScreenObjects().empty());
+    EXPECT_EQ(front->GetReferenceCount(), 1);
+    EXPECT_TRUE(renderer->scissor == scissor);
+    EXPECT_EQ(renderer->viewport.x, 7);
+    EXPECT_EQ(renderer->viewport.width, 30);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(renderer->view.m[i], view.m[i]);
+        EXPECT_EQ(renderer->projection.m[i], projection.m[i]);
+    }
+    const Math::Matrix4x4 screen = Math::Matrix4x4::Orthographic(0.0f, 800.0f, 0.0f, 600.0f);
+    ASSERT_EQ(renderer->draws.size(), 2u);
+    EXPECT_EQ(renderer->draws[1].projection.m[0], screen.m[0]);
+    EXPECT_EQ(renderer->draws[1].texture, "front");
+}
+
+TEST_F(RenderQueueDrawing, SortedQuadsAndViewportScreenObjectsDrawInsideTheViewport) {
+    Renderer::ViewportParameters viewport;
+    viewport.width = 200;
+    viewport.height = 100;
+    renderer->SetViewport(viewport);
+    SmartPointer<Renderer::Effect> effect = OpaqueEffect();
+    for (const float z : {5.0f, -1.0f}) {
+        Engine::TextRenderContext quad;
+        quad.effect = effect;
+        quad.z = z;
+        quad.color.r = z;
+        Queue().SubmitSortedQuad(quad);
+    }
+    SmartPointer<Engine::TextRenderContext> object = new Engine::TextRenderContext();
+    object->effect = effect;
+    object->color.r = 9.0f;
+    Queue().SubmitViewportScreenObject(object);
+
+    renderer->ClearLog();
+    Queue().Flush();
+    ASSERT_EQ(renderer->draws.size(), 3u);
+    EXPECT_EQ(renderer->draws[0].color.r, -1.0f);
+    EXPECT_EQ(renderer->draws[1].color.r, 5.0f);
+    EXPECT_EQ(renderer->draws[2].color.r, 9.0f);
+    const Math::Matrix4x4 pixels = Math::Matrix4x4::Orthographic(0.0f, 200.0f, 0.0f, 100.0f);
+    for (const SceneTest::DrawRecord& draw : renderer->draws)
+        EXPECT_EQ(draw.projection.m[5], pixels.m[5]);
+    // Neither changes the viewport or the scissor: only the overlay pass,
+    // which comes last, does.
+    const auto overlay = std::find(renderer->calls.begin(), renderer->calls.end(), "GetScissorState");
+    for (auto call = renderer->calls.begin(); call != overlay; ++call) {
+        EXPECT_EQ(call->rfind("SetViewport", 0), std::string::npos);
+        EXPECT_NE(*call, "SetScissorState");
+    }
+    Queue().Clear();
+    EXPECT_EQ(object->GetReferenceCount(), 1);
+}
+
+TEST(RenderQueueWithoutRenderer, FlushAndRenderScreenObjectsDrawNothing) {
+    RenderQueue queue;
+    RenderItem item = SpriteItem(nullptr, 0.0f, 0.0f, 0.0f);
+    queue.SubmitItem(item);
+    queue.Flush();
+    SmartPointer<Engine::TextRenderContext> object = new Engine::TextRenderContext();
+    object->effect = Renderer::Effect::CreateQuadEffect();
+    queue.SubmitScreenObject(object);
+    queue.RenderScreenObjects();
+    EXPECT_TRUE(queue.GetScreenObjects().empty());
+}
+
+}  // namespace
