@@ -37,7 +37,10 @@ protected:
 
     void CreateRenderer(int32_t width, int32_t height, bool fullScreen) {
         window = std::make_unique<PAL::Window>(width, height);
-        window->SetVisible(true);
+        // Test programs run side by side on one X screen: a hidden window
+        // keeps its pixels whatever another test's window covers.
+        if (fullScreen)
+            window->SetVisible(true);
         Renderer::RendererSettings settings(width, height);
         settings.window = window.get();
         settings.fullScreen = fullScreen;

@@ -64,8 +64,9 @@ float OnePixelPerUnitDistance() {
 class TwoViewportDemo : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Hidden, so that other tests' windows on the same X screen cannot
+        // cover the pixels read back.
         window = std::make_unique<PAL::Window>(kWidth, kHeight);
-        window->SetVisible(true);
         Renderer::RendererSettings settings(kWidth, kHeight);
         settings.window = window.get();
         renderer = Renderer::OGLRenderer::Create(settings);
