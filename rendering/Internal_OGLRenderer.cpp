@@ -735,7 +735,9 @@ Math::Matrix4x4 OGLRenderer::GetTextureMatrix(int32_t unit) const {
     return unit >= 0 && unit < kTextureMatrices ? textureMatrices[unit] : Math::Matrix4x4();
 }
 
-bool OGLRenderer::Project(Math::Vector3D& window, const Math::Vector3D& object) const {
+// gluProject and gluUnProject share one signature: from a point, through the
+// current matrices and viewport, to the other space.
+bool OGLRenderer::MapPoint(GluMapping mapping, Math::Vector3D& result, const Math::Vector3D& point) const {
     GLdouble modelViewValues[16];
     GLdouble projectionValues[16];
     ToDoubles(modelView, modelViewValues);
@@ -744,25 +746,18 @@ bool OGLRenderer::Project(Math::Vector3D& window, const Math::Vector3D& object) 
     GLdouble x = 0.0;
     GLdouble y = 0.0;
     GLdouble z = 0.0;
-    if (gluProject(object.x, object.y, object.z, modelViewValues, projectionValues, rectangle, &x, &y, &z) != GL_TRUE)
+    if (mapping(point.x, point.y, point.z, modelViewValues, projectionValues, rectangle, &x, &y, &z) != GL_TRUE)
         return false;
-    window.Set(float(x), float(y), float(z));
+    result.Set(float(x), float(y), float(z));
     return true;
 }
 
+bool OGLRenderer::Project(Math::Vector3D& window, const Math::Vector3D& object) const {
+    return MapPoint(&gluProject, window, object);
+}
+
 bool OGLRenderer::Unproject(Math::Vector3D& object, const Math::Vector3D& window) const {
-    GLdouble modelViewValues[16];
-    GLdouble projectionValues[16];
-    ToDoubles(modelView, modelViewValues);
-    ToDoubles(projection, projectionValues);
-    const GLint rectangle[4] = {viewport.x, viewport.y, viewport.width, viewport.height};
-    GLdouble x = 0.0;
-    GLdouble y = 0.0;
-    GLdouble z = 0.0;
-    if (gluUnProject(window.x, window.y, window.z, modelViewValues, projectionValues, rectangle, &x, &y, &z) != GL_TRUE)
-        return false;
-    object.Set(float(x), float(y), float(z));
-    return true;
+    return MapPoint(&gluUnProject, object, window);
 }
 
 void OGLRenderer::ClearColor(const Math::Color& color) {

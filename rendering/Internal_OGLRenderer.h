@@ -238,7 +238,13 @@ public:
     const ExtensionList& GetWindowSystemExtensions() const { return windowSystemExtensions; }
 
 private:
+    // The shape of gluProject and gluUnProject.
+    using GluMapping = int (*)(double, double, double, const double*, const double*, const int*, double*, double*,
+                               double*);
+
     explicit OGLRenderer(const RendererSettings& settings);
+
+    bool MapPoint(GluMapping mapping, Math::Vector3D& result, const Math::Vector3D& point) const;
 
     void SetTextureUnitState(int32_t unit, const TexturingState& state);
     // With multitexturing and a unit the pipeline has, the unit becomes
