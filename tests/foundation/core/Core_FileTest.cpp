@@ -150,7 +150,9 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), {});
     }
-    const std::string path = ::testing::TempDir() + "core_file_test.bin";
+    // One file per test: CTest runs the tests side by side.
+    const std::string path = ::testing::TempDir() + "core_file_test_" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".bin";
 };
 
 TEST_F(DiskFileTest, CycleRoundTripsThroughDiskWithTheSameBytes) {
