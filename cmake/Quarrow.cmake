@@ -40,7 +40,7 @@ function(quarrow_test_program name)
   add_executable(${name} ${sources})
   quarrow_link_subsystems(${name} ${ARG_LIBRARIES})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
-  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests/support)
   # Test code gains little from full optimisation and compiles twice as fast.
   target_compile_options(${name} PRIVATE -O1)
   gtest_discover_tests(${name}

@@ -16,6 +16,7 @@
 #include "Collision_Actor.h"
 #include "Collision_ScriptSupport.h"
 #include "Core_File.h"
+#include "LuaTestState.h"
 #include "Math_Script.h"
 
 namespace CollisionTest {
@@ -28,52 +29,13 @@ constexpr const char* kScriptGlobals = R"(
     function CreateArrayTableVar(t, ...) for i = 1, select("#", ...) do t[i] = select(i, ...) end end
 )";
 
-struct ScriptState {
-    ScriptState() : state(luaL_newstate()) {
-        luaL_openlibs(state);
+// The interpreter with the engine's script classes and the builders' globals.
+struct ScriptState : LuaTestState {
+    ScriptState() {
         Math::RegisterScriptClasses(state);
         Collision2D::RegisterScriptClasses(state);
         Run(kScriptGlobals);
     }
-    ~ScriptState() { lua_close(state); }
-    ScriptState(const ScriptState&) = delete;
-    ScriptState& operator=(const ScriptState&) = delete;
-
-    void Run(const char* code) {
-        ASSERT_EQ(luaL_dostring(state, code), 0) << lua_tostring(state, -1);
-    }
-    // False when the chunk raised an error (the message is dropped).
-    bool Try(const char* code) {
-        const bool succeeded = luaL_dostring(state, code) == 0;
-        if (!succeeded)
-            lua_pop(state, 1);
-        return succeeded;
-    }
-    double Number(const char* global) {
-        lua_getglobal(state, global);
-        const double value = lua_tonumber(state, -1);
-        lua_pop(state, 1);
-        return value;
-    }
-    bool Boolean(const char* global) {
-        lua_getglobal(state, global);
-        const bool value = lua_toboolean(state, -1) != 0;
-        lua_pop(state, 1);
-        return value;
-    }
-    bool IsNil(const char* global) {
-        lua_getglobal(state, global);
-        const bool value = lua_isnil(state, -1);
-        lua_pop(state, 1);
-        return value;
-    }
-    template <class T>
-    void SetObject(const char* global, T* object) {
-        object->PushToScript(state);
-        lua_setglobal(state, global);
-    }
-
-    lua_State* state;
 };
 
 inline std::vector<uint8_t> Bytes(const Core::MemoryFile& file) {

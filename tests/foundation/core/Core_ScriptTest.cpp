@@ -4,23 +4,11 @@
 
 #include "Core_Object.h"
 #include "Core_Script.h"
+#include "LuaTestState.h"
 
 namespace {
 
-struct LuaState {
-    LuaState() : state(luaL_newstate()) { luaL_openlibs(state); }
-    ~LuaState() { lua_close(state); }
-    void Run(const char* code) {
-        ASSERT_EQ(luaL_dostring(state, code), 0) << lua_tostring(state, -1);
-    }
-    double Number(const char* global) {
-        lua_getglobal(state, global);
-        const double value = lua_tonumber(state, -1);
-        lua_pop(state, 1);
-        return value;
-    }
-    lua_State* state;
-};
+using LuaState = LuaTestState;
 
 // A scriptable object with a property of each kind.
 class Gadget : public Core::Object {

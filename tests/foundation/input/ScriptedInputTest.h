@@ -6,6 +6,7 @@
 
 #include <lua5.1/lua.hpp>
 
+#include "LuaTestState.h"
 #include "PAL_ScriptedSystemInput.h"
 
 class ScriptedInputTest : public ::testing::Test {
@@ -16,33 +17,4 @@ protected:
     PAL::ScriptedSystemInput input;
 };
 
-// A Lua state with the standard libraries.
-struct LuaState {
-    LuaState() : state(luaL_newstate()) { luaL_openlibs(state); }
-    ~LuaState() { lua_close(state); }
-    LuaState(const LuaState&) = delete;
-    LuaState& operator=(const LuaState&) = delete;
-
-    // Runs a chunk; false with the message printed when it fails.
-    bool Run(const char* code) {
-        if (luaL_dostring(state, code) == 0)
-            return true;
-        ADD_FAILURE() << lua_tostring(state, -1);
-        lua_pop(state, 1);
-        return false;
-    }
-    double Number(const char* global) {
-        lua_getglobal(state, global);
-        const double value = lua_tonumber(state, -1);
-        lua_pop(state, 1);
-        return value;
-    }
-    bool Boolean(const char* global) {
-        lua_getglobal(state, global);
-        const bool value = lua_toboolean(state, -1) != 0;
-        lua_pop(state, 1);
-        return value;
-    }
-
-    lua_State* state;
-};
+using LuaState = LuaTestState;
