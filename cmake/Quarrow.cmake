@@ -7,6 +7,15 @@ function(quarrow_subsystem name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  # Programs that take the whole engine (benchmarks, fuzz targets) link every
+  # subsystem in the order they were added.
+  set_property(GLOBAL APPEND PROPERTY QUARROW_SUBSYSTEMS ${name})
+endfunction()
+
+# Every subsystem library added so far, in dependency order.
+function(quarrow_all_subsystems out)
+  get_property(libraries GLOBAL PROPERTY QUARROW_SUBSYSTEMS)
+  set(${out} ${libraries} PARENT_SCOPE)
 endfunction()
 
 # Classes register themselves from static initialisers, which the linker would

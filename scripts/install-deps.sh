@@ -8,6 +8,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   liblua5.1-0-dev libopenal-dev libvorbis-dev libogg-dev
+  libsdl2-ttf-dev fonts-dejavu-core libbox2d-dev
+  clang libclang-rt-14-dev
   xvfb xauth
 )
 

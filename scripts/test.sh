@@ -19,3 +19,6 @@ run_suite() {
 
 run_suite build/tests
 run_suite build/tests-asan -DQUARROW_MEMORY_POOL=OFF -DQUARROW_SANITIZE=ON -DQUARROW_BUILD_BENCHMARKS=OFF
+
+# Every reader of outside bytes, fuzzed briefly over its regression inputs.
+scripts/fuzz.sh 15

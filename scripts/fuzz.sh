@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for the given number
+# of seconds (default 15), first over its regression inputs in
+# fuzz/regressions/<target>/. Corpora grow under build/fuzz/corpus/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+
+seconds=${1:-15}
+jobs=$(nproc)
+build=build/fuzz
+export QUARROW_HEADLESS=1 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUARROW_BUILD_FUZZERS=ON -DQUARROW_BUILD_TESTS=OFF -DQUARROW_BUILD_BENCHMARKS=OFF \
+  -DQUARROW_MEMORY_POOL=OFF >/dev/null
+cmake --build "$build" -j"$jobs" --target all
+
+targets=()
+for source in fuzz/*_Fuzz.cpp; do
+  [ -e "$source" ] || continue
+  targets+=("$(basename "$source" .cpp)")
+done
+[ ${#targets[@]} -eq 0 ] && { echo "No fuzz targets."; exit 0; }
+
+run_target() {
+  local name=$1 seconds=$2 build=$3
+  local corpus=$build/corpus/$name regressions=fuzz/regressions/$name
+  mkdir -p "$corpus"
+  if [ -d "$regressions" ] && [ -n "$(ls -A "$regressions")" ]; then
+    "$build/fuzz/$name" -runs=0 "$regressions"/* >"$build/$name.regressions.log" 2>&1 \
+      || { echo "FAILED regressions: $name"; tail -40 "$build/$name.regressions.log"; return 1; }
+  fi
+  "$build/fuzz/$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+      -artifact_prefix="$build/$name-" "$corpus" >"$build/$name.log" 2>&1 \
+    || { echo "FAILED: $name"; tail -60 "$build/$name.log"; return 1; }
+  echo "fuzzed $name: $(grep -o 'Done [0-9]* runs' "$build/$name.log" | tail -1)"
+}
+export -f run_target
+
+printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c "run_target {} $seconds $build"
