@@ -6,7 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -48,6 +57,46 @@ inline ALint BufferSize(ALuint buffer) {
     ALint size = -1;
     alGetBufferi(buffer, AL_SIZE, &size);
     return size;
+}
+
+// OpenAL reads its configuration once per process, at its first call. A test
+// that needs another configuration runs a DISABLED_ test of this program in a
+// child process with the given variables set (an empty value unsets one).
+// Returns the child's exit status, or -1 when it could not run.
+inline int RunChildTest(const std::string& testName, const std::map<std::string, std::string>& variables) {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        if (variables.count(text.substr(0, text.find('='))) == 0)
+            environment.push_back(text);
+    }
+    for (const auto& variable : variables) {
+        if (!variable.second.empty())
+            environment.push_back(variable.first + "=" + variable.second);
+    }
+    std::vector<char*> environmentPointers;
+    for (std::string& entry : environment)
+        environmentPointers.push_back(entry.data());
+    environmentPointers.push_back(nullptr);
+
+    std::string program = "/proc/self/exe";
+    std::string filter = "--gtest_filter=" + testName;
+    std::string alsoDisabled = "--gtest_also_run_disabled_tests";
+    char* arguments[] = {program.data(), filter.data(), alsoDisabled.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environmentPointers.data()) != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+inline std::string ReadText(const std::string& path) {
+    std::ifstream stream(path);
+    std::stringstream text;
+    text << stream.rdbuf();
+    return text.str();
 }
 
 class EngineTest : public testing::Test {
