@@ -86,6 +86,28 @@ TEST(SoundEngineLifetime, DestructionReleasesSourcesAndBuffersBeforeTheDeviceClo
     EXPECT_EQ(warnings.find("Deleted"), std::string::npos) << warnings;
 }
 
+// Runs in a child process whose OpenAL has no usable backend.
+TEST(SoundEngineLifetime, DISABLED_InitWithoutADevice) {
+    SoundEngine engine;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        EXPECT_FALSE(engine.Init(-1, 30));
+        // Rolled back: as constructed.
+        EXPECT_FALSE(engine.IsInitialized());
+        EXPECT_EQ(engine.GetDefaultSource(), nullptr);
+        EXPECT_EQ(engine.GetSourceCount(), 0u);
+        EXPECT_EQ(engine.GetSpeedOfSound(), 0.0f);
+        EXPECT_FALSE(engine.RunWorkerTick());
+        EXPECT_EQ(alcGetCurrentContext(), nullptr);
+    }
+    engine.Shutdown();
+}
+
+TEST(SoundEngineLifetime, FailedInitRollsBackAndMayBeRepeated) {
+    EXPECT_EQ(RunChildTest("SoundEngineLifetime.DISABLED_InitWithoutADevice", {{"ALSOFT_DRIVERS", "nosuchbackend"}}),
+              0);
+}
+
 TEST_F(EngineTest, DistanceModelsMapToOpenALAndOthersAreOnlyStored) {
     const ALint expected[] = {AL_NONE,
                               AL_INVERSE_DISTANCE,
