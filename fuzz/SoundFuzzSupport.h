@@ -13,7 +13,10 @@
 namespace SoundFuzz {
 
 inline void ReadSoundFile(const std::uint8_t* bytes, std::size_t size, const char* fileName) {
-    static SoundFixtures::TemporaryFolder folder;
+    // Memory-backed when the system has it: every input is a file write.
+    static SoundFixtures::TemporaryFolder folder(std::filesystem::is_directory("/dev/shm")
+                                                     ? std::string("/dev/shm")
+                                                     : std::filesystem::temp_directory_path().string());
     static const bool decoderReady = (Sound::InitVorbisEntryPoints(), true);
     (void)decoderReady;
     const std::string path = folder.File(fileName);

@@ -231,8 +231,9 @@ inline bool WriteToneOgg(const std::string& path, int channels, long sampleRate,
 // everything in it at the end of the scope.
 class TemporaryFolder {
 public:
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quarrow-audio-XXXXXX").string();
+    TemporaryFolder() : TemporaryFolder(std::filesystem::temp_directory_path().string()) {}
+    explicit TemporaryFolder(const std::string& base) {
+        std::string pattern = (std::filesystem::path(base) / "quarrow-audio-XXXXXX").string();
         if (mkdtemp(pattern.data()))
             path = pattern;
     }
