@@ -55,6 +55,7 @@ public:
 
     // Listener and global settings.
     bool SetListenerPosition(const Math::Vector3D& position);
+    bool SetListenerPosition(float x, float y, float z) { return SetListenerPosition(Math::Vector3D(x, y, z)); }
     const Math::Vector3D& GetListenerPosition() const { return listenerPosition; }
     bool SetMasterGain(float gain);
     float GetMasterGain() const { return masterGain; }
