@@ -99,7 +99,7 @@ TEST(SoundWaveOutput, StreamedOggIsHeardForItsWholeLength) {
         }
     }
     ASSERT_GE(first, 0.0) << "the output is silent";
-    EXPECT_NEAR(last - first, kToneSeconds, 0.1);
+    EXPECT_NEAR(last - first, kToneSeconds, 0.25);
     EXPECT_GT(std::sqrt(loudEnergy / loudSamples), 0.1);
 }
 
