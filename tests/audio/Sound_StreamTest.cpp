@@ -159,7 +159,8 @@ TEST_F(StreamTest, VoiceAfterAnIntroSwitchIsServicedInTheSameTick) {
     ASSERT_TRUE(engine->PlaySource(music));
     ASSERT_TRUE(engine->PlaySource(after));
     // Both have something for the worker: the intro played, the effect ended.
-    ASSERT_TRUE(WaitUntil([&] { return SourceInteger(music, AL_BUFFERS_PROCESSED) == 1 && State(after) == AL_STOPPED; }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return SourceInteger(music, AL_BUFFERS_PROCESSED) == 1 && State(after) == AL_STOPPED; }));
     ASSERT_TRUE(engine->RunWorkerTick());
     EXPECT_EQ(SourceInteger(music, AL_BUFFERS_QUEUED), 1);
     EXPECT_FALSE(engine->IsSourceStarted(after));
