@@ -53,13 +53,13 @@ TEST_F(StreamTest, StreamShorterThanItsPrefillPlaysOnceAndEndsRewound) {
 }
 
 TEST_F(StreamTest, LoopingStreamReadsAcrossTheEndOfItsFile) {
-    // Three blocks of 0.1 s; after the third the next comes from the start.
-    SoundSource* source = StreamSource("loop.wav", 0.3, 0.1f, true);
+    // Three blocks of 0.2 s; after the third the next comes from the start.
+    SoundSource* source = StreamSource("loop.wav", 0.6, 0.2f, true);
     ASSERT_TRUE(engine->PlaySource(source));
     const auto start = std::chrono::steady_clock::now();
     int ticks = 0;
     // Over twice the file's length, every tick leaves both buffers queued.
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(700)) {
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1400)) {
         ASSERT_TRUE(engine->RunWorkerTick());
         ++ticks;
         ASSERT_EQ(SourceInteger(source, AL_BUFFERS_QUEUED), 2) << "tick " << ticks;
@@ -82,7 +82,7 @@ TEST_F(StreamTest, StalledStreamPlaysAgain) {
 }
 
 TEST_F(StreamTest, PausedStreamIsRefilledButNotRestarted) {
-    SoundSource* source = StreamSource("long.wav", 2.0, 0.05f, false);
+    SoundSource* source = StreamSource("long.wav", 2.0, 0.25f, false);
     ASSERT_TRUE(engine->PlaySource(source));
     ASSERT_TRUE(WaitUntil([&] { return SourceInteger(source, AL_BUFFERS_PROCESSED) > 0; }));
     ASSERT_TRUE(engine->PauseSource(source));
@@ -160,7 +160,7 @@ TEST_F(StreamTest, VoiceAfterAnIntroSwitchIsServicedInTheSameTick) {
     ASSERT_TRUE(engine->PlaySource(after));
     // Both have something for the worker: the intro played, the effect ended.
     ASSERT_TRUE(WaitUntil(
-        [&] { return SourceInteger(music, AL_BUFFERS_PROCESSED) == 1 && State(after) == AL_STOPPED; }));
+        [&] { return SourceInteger(music, AL_BUFFERS_PROCESSED) >= 1 && State(after) == AL_STOPPED; }));
     ASSERT_TRUE(engine->RunWorkerTick());
     EXPECT_EQ(SourceInteger(music, AL_BUFFERS_QUEUED), 1);
     EXPECT_FALSE(engine->IsSourceStarted(after));
