@@ -116,8 +116,8 @@ public:
     static const ScriptPropertyEntry scriptProperties[];
 
     Cell() = default;
-    Cell(const Cell&) = delete;
-    Cell& operator=(const Cell&) = delete;
+    Cell(const Cell&) = default;
+    Cell& operator=(const Cell&) = default;
     ~Cell() = default;
 
     // The tile is one of the map's and is not owned.
@@ -262,6 +262,14 @@ public:
 
 private:
     void ReleaseContent();
+    // Entries of the rectangle test along one column or row of cells.
+    bool AddColumnEntries(DynamicObject& object, int32_t column, int32_t firstRow, int32_t lastRow, int32_t side,
+                          float x);
+    bool AddRowEntries(DynamicObject& object, int32_t row, int32_t firstColumn, int32_t lastColumn, int32_t side,
+                       float y);
+    // One new entry of the hot-spot test when the cell is used.
+    bool AddHotSpotCrossing(DynamicObject& object, int32_t column, int32_t row, int32_t side, int32_t hotSpotIndex,
+                            const Math::Point2D& position);
 
     PoolVector<Tile*> tiles;
     QwRect currentRectangle;
@@ -277,7 +285,7 @@ private:
     int32_t columnCount = 0;
     int32_t tileCount = 0;
     // cells[c * rowCount + r] is the cell of column c and row r.
-    PoolVector<Cell*> cells;
+    PoolVector<Cell> cells;
 };
 
 }  // namespace Collision2D
