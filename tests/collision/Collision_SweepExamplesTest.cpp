@@ -96,6 +96,25 @@ TEST(StaticSweepExamples, ContactsAtOneTimeKeepFourPoints) {
     EXPECT_POINT(hit.contactPoint[3], 80, 0);
 }
 
+TEST(StaticSweepExamples, AnEarlierContactRestartsTheRecordALaterOneIsDropped) {
+    ASSERT_TRUE(Collision2D::SetMaximumInterpolationValue(2));
+    const StaticCollisionLineSegment floor = StaticSegment({0, 0}, {100, 0});
+    // Two sub-steps of 5: the segments reach the floor at 1, 0.6, 0.8 and 0.6 of the first.
+    Mover body({QwRect(10, 0, 100, 0),
+                {SegmentShape{{60, 5}, {40, 5}}, SegmentShape{{30, 3}, {20, 3}}, SegmentShape{{90, 4}, {80, 4}},
+                 SegmentShape{{15, 3}, {10, 3}}}});
+    body.Move({0, 0}, {0, -10});
+    body->SweepAgainstStaticLineSegment(floor, 0);
+    ASSERT_TRUE(Collision2D::SetMaximumInterpolationValue(20));
+    const LNS_C& hit = body.Results().lineSegmentHits.GetEntry(0);
+    ASSERT_EQ(hit.numberOfIntersectedPoints, 4);
+    EXPECT_POINT(hit.contactPoint[0], 30, 0);
+    EXPECT_POINT(hit.contactPoint[1], 20, 0);
+    EXPECT_POINT(hit.contactPoint[2], 15, 0);
+    EXPECT_POINT(hit.contactPoint[3], 10, 0);
+    EXPECT_POINT(hit.contactPosition, 0, -3);
+}
+
 TEST(StaticSweepExamples, ACircleMeetingAStaticCircle) {
     struct Case {
         const char* name;
@@ -323,6 +342,62 @@ TEST(StillPartnerExamples, SegmentsLandingOnAStillSegment) {
     }
 }
 
+TEST(StillPartnerExamples, StillEndsCastBackAlongTheMotion) {
+    struct Case {
+        const char* name;
+        SegmentShape still;
+        Math::Point2D to;
+        float time;
+        Math::Point2D point;
+    };
+    const Case cases[] = {
+        // The nearer end of a narrow tilted segment under a wide one moving down and aside.
+        {"the nearer still end", {{-2, 0}, {2, 1}}, {1, -6}, 0.3f, {2, 1}},
+        // Straight down onto a level one: its end touches at once, carried by the sub-step.
+        {"travel along the normal", {{-2, 0}, {2, 0}}, {0, -6}, 1.0f, {2, -6}},
+    };
+    for (const Case& c : cases) {
+        Mover receiver({QwRect(10, -20, 20, -10), {SegmentShape{{20, 0}, {-20, 0}}}});
+        Mover partner({QwRect(10, -10, 10, -10), {c.still}});
+        receiver.Move({0, 4}, c.to);
+        partner.Move({0, 0}, {0, 0});
+        float best = 2.0f;
+        EXPECT_TRUE(receiver->SweepLineSegmentsAgainstStillLineSegments(*partner, 0, 1.0f, 1.0f, best)) << c.name;
+        EXPECT_NEAR(best, c.time, 1e-3f) << c.name;
+        const ContactRecord& entry = receiver.Results().geometryHits.GetEntry(0).lineSegments.GetEntry(0);
+        EXPECT_NEAR(entry.contactPoint[0].x, c.point.x, 1e-3f) << c.name;
+        EXPECT_NEAR(entry.contactPoint[0].y, c.point.y, 1e-3f) << c.name;
+        EXPECT_POINT(entry.normal[0], 0, 1);
+    }
+}
+
+TEST(StillPartnerExamples, AnEndRunningAlongTheStillSegmentTouchesAtTheEnd) {
+    Mover receiver({QwRect(10, -10, 10, -10), {SegmentShape{{0, 0}, {0, 5}}}});
+    Mover partner({QwRect(10, -20, 20, -10), {SegmentShape{{-20, 0}, {20, 0}}}});
+    receiver.Move({0, 0}, {-5, 0});
+    partner.Move({0, 0}, {0, 0});
+    float best = 2.0f;
+    EXPECT_TRUE(receiver->SweepLineSegmentsAgainstStillLineSegments(*partner, 0, 1.0f, 1.0f, best));
+    EXPECT_EQ(best, 1.0f);
+    const auto& list = receiver.Results().geometryHits.GetEntry(0).lineSegments;
+    ASSERT_EQ(list.GetCurrentNumber(), 1);
+    EXPECT_POINT(list.GetEntry(0).contactPoint[0], -5, 0);
+    EXPECT_POINT(list.GetEntry(0).normal[0], 0, 1);
+}
+
+TEST(StillPartnerExamples, ASegmentWhoseLineTouchesAStillCircle) {
+    Mover receiver({QwRect(10, -10, 10, -10), {SegmentShape{{10, 0}, {-10, 0}}}});
+    Mover partner({QwRect(5, -5, 5, -5), {}, {CircleShape{{0, 0}, 5}}});
+    receiver.Move({0, 10}, {0, 5});
+    partner.Move({0, 0}, {0, 0});
+    float best = 2.0f;
+    EXPECT_TRUE(receiver->SweepLineSegmentsAgainstStillCircles(*partner, 0, 1.0f, 1.0f, best));
+    EXPECT_EQ(best, 1.0f);
+    const ContactRecord& entry = receiver.Results().geometryHits.GetEntry(0).circles.GetEntry(0);
+    EXPECT_POINT(entry.contactPoint[0], 0, 5);
+    EXPECT_POINT(entry.normal[0], 0, 1);
+}
+
 TEST(StillPartnerExamples, TheDriverPlacesTheContactAtItsTime) {
     Mover receiver({QwRect(10, -10, 10, -10), {SegmentShape{{10, 0}, {-10, 0}}}});
     Mover partner({QwRect(10, -20, 20, -10), {SegmentShape{{-20, 0}, {20, 0}}}});
@@ -366,6 +441,23 @@ TEST(MovingPairExamples, ASegmentMovingOntoACircle) {
         EXPECT_EQ(entry.userId, 2u);
         EXPECT_EQ(entry.myLineSegmentUserId[0], 1);
     }
+}
+
+TEST(MovingPairExamples, AnEndPointInsideTheCircleBeyondTheSegment) {
+    Mover a({QwRect(10, -10, 10, -10), {SegmentShape{{10, 0}, {-10, 0}}}});
+    Mover b({QwRect(5, -5, 5, -5), {}, {CircleShape{{0, 0}, 5}}});
+    a.Move({0, 0}, {0, -10});
+    b.Move({14, -9}, {14, -9});
+    float bestA = 2.0f;
+    float bestB = 2.0f;
+    bool hitA = false;
+    bool hitB = false;
+    a->SweepLineSegmentsAgainstCircles(*b, 0, 1.0f, 1.0f, bestA, bestB, 1, hitA, hitB);
+    ASSERT_TRUE(hitA);
+    EXPECT_NEAR(bestA, 0.6f, kNear);
+    const ContactRecord& entry = a.Results().geometryHits.GetEntry(0).circles.GetEntry(0);
+    EXPECT_POINT(entry.contactPoint[0], 10, -6);
+    EXPECT_POINT(entry.normal[0], -0.8f, 0.6f);
 }
 
 TEST(MovingPairExamples, ACircleRisingIntoASegment) {
