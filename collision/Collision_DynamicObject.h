@@ -29,6 +29,7 @@
 // Neither the actor nor any shape is stored: a loaded object gets its shapes
 // again from its actor (SetCollisionActor).
 
+#include <cstddef>
 #include <cstdint>
 
 #include <lua5.1/lua.hpp>
@@ -58,6 +59,8 @@ class CollisionFrame;
 class DynamicCollisionCircle;
 class DynamicCollisionHotSpot;
 class DynamicCollisionLineSegment;
+class StaticCollisionCircle;
+class StaticCollisionLineSegment;
 
 // The greatest number of sub-steps of a dynamic object's motion, one value
 // for the whole program (initially 20).
@@ -244,6 +247,64 @@ public:
     // the sub-step; the flags tell which object touched.
     void SweepCirclesAgainstCircles(DynamicObject& partner, uint8_t layerIndex, float dt, float k,
                                     float& bestTime, float& partnerBestTime, bool& hit, bool& partnerHit);
+
+    // The geometry test of a pair that both collide by geometry. The receiver
+    // is the moving object when only one moves, the one testing on idle when
+    // neither does; each contact commits one geometry record on both sides.
+    void TestDynamicObject(DynamicObject& partner, uint8_t layerIndex);
+    // Sub-step k of n (dt = 1/n) of two moving objects: this object's
+    // segments against the partner's segments, and against its circles.
+    void SweepLineSegmentsAgainstLineSegments(DynamicObject& partner, uint8_t layerIndex, float dt, float k,
+                                              float& bestTime, float& partnerBestTime, int32_t n, bool& hit,
+                                              bool& partnerHit);
+    void SweepLineSegmentsAgainstCircles(DynamicObject& partner, uint8_t layerIndex, float dt, float k,
+                                         float& bestTime, float& partnerBestTime, int32_t n, bool& hit,
+                                         bool& partnerHit);
+
+    // ---- Tests against a still partner (Collision_StillPartnerSweep.cpp) ------------------------
+    // Sub-step k of this object's motion against the partner at its old
+    // pose; true when a contact was found (recorded or not).
+    bool SweepLineSegmentsAgainstStillLineSegments(DynamicObject& partner, uint8_t layerIndex, float dt, float k,
+                                                   float& bestTime);
+    bool SweepLineSegmentsAgainstStillCircles(DynamicObject& partner, uint8_t layerIndex, float dt, float k,
+                                              float& bestTime);
+    bool SweepCirclesAgainstStillLineSegments(DynamicObject& partner, uint8_t layerIndex, float dt, float k,
+                                              float& bestTime);
+    bool SweepCirclesAgainstStillCircles(DynamicObject& partner, uint8_t layerIndex, float dt, float k,
+                                         float& bestTime);
+
+    // ---- Tests of still objects (Collision_StillTests.cpp) ---------------------------------------
+    // Every touching pair of elements at the old poses gives one entry on
+    // each side; true when any pair touched.
+    bool TestStillLineSegmentsAgainstLineSegments(DynamicObject& partner, uint8_t layerIndex);
+    bool TestStillLineSegmentsAgainstCircles(DynamicObject& partner, uint8_t layerIndex);
+    bool TestStillCirclesAgainstLineSegments(DynamicObject& partner, uint8_t layerIndex);
+    bool TestStillCirclesAgainstCircles(DynamicObject& partner, uint8_t layerIndex);
+    // A still object against static geometry: at most one committed hit record.
+    void TestStillAgainstStaticLineSegment(const StaticCollisionLineSegment& segment, uint8_t layerIndex);
+    void TestStillAgainstStaticCircle(const StaticCollisionCircle& circle, uint8_t layerIndex);
+
+    // ---- Sweeps against static geometry (Collision_StaticSweep.cpp) -------------------------------
+    // Follows the motion to the first sub-step that touches the element and
+    // commits one hit record with the contacts of its earliest time.
+    void SweepAgainstStaticLineSegment(const StaticCollisionLineSegment& segment, uint8_t layerIndex);
+    void SweepAgainstStaticCircle(const StaticCollisionCircle& circle, uint8_t layerIndex);
+
+    // ---- Element shapes within a sub-step --------------------------------------------------------
+    // The current frame's elements that have world shapes of every pose.
+    size_t GetSweptLineSegmentCount() const;
+    size_t GetSweptCircleCount() const;
+    int32_t GetLineSegmentUserId(size_t i) const;
+    int32_t GetCircleUserId(size_t i) const;
+    // Element i at the start t0 of sub-step k (the old pose in sub-step 1).
+    Math::LineSegment2D LineSegmentAtStart(size_t i, float k, float t0) const;
+    Math::Circle2D CircleAtStart(size_t i, float k, float t0) const;
+    // Element i at the end t1 of a sub-step, kept in the step list.
+    const Math::LineSegment2D& PlaceLineSegmentAtEnd(size_t i, float t1);
+    const Math::Circle2D& PlaceCircleAtEnd(size_t i, float t1);
+    // Element i at the end of the frame.
+    Math::Point2D LocalPointAtEnd(const Math::Point2D& local) const { return PointAtTime(local, 1.0f); }
+    void SetSubStepPosition(const Math::Point2D& point) { subStepPosition = point; }
 
     // ---- Streams ----------------------------------------------------------------------------
     void Save(Core::File& file) const;
