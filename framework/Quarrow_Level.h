@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Core_Object.h"
+#include "Core_Script.h"
 #include "Math_Color.h"
 #include "Quarrow_JukeBox.h"
 #include "Quarrow_Layer.h"

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "Core_Object.h"
+#include "Core_Script.h"
 #include "Engine_Viewport.h"
 #include "Math_Color.h"
 #include "Math_Vector2D.h"
