@@ -11,6 +11,7 @@
 #include "Internal_Keyboard.h"
 #include "Internal_Mouse.h"
 #include "Math_Script.h"
+#include "Math_ScriptValue.h"
 
 namespace Quarrow {
 
@@ -191,6 +192,7 @@ void CloseMainState() {
 }
 
 bool IsEngineObject(lua_State* state, int index) {
+    index = Math::AbsoluteScriptIndex(state, index);
     if (!IsPointerUserData(state, index))
         return false;
     PushClassEntry(state, index);
@@ -200,6 +202,7 @@ bool IsEngineObject(lua_State* state, int index) {
 }
 
 Core::Object* ToListedObject(lua_State* state, int index) {
+    index = Math::AbsoluteScriptIndex(state, index);
     if (!IsPointerUserData(state, index))
         return nullptr;
     PushClassEntry(state, index);
@@ -209,6 +212,7 @@ Core::Object* ToListedObject(lua_State* state, int index) {
 }
 
 bool IsScriptObjectOf(lua_State* state, int index, const char* scriptName) {
+    index = Math::AbsoluteScriptIndex(state, index);
     if (!IsPointerUserData(state, index) || !lua_checkstack(state, 4))
         return false;
     const int top = lua_gettop(state);

@@ -210,7 +210,7 @@ protected:
     }
 
     ScriptFile file{"object_function.lua", R"(
-        function GetPos() return 7, "ignored", CreatePoint() end
+        function GetPos() local p = CreatePoint(); p.X = 7; return p end
         function Echo(...) return ... end
         function Count(...) return select("#", ...) end
         function Keep(value) kept = value; return value end
@@ -231,6 +231,8 @@ TEST_F(ObjectFunctionTest, ReturnsTheLastValuesAsked) {
     ASSERT_TRUE(lua_istable(thread, -1));
     lua_getfield(thread, -1, "className");
     EXPECT_STREQ(lua_tostring(thread, -1), "Point2D");
+    lua_getfield(thread, -2, "X");
+    EXPECT_EQ(lua_tonumber(thread, -1), 7);
     lua_settop(thread, 0);
     EXPECT_EQ(ScriptNumber(thread, "a"), 5);
     EXPECT_EQ(ScriptString(thread, "b"), "five");
