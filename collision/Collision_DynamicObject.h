@@ -58,6 +58,8 @@ class CollisionFrame;
 class DynamicCollisionCircle;
 class DynamicCollisionHotSpot;
 class DynamicCollisionLineSegment;
+class StaticCollisionCircle;
+class StaticCollisionLineSegment;
 
 // The greatest number of sub-steps of a dynamic object's motion, one value
 // for the whole program (initially 20).
@@ -244,6 +246,48 @@ public:
     // the sub-step; the flags tell which object touched.
     void SweepCirclesAgainstCircles(DynamicObject& partner, uint8_t layerIndex, float dt, float k,
                                     float& bestTime, float& partnerBestTime, bool& hit, bool& partnerHit);
+
+    // The geometry test of a pair that both collide by geometry. The receiver
+    // is the moving object when only one moves, the one testing on idle when
+    // neither does; each contact commits one geometry record on both sides.
+    void TestDynamicObject(DynamicObject& partner, uint8_t layerIndex);
+    // Sub-step k of n (dt = 1/n) of two moving objects: this object's
+    // segments against the partner's segments, and against its circles.
+    void SweepLineSegmentsAgainstLineSegments(DynamicObject& partner, uint8_t layerIndex, float dt, float k,
+                                              float& bestTime, float& partnerBestTime, int32_t n, bool& hit,
+                                              bool& partnerHit);
+    void SweepLineSegmentsAgainstCircles(DynamicObject& partner, uint8_t layerIndex, float dt, float k,
+                                         float& bestTime, float& partnerBestTime, int32_t n, bool& hit,
+                                         bool& partnerHit);
+
+    // ---- Tests against a still partner (Collision_StillPartnerSweep.cpp) ------------------------
+    // Sub-step k of this object's motion against the partner at its old
+    // pose; true when a contact was found (recorded or not).
+    bool SweepLineSegmentsAgainstStillLineSegments(DynamicObject& partner, uint8_t layerIndex, float dt, float k,
+                                                   float& bestTime);
+    bool SweepLineSegmentsAgainstStillCircles(DynamicObject& partner, uint8_t layerIndex, float dt, float k,
+                                              float& bestTime);
+    bool SweepCirclesAgainstStillLineSegments(DynamicObject& partner, uint8_t layerIndex, float dt, float k,
+                                              float& bestTime);
+    bool SweepCirclesAgainstStillCircles(DynamicObject& partner, uint8_t layerIndex, float dt, float k,
+                                         float& bestTime);
+
+    // ---- Tests of still objects (Collision_StillTests.cpp) ---------------------------------------
+    // Every touching pair of elements at the old poses gives one entry on
+    // each side; true when any pair touched.
+    bool TestStillLineSegmentsAgainstLineSegments(DynamicObject& partner, uint8_t layerIndex);
+    bool TestStillLineSegmentsAgainstCircles(DynamicObject& partner, uint8_t layerIndex);
+    bool TestStillCirclesAgainstLineSegments(DynamicObject& partner, uint8_t layerIndex);
+    bool TestStillCirclesAgainstCircles(DynamicObject& partner, uint8_t layerIndex);
+    // A still object against static geometry: at most one committed hit record.
+    void TestStillAgainstStaticLineSegment(const StaticCollisionLineSegment& segment, uint8_t layerIndex);
+    void TestStillAgainstStaticCircle(const StaticCollisionCircle& circle, uint8_t layerIndex);
+
+    // ---- Sweeps against static geometry (Collision_StaticSweep.cpp) -------------------------------
+    // Follows the motion to the first sub-step that touches the element and
+    // commits one hit record with the contacts of its earliest time.
+    void SweepAgainstStaticLineSegment(const StaticCollisionLineSegment& segment, uint8_t layerIndex);
+    void SweepAgainstStaticCircle(const StaticCollisionCircle& circle, uint8_t layerIndex);
 
     // ---- Streams ----------------------------------------------------------------------------
     void Save(Core::File& file) const;

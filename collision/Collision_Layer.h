@@ -125,6 +125,14 @@ public:
 private:
     void EnterStaticCircle(int32_t slot);
     void EnterStaticLineSegment(int32_t slot);
+    // The pass, step by step.
+    void FillGrid();
+    void FindPairs();
+    void TestPairs();
+    void TestStaticsAndTileMaps(DynamicObject& object);
+    // Clears the marks of the statics the previous object met (all of them
+    // the first time in a pass).
+    void ClearVisitedMarks();
 
     // Slot 0 is never used; an empty slot is null. The capacity is a number
     // kept for the stream; the slots vector always holds that many entries.
@@ -149,6 +157,12 @@ private:
     QwRect reservedRectangle;
     Math::Point2D reservedPoint;
     CollisionGrid grid;
+
+    // Work lists of the pass, kept so that a steady scene allocates nothing.
+    PoolVector<DynamicObject*> activeObjects;
+    PoolVector<int32_t> visitedCircles;
+    PoolVector<int32_t> visitedLineSegments;
+    bool visitedMarksCleared = false;
 };
 
 }  // namespace Collision2D

@@ -1,8 +1,11 @@
 #include "Collision_Actor.h"
 #include "Collision_DynamicObject.h"
+#include "Collision_Engine.h"
 #include "Collision_GeometricCollision.h"
+#include "Collision_Layer.h"
 #include "Collision_QwRect.h"
 #include "Collision_ScriptSupport.h"
+#include "Collision_TileMap.h"
 
 namespace Collision2D {
 
@@ -29,6 +32,11 @@ void RegisterScriptClasses(lua_State* state) {
     RegisterClass(state, CollisionAnimation::scriptMethods, nullptr);
     RegisterClass(state, CollisionActor::scriptMethods, nullptr);
     RegisterClass(state, DynamicObject::scriptMethods, nullptr);
+    RegisterClass(state, TileMap::scriptMethods, nullptr);
+    RegisterClass(state, Cell::scriptMethods, Cell::scriptProperties);
+    RegisterClass(state, Tile::scriptMethods, Tile::scriptProperties);
+    RegisterClass(state, CollisionLayer::scriptMethods, nullptr);
+    RegisterClass(state, CollisionEngine::scriptMethods, nullptr);
 }
 
 }  // namespace Collision2D

@@ -56,6 +56,24 @@ T* ToScriptObject(lua_State* state, int index) {
     return Core::ToScriptObject<T>(state, index, T::kScriptName);
 }
 
+// Pushes a new table {1, 2, ...} of the items the pusher pushed; an item for
+// which it returns false (pushing nothing) takes no key. One result.
+template <class Container, class Pusher>
+int PushScriptList(lua_State* state, const Container& items, Pusher push) {
+    luaL_checkstack(state, 4, "collision list");
+    lua_createtable(state, 0, 0);
+    const int table = lua_gettop(state);
+    lua_Number key = 0;
+    for (const auto& item : items) {
+        if (!push(state, item))
+            continue;
+        lua_pushnumber(state, ++key);
+        lua_insert(state, -2);
+        lua_settable(state, table);
+    }
+    return 1;
+}
+
 // The number of arguments a script method received.
 inline int ScriptArgumentCount(lua_State* state) { return lua_gettop(state); }
 
