@@ -5,6 +5,9 @@
 
 #include "Collision_Actor.h"
 #include "Collision_DynamicObject.h"
+#include "Collision_Engine.h"
+#include "Collision_Layer.h"
+#include "Collision_TileMap.h"
 #include "Collision_GeometricCollision.h"
 #include "Collision_QwRect.h"
 #include "Core_Random.h"
@@ -130,6 +133,11 @@ void MarkLowerClasses(lua_State* state) {
         Collision2D::CollisionAnimation::kScriptName,
         Collision2D::CollisionActor::kScriptName,
         Collision2D::DynamicObject::kScriptName,
+        Collision2D::TileMap::kScriptName,
+        Collision2D::Cell::kScriptName,
+        Collision2D::Tile::kScriptName,
+        Collision2D::CollisionLayer::kScriptName,
+        Collision2D::CollisionEngine::kScriptName,
     };
     for (const char* name : names)
         MarkEngineClass(state, name, nullptr, false);
