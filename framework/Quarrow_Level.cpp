@@ -382,7 +382,11 @@ int Level::ScriptSetScript(lua_State* state) {
     return 0;
 }
 
-int Level::ScriptRunScript(lua_State*) {
+int Level::ScriptRunScript(lua_State* state) {
+    // The script cannot be reloaded from inside its own call: its thread is
+    // running.
+    if (script && script->GetThread() == state)
+        return 0;
     RunScript();
     return 0;
 }
