@@ -40,6 +40,13 @@ public:
     int32_t GetY() const { return y; }
     int32_t GetWidth() const { return width; }
     int32_t GetHeight() const { return height; }
+    // Moves and resizes the rectangle; the framework keeps sizes non-negative.
+    void SetRectangle(int32_t newX, int32_t newY, int32_t newWidth, int32_t newHeight) {
+        x = newX;
+        y = newY;
+        width = newWidth;
+        height = newHeight;
+    }
 
 private:
     int32_t x;

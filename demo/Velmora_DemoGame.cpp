@@ -1,0 +1,62 @@
+#include "Velmora_DemoGame.h"
+
+#include <string>
+
+namespace Velmora {
+
+namespace {
+
+struct DemoLevel {
+    const char* name;
+    Math::Color color;
+};
+
+const DemoLevel kLevels[DemoLevelFactory::kLevelCount] = {
+    {"Dawn", Math::Color(0.8f, 0.2f, 0.1f, 1.0f)},
+    {"Noon", Math::Color(0.1f, 0.7f, 0.2f, 1.0f)},
+    {"Dusk", Math::Color(0.2f, 0.1f, 0.6f, 1.0f)},
+};
+
+}  // namespace
+
+Quarrow::Level* DemoLevelFactory::CreateLevel(uint32_t index) {
+    if (index >= kLevelCount)
+        return nullptr;
+    Quarrow::Level* level = new ("Velmora_DemoGame", __LINE__) Quarrow::Level();
+    level->SetName(kLevels[index].name);
+    level->SetClearColor(kLevels[index].color);
+    level->SetClearBackBuffer(true);
+    return level;
+}
+
+bool DemoLevelFactory::GetLevelIndex(const std::string& name, uint32_t& index) {
+    for (uint32_t i = 0; i < kLevelCount; ++i) {
+        if (name == kLevels[i].name) {
+            index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* DemoLevelFactory::GetLevelName(uint32_t index) { return kLevels[index % kLevelCount].name; }
+
+Math::Color DemoLevelFactory::GetLevelColor(uint32_t index) { return kLevels[index % kLevelCount].color; }
+
+DemoGame::DemoGame(const Engine::ApplicationSettings& settings)
+    : Quarrow::Game(new ("Velmora_DemoGame", __LINE__) DemoLevelFactory(), settings, 0) {
+    SetTitle("Velmora");
+    SetFrameRate(60.0);
+    SetFrameLimit(true);
+}
+
+void DemoGame::PreUpdate(float) {
+    ++frames;
+    Input::Keyboard* keyboard = GetKeyboard();
+    if (keyboard->IsTriggered(keyboard->GetEscapeKey()))
+        Quit();
+    if (keyboard->IsTriggered(Input::kKeySpace))
+        GoToLevel(DemoLevelFactory::GetLevelName(GetCurrentLevelIndex() + 1));
+}
+
+}  // namespace Velmora

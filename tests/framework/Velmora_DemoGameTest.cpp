@@ -1,0 +1,103 @@
+// The demo game on screen: each level clears to its own colour and Space
+// cycles through the three. A viewport without a camera draws nothing.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "Input_Keyboard.h"
+#include "PAL_ScriptedSystemInput.h"
+#include "Quarrow_Viewport.h"
+#include "Velmora_DemoGame.h"
+
+namespace {
+
+using Velmora::DemoGame;
+using Velmora::DemoLevelFactory;
+
+struct Rgb {
+    int r;
+    int g;
+    int b;
+};
+
+class DemoGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PAL::SetSystemInput(&input);
+        Engine::ApplicationSettings settings;
+        settings.width = 96;
+        settings.height = 64;
+        settings.fullScreen = false;
+        game = new ("Velmora_DemoGameTest", __LINE__) DemoGame(settings);
+        game->SetFrameLimit(false);
+        game->GetWindow()->SetVisible(false);
+    }
+    void TearDown() override {
+        game->Shutdown();
+        game = nullptr;
+        PAL::SetSystemInput(nullptr);
+    }
+
+    // One frame; the back buffer is read before it is presented.
+    void Frame() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        game->BeginFrame();
+        game->Update();
+    }
+    Rgb PixelAt(int32_t x, int32_t y) {
+        std::vector<uint8_t> pixels(96 * 64 * 3);
+        game->GetRenderer()->ReadPixels(pixels.data());
+        const uint8_t* pixel = &pixels[(static_cast<size_t>(y) * 96 + x) * 3];
+        game->EndFrame();
+        return {pixel[0], pixel[1], pixel[2]};
+    }
+    static void ExpectColour(const Rgb& pixel, const Math::Color& colour) {
+        EXPECT_NEAR(pixel.r, std::lround(colour.r * 255), 1);
+        EXPECT_NEAR(pixel.g, std::lround(colour.g * 255), 1);
+        EXPECT_NEAR(pixel.b, std::lround(colour.b * 255), 1);
+    }
+    void PressSpace(bool down) { input.SetKey(Input::VirtualKeyFromKeyCode(Input::kKeySpace), down); }
+
+    PAL::ScriptedSystemInput input;
+    Core::SmartPointer<DemoGame> game;
+};
+
+TEST_F(DemoGameTest, SpaceCyclesThreeLevelsEachClearingToItsColour) {
+    Frame();
+    game->EndFrame();
+    Frame();
+    ExpectColour(PixelAt(48, 32), DemoLevelFactory::GetLevelColor(0));
+
+    for (uint32_t step = 1; step <= 3; ++step) {
+        PressSpace(true);
+        Frame();  // the key asks for the next level
+        game->EndFrame();
+        PressSpace(false);
+        Frame();  // the switch happens and the new level clears
+        EXPECT_EQ(game->GetCurrentLevelIndex(), step % 3);
+        ExpectColour(PixelAt(10, 50), DemoLevelFactory::GetLevelColor(step));
+    }
+}
+
+TEST_F(DemoGameTest, ViewportWithoutCameraDrawsNothing) {
+    Frame();
+    game->EndFrame();
+    Quarrow::Level* level = game->GetCurrentLevel();
+    level->SetClearBackBuffer(false);
+    Core::SmartPointer<Quarrow::Viewport> viewport =
+        new ("Velmora_DemoGameTest", __LINE__) Quarrow::Viewport(0, 0, 96, 64);
+    viewport->SetClearColor(Math::Color(1.0f, 1.0f, 1.0f, 1.0f));
+    level->AddViewport(viewport);
+    game->GetRenderer()->ClearAll(Math::Color(0.0f, 0.0f, 0.0f, 1.0f), 1.0f, 0);
+    Frame();
+    const Rgb pixel = PixelAt(48, 32);
+    EXPECT_EQ(pixel.r, 0);
+    EXPECT_EQ(pixel.g, 0);
+    EXPECT_EQ(pixel.b, 0);
+}
+
+}  // namespace
