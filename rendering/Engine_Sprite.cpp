@@ -232,8 +232,13 @@ SpriteAnimation* Sprite::PlayableAnimation() const {
 Math::Matrix4x4 Sprite::DrawingMatrix(const Math::Matrix4x4& placement, const SpriteAnimation& animation) const {
     const float width = static_cast<float>(animation.GetFrameWidth()) * (flipHorizontal ? -1.0f : 1.0f);
     const float height = static_cast<float>(animation.GetFrameHeight()) * (flipVertical ? -1.0f : 1.0f);
-    Math::Matrix4x4 drawing;
-    placement.Multiply(drawing, Math::Matrix4x4::Scaling(width, height, 1.0f));
+    // Placement × Scaling (width, height, 1), written out: the product only
+    // scales the first two columns.
+    Math::Matrix4x4 drawing = placement;
+    for (int row = 0; row < 4; ++row) {
+        drawing.m[row] *= width;
+        drawing.m[4 + row] *= height;
+    }
     return drawing;
 }
 
@@ -248,8 +253,13 @@ Math::Matrix4x4 Sprite::TextureMatrix(const SpriteAnimation& animation) const {
     const float sv = static_cast<float>(animation.GetFrameHeight()) / static_cast<float>(sheet->GetHeight());
     const float column = static_cast<float>(frame->column & kCellIndexMask);
     const float row = static_cast<float>(frame->row & kCellIndexMask);
+    // Translation (column × su, row × sv, 0) × Scaling (su, sv, 1), written
+    // out.
     Math::Matrix4x4 texture;
-    Math::Matrix4x4::Translation(column * su, row * sv, 0.0f).Multiply(texture, Math::Matrix4x4::Scaling(su, sv, 1.0f));
+    texture.m[0] = su;
+    texture.m[5] = sv;
+    texture.m[12] = column * su;
+    texture.m[13] = row * sv;
     return texture;
 }
 
