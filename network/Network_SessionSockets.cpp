@@ -75,6 +75,10 @@ bool Qw_Session::Listen(int32_t key, int32_t backlog) {
     if (!entry)
         return false;
     const bool listening = entry->socket != -1 && listen(entry->socket, backlog) == 0;
+    if (listening) {
+        entry->listening = 1;
+        WakeWorker();
+    }
     entry->ReleaseUse();
     return listening;
 }

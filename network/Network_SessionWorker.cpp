@@ -179,7 +179,10 @@ void Qw_Session::HandleSendRequests(PollSet& set) {
 void Qw_Session::CollectReadable(PollSet& set) {
     for (SocketTable* table : {&socketTable, &connectionTable}) {
         for (SocketEntry& entry : *table) {
-            if ((entry.userValue & kServedByWorker) && !entry.closing)
+            // A stream socket is read once it listens or is connected: poll
+            // reports one that is neither as hung up.
+            const bool readable = entry.type == kDatagram || entry.listening || entry.connected;
+            if ((entry.userValue & kServedByWorker) && !entry.closing && readable)
                 set.AddRead(entry);
         }
     }
@@ -196,7 +199,7 @@ void Qw_Session::ReadPhase(PollSet& set) {
             continue;
         if (entry->type == kDatagram)
             ReadDatagram(*entry);
-        else if (!entry->accepted && entry->IsListening())
+        else if (entry->IsListening())
             AcceptConnection(*entry);
         else
             ReadStream(*entry);

@@ -96,14 +96,6 @@ bool SocketEntry::CloseHandle() {
     return true;
 }
 
-bool SocketEntry::IsListening() const {
-    if (socket == -1 || type != kStream)
-        return false;
-    int listening = 0;
-    socklen_t length = sizeof(listening);
-    return getsockopt(socket, SOL_SOCKET, SO_ACCEPTCONN, &listening, &length) == 0 && listening != 0;
-}
-
 namespace {
 
 bool SetIntegerOption(int socket, int level, int option, int value) {

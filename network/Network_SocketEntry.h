@@ -54,7 +54,7 @@ struct SocketEntry {
     // Closes the handle (nothing when none); false when close failed.
     bool CloseHandle();
     bool IsNonBlocking() const { return (optionFlags & kOptionNonBlocking) != 0; }
-    bool IsListening() const;
+    bool IsListening() const { return listening != 0; }
 
     int socket = -1;
     int32_t type = kNoSocketType;
@@ -72,6 +72,8 @@ struct SocketEntry {
     uint8_t connecting = 0;
     uint8_t connected = 0;
     uint8_t closing = 0;
+    // Listen succeeded on the socket.
+    uint8_t listening = 0;
     // Poll reported the handle as invalid: it is left out of later polls.
     uint8_t invalidHandle = 0;
     NetAddress peerAddress;
