@@ -53,8 +53,7 @@ SocketEntry* Qw_Session::CreateSocket(int32_t key, int32_t type, const NetAddres
     socketTable.emplace_back();
     SocketEntry& entry = socketTable.back();
     entry.key = key;
-    if (!entry.Open(type, bindAddress) || !entry.CreateLocks(*threadManager) ||
-        !ApplySocketOptions(entry.socket, type, flags)) {
+    if (!entry.Open(type, bindAddress, flags) || !entry.CreateLocks(*threadManager)) {
         // Nobody has seen the entry yet: it goes at once, without an event.
         entry.CloseHandle();
         entry.DestroyLocks(*threadManager);

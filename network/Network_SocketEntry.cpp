@@ -14,14 +14,15 @@
 
 namespace Network {
 
-bool SocketEntry::Open(int32_t socketType, const NetAddress& bindAddress) {
+bool SocketEntry::Open(int32_t socketType, const NetAddress& bindAddress, uint32_t flags) {
     if (socket != -1)
         return true;
     const int kind = socketType == kStream ? SOCK_STREAM : SOCK_DGRAM;
     const int handle = ::socket(AF_INET, kind | SOCK_CLOEXEC, 0);
     if (handle == -1)
         return false;
-    if (bind(handle, bindAddress.GetSockAddrPointer(), sizeof(sockaddr_in)) != 0) {
+    if (!ApplySocketOptions(handle, socketType, flags) ||
+        bind(handle, bindAddress.GetSockAddrPointer(), sizeof(sockaddr_in)) != 0) {
         close(handle);
         return false;
     }

@@ -38,8 +38,10 @@ struct SocketEntry {
     SocketEntry(const SocketEntry&) = delete;
     SocketEntry& operator=(const SocketEntry&) = delete;
 
-    // Creates and binds a socket unless the entry has one.
-    bool Open(int32_t socketType, const NetAddress& bindAddress);
+    // Creates a socket with the option flags (before binding: Linux wants
+    // SO_REUSEADDR on every socket sharing a port from the start) and binds
+    // it. True at once when the entry has a socket.
+    bool Open(int32_t socketType, const NetAddress& bindAddress, uint32_t flags);
     // Grows a buffer (0 receive, 1 send) to at least size bytes.
     bool EnsureBuffer(uint32_t size, int which);
     // The use count: callers working on the entry outside the session lock.
