@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -12,6 +13,7 @@ namespace Network {
 namespace {
 
 constexpr const char* kSourceName = "Network_Engine";
+constexpr size_t kLeastReadSize = 64 * 1024;
 
 void StoreU32(uint8_t* bytes, uint32_t value) {
     bytes[0] = static_cast<uint8_t>(value);
@@ -89,7 +91,9 @@ StreamReassembly::Status StreamReassembly::Read(int socket, uint32_t maximumFram
     if (waiting <= 0)
         return Status::Closed;
 
-    const size_t wanted = static_cast<size_t>(waiting);
+    // Room for everything waiting, and at least a chunk, so that a stream of
+    // large frames takes few reads.
+    const size_t wanted = std::max(static_cast<size_t>(waiting), kLeastReadSize);
     if (buffer.size() - received < wanted)
         buffer.resize(received + wanted);
 

@@ -124,14 +124,17 @@ bool Qw_Session::SendFrame(SocketEntry& lockOwner, int socket, int32_t tag, cons
         MutexGuard guard(lockOwner.sendLock);
         if (!guard)
             return false;
-        lockOwner.EnsureBuffer(total, 1);
-        WriteFrame(lockOwner.sendBuffer.data(), tag, data, length);
         if (datagramAddress) {
+            lockOwner.EnsureBuffer(total, 1);
+            WriteFrame(lockOwner.sendBuffer.data(), tag, data, length);
             const ssize_t count = sendto(socket, lockOwner.sendBuffer.data(), total, MSG_NOSIGNAL,
                                          datagramAddress->GetSockAddrPointer(), sizeof(sockaddr_in));
             delivered = count == static_cast<ssize_t>(total);
         } else {
-            delivered = SendAll(socket, lockOwner.sendBuffer.data(), total, GetNetConfig().waitLimitMs);
+            // On a stream the payload goes out from where it lies.
+            uint8_t header[NetPacketHeader::kSize];
+            NetPacketHeader{tag, total}.Write(header);
+            delivered = SendFrameParts(socket, header, data, length, GetNetConfig().waitLimitMs);
         }
     }
     if (delivered && sent)

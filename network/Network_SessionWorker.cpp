@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <unordered_map>
 
 #include "Network_Config.h"
 #include "Network_Locks.h"
@@ -19,29 +18,36 @@ namespace Network {
 // appears once, with the events of every phase that waits on it.
 struct Qw_Session::PollSet {
     std::vector<pollfd> handles;
-    std::unordered_map<int, size_t> indexByHandle;
     std::vector<SocketEntry*> readList;
     std::vector<SocketEntry*> writeList;
+    uint64_t cycle = 0;
+
+    void Begin() {
+        handles.clear();
+        readList.clear();
+        writeList.clear();
+        ++cycle;
+    }
+    bool IsEmpty() const { return handles.empty(); }
 
     void Add(SocketEntry& entry, short events, std::vector<SocketEntry*>& list) {
         if (entry.socket == -1 || entry.invalidHandle)
             return;
-        const auto found = indexByHandle.find(entry.socket);
-        if (found == indexByHandle.end()) {
-            indexByHandle.emplace(entry.socket, handles.size());
-            handles.push_back(pollfd{entry.socket, events, 0});
+        if (entry.pollCycle == cycle) {
+            handles[entry.pollSlot].events |= events;
         } else {
-            handles[found->second].events |= events;
+            entry.pollCycle = cycle;
+            entry.pollSlot = handles.size();
+            handles.push_back(pollfd{entry.socket, events, 0});
         }
         list.push_back(&entry);
     }
     void AddRead(SocketEntry& entry) { Add(entry, POLLIN, readList); }
     void AddWrite(SocketEntry& entry) { Add(entry, POLLOUT, writeList); }
 
-    // What poll returned for the entry's handle; 0 when it was not polled.
+    // What poll returned for the entry's handle.
     short Returned(const SocketEntry& entry) const {
-        const auto found = indexByHandle.find(entry.socket);
-        return found == indexByHandle.end() ? 0 : handles[found->second].revents;
+        return entry.pollCycle == cycle && entry.pollSlot < handles.size() ? handles[entry.pollSlot].revents : 0;
     }
 };
 
@@ -51,6 +57,8 @@ void Qw_Session::WorkerThread(PAL::Thread* thread) {
 
 void Qw_Session::RunWorker(PAL::Thread* thread) {
     workerSelf = thread;
+    // Kept across cycles, so that a cycle allocates nothing.
+    PollSet set;
     for (;;) {
         SessionLockGuard guard(sessionLock, SessionLockGuard::kWrite);
         if (!PAL::ThreadManager::KeepRunning(thread)) {
@@ -62,7 +70,7 @@ void Qw_Session::RunWorker(PAL::Thread* thread) {
             PAL::ThreadManager::Sleep(1, thread);
             continue;
         }
-        PollSet set;
+        set.Begin();
         HandleCloseRequests();
         HandleConnectRequests(set);
         HandleSendRequests(set);
@@ -71,7 +79,7 @@ void Qw_Session::RunWorker(PAL::Thread* thread) {
 
         // Posted requests wake the poll; with no socket to wait on it is the
         // idle sleep of the cycle.
-        const bool waitsOnSockets = !set.handles.empty();
+        const bool waitsOnSockets = !set.IsEmpty();
         set.handles.push_back(pollfd{wakeEvent, POLLIN, 0});
         const int ready = poll(set.handles.data(), set.handles.size(), selectTimeoutMs);
         if (set.handles.back().revents & POLLIN) {

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -133,17 +134,32 @@ bool ApplySocketOptions(int socket, int32_t socketType, uint32_t flags) {
     return true;
 }
 
-bool SendAll(int socket, const uint8_t* bytes, size_t size, int32_t waitLimitMs) {
-    size_t sent = 0;
-    while (sent < size) {
-        const ssize_t count = send(socket, bytes + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (count > 0) {
-            sent += static_cast<size_t>(count);
-            continue;
+namespace {
+
+// Writes the pieces in order, waiting for room up to the wait limit.
+bool SendPieces(int socket, iovec* pieces, size_t count, int32_t waitLimitMs) {
+    while (count > 0) {
+        msghdr message{};
+        message.msg_iov = pieces;
+        message.msg_iovlen = count;
+        const ssize_t sent = sendmsg(socket, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent >= 0) {
+            size_t left = static_cast<size_t>(sent);
+            while (count > 0 && left >= pieces->iov_len) {
+                left -= pieces->iov_len;
+                ++pieces;
+                --count;
+            }
+            if (count > 0) {
+                pieces->iov_base = static_cast<uint8_t*>(pieces->iov_base) + left;
+                pieces->iov_len -= left;
+            }
+            if (sent > 0)
+                continue;
         }
-        if (count < 0 && errno == EINTR)
+        if (sent < 0 && errno == EINTR)
             continue;
-        if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+        if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
             return false;
         pollfd waiter{socket, POLLOUT, 0};
         const int ready = poll(&waiter, 1, waitLimitMs);
@@ -153,6 +169,20 @@ bool SendAll(int socket, const uint8_t* bytes, size_t size, int32_t waitLimitMs)
             return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool SendAll(int socket, const uint8_t* bytes, size_t size, int32_t waitLimitMs) {
+    iovec piece{const_cast<uint8_t*>(bytes), size};
+    return SendPieces(socket, &piece, size > 0 ? 1 : 0, waitLimitMs);
+}
+
+bool SendFrameParts(int socket, const uint8_t* header, const void* payload, size_t payloadSize,
+                    int32_t waitLimitMs) {
+    iovec pieces[2] = {{const_cast<uint8_t*>(header), NetPacketHeader::kSize},
+                       {const_cast<void*>(payload), payloadSize}};
+    return SendPieces(socket, pieces, payloadSize > 0 ? 2 : 1, waitLimitMs);
 }
 
 bool WaitReadable(int socket, int32_t timeoutMs) {

@@ -76,6 +76,9 @@ struct SocketEntry {
     uint8_t closing = 0;
     // Listen succeeded on the socket.
     uint8_t listening = 0;
+    // The worker's poll slot of the socket in the cycle numbered pollCycle.
+    uint64_t pollCycle = 0;
+    size_t pollSlot = 0;
     // Poll reported the handle as invalid: it is left out of later polls.
     uint8_t invalidHandle = 0;
     NetAddress peerAddress;
@@ -89,6 +92,9 @@ bool SetNonBlocking(int socket);
 // Writes all bytes, waiting up to the wait limit whenever the socket is full;
 // false on failure or time-out.
 bool SendAll(int socket, const uint8_t* bytes, size_t size, int32_t waitLimitMs);
+// The same for a frame given as its header and its payload.
+bool SendFrameParts(int socket, const uint8_t* header, const void* payload, size_t payloadSize,
+                    int32_t waitLimitMs);
 // Waits until the socket is readable; false on time-out or failure.
 bool WaitReadable(int socket, int32_t timeoutMs);
 // Bytes waiting on a socket (on a datagram socket: the next datagram's size).
