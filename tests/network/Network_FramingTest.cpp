@@ -114,6 +114,8 @@ struct ReassemblyCase {
     std::vector<ReadStep> steps;
 };
 
+void PrintTo(const ReassemblyCase& value, std::ostream* out) { *out << value.name; }
+
 const Bytes kFirst = Frame(1, "first");
 const Bytes kSecond = Frame(-2, "second frame");
 const Bytes kThird = Frame(3, std::string(40, 'x'));
@@ -194,6 +196,8 @@ struct DatagramCase {
     bool accepted;
     uint32_t packetLength;
 };
+
+void PrintTo(const DatagramCase& value, std::ostream* out) { *out << value.name; }
 
 class Datagrams : public ::testing::TestWithParam<DatagramCase> {};
 

@@ -229,6 +229,8 @@ struct ViolationCase {
     std::vector<uint8_t> bytes;
 };
 
+void PrintTo(const ViolationCase& value, std::ostream* out) { *out << value.name; }
+
 class StreamViolations : public KeyedSockets, public ::testing::WithParamInterface<ViolationCase> {};
 
 TEST_P(StreamViolations, CloseTheConnection) {
