@@ -116,12 +116,16 @@ void Qw_Session::HandleCloseRequests() {
             request = closeRequests.erase(request);
             continue;
         }
-        entry->CloseHandle();
-        // Someone still works on the entry: it goes in a later cycle.
+        // Someone still works on the entry: it goes in a later cycle. The
+        // handle stays reserved meanwhile, so that no new socket takes its
+        // number under the user's feet; shutting it down ends their waits.
         if (entry->GetUseCount() > 0) {
+            if (entry->socket != -1)
+                shutdown(entry->socket, SHUT_RDWR);
             ++request;
             continue;
         }
+        entry->CloseHandle();
         const int32_t key = entry->key;
         const NetAddress peer = entry->peerAddress;
         entry->DestroyLocks(*threadManager);

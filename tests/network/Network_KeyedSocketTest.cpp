@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "Core_Core.h"
 #include "Network_Engine.h"
 #include "Network_Packet.h"
 #include "Network_TestSupport.h"
@@ -344,6 +345,23 @@ TEST_F(KeyedCalls, ABlockingReceiveCompletesAHeaderCutInTwo) {
     // A closed peer: readable with nothing is false, not a spin.
     close(peer);
     EXPECT_FALSE(client->Receive(kClientKey, events));
+}
+
+TEST_F(KeyedCalls, ClosingASocketThatABlockingReceiveWaitsOnEndsTheWait) {
+    ASSERT_TRUE(client->CreateSocket(8, Network::kDatagram, Loopback(0), 0, 0));
+    bool received = true;
+    std::thread reader([&] {
+        Network::NetEventList events;
+        received = client->Receive(8, events);
+        Qw_Session::ClearEventList(events);
+    });
+    usleep(50 * 1000);  // The reader is inside its wait.
+    const double start = Core::GetTime();
+    EXPECT_TRUE(client->CloseSocket(8, true));
+    reader.join();
+    EXPECT_FALSE(received);
+    EXPECT_LT(Core::GetTime() - start, NetworkTest::kWaitLimitMs / 2.0);
+    EXPECT_TRUE(clientLog.WaitForKind(Network::kSocketClosed));
 }
 
 struct ResolveCase {
