@@ -1,6 +1,5 @@
 #include "Network_Packet.h"
 
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -84,16 +83,14 @@ uint8_t* ParseDatagram(const uint8_t* bytes, size_t size) {
 
 StreamReassembly::Status StreamReassembly::Read(int socket, uint32_t maximumFrameSize,
                                                 std::vector<uint8_t*>& packets) {
-    int waiting = 0;
-    if (ioctl(socket, FIONREAD, &waiting) != 0)
-        waiting = 0;
-    // Readable with nothing to read: the peer has closed its end.
-    if (waiting <= 0)
-        return Status::Closed;
-
-    // Room for everything waiting, and at least a chunk, so that a stream of
-    // large frames takes few reads.
-    const size_t wanted = std::max(static_cast<size_t>(waiting), kLeastReadSize);
+    // Room for the rest of the frame under way, and at least a chunk, so that
+    // a stream of large frames takes few reads.
+    size_t wanted = kLeastReadSize;
+    if (received >= NetPacketHeader::kSize) {
+        const uint32_t totalLength = NetPacketHeader::Read(buffer.data()).totalLength;
+        if (totalLength > received && totalLength <= maximumFrameSize)
+            wanted = std::max(wanted, totalLength - received);
+    }
     if (buffer.size() - received < wanted)
         buffer.resize(received + wanted);
 
@@ -101,6 +98,7 @@ StreamReassembly::Status StreamReassembly::Read(int socket, uint32_t maximumFram
     do {
         count = recv(socket, buffer.data() + received, buffer.size() - received, MSG_DONTWAIT);
     } while (count < 0 && errno == EINTR);
+    // Readable with nothing to read: the peer has closed its end.
     if (count == 0)
         return Status::Closed;
     if (count < 0)

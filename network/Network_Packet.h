@@ -53,9 +53,9 @@ public:
     StreamReassembly(const StreamReassembly&) = delete;
     StreamReassembly& operator=(const StreamReassembly&) = delete;
 
-    // One read of everything waiting on the socket, then the cutting of every
-    // complete frame into packets (appended in stream order). Closed: the
-    // peer has gone (readable with nothing to read, end of stream, reset).
+    // One read of what waits on the socket (it never blocks), then the cutting
+    // of every complete frame into packets (appended in stream order).
+    // Closed: the peer has gone (end of stream, reset, a failed read).
     // Broken: a header announced a length below 8 or above the maximum.
     Status Read(int socket, uint32_t maximumFrameSize, std::vector<uint8_t*>& packets);
     // The cutting alone, over bytes already received.

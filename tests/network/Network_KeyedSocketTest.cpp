@@ -146,6 +146,16 @@ TEST_F(KeyedSockets, FramesTravelBothWaysInOrderUntilThePeerCloses) {
     EXPECT_EQ(closed.port, clientAddress.GetPort());
 }
 
+TEST_F(KeyedSockets, AServerClosingAConnectionClosesTheClientsSocket) {
+    const NetAddress clientAddress = ConnectClient(StartServer());
+    EXPECT_FALSE(server->CloseSocketFor(Network::kServerKey, Loopback(1), false));
+    ASSERT_TRUE(server->CloseSocketFor(Network::kServerKey, clientAddress, true));
+    EXPECT_TRUE(serverLog.WaitForKind(Network::kConnectionClosed));
+    ASSERT_TRUE(clientLog.WaitForKind(Network::kSocketClosed));
+    EXPECT_EQ(clientLog.OfKind(Network::kSocketClosed).at(0).key, kClientKey);
+    EXPECT_FALSE(client->CloseSocket(kClientKey, false));
+}
+
 TEST_F(KeyedSockets, AMebibyteFrameOnANonBlockingSocketArrivesWhole) {
     const uint16_t port = StartServer();
     ConnectClient(port);
