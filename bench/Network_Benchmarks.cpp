@@ -131,6 +131,8 @@ bool ReceiveBytes(int socket, uint8_t* bytes, size_t size) {
 void FramedThroughputLoopback(benchmark::State& state) {
     const uint32_t payloadSize = static_cast<uint32_t>(state.range(0));
     std::atomic<int64_t> received{0};
+    // The receiving session delivers on its dispatcher thread, as the raw
+    // receiver reads on a thread of its own.
     SessionPair pair(
         true,
         [&](Network::NetEvent* event) {
@@ -152,12 +154,13 @@ void FramedThroughputLoopback(benchmark::State& state) {
         }
         // The receiver keeps up within a window, so queues stay bounded.
         if (++sent - received.load(std::memory_order_relaxed) >= kMostInFlight &&
-            !WaitUntil([&] { return sent - received.load(std::memory_order_relaxed) < kMostInFlight / 2; })) {
+            !WaitUntil([&] { return sent - received.load(std::memory_order_relaxed) < kMostInFlight / 2; },
+                       [&] { pair.Pump(); })) {
             state.SkipWithError("receiver stalled");
             break;
         }
     }
-    WaitUntil([&] { return received.load() >= sent; });
+    WaitUntil([&] { return received.load() >= sent; }, [&] { pair.Pump(); });
     state.SetItemsProcessed(sent);
     state.SetBytesProcessed(sent * (8 + payloadSize));
 }

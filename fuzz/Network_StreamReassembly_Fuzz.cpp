@@ -9,7 +9,9 @@
 
 namespace
 {
-    constexpr std::uint32_t kMaximumFrameSize = 4096;
+    // Above the reassembly's read chunk, so that large frames filled in place
+    // are reached too.
+    constexpr std::uint32_t kMaximumFrameSize = 1u << 20;
 
     std::vector<std::uint8_t> Frame(std::int32_t tag, std::uint32_t payloadLength)
     {
@@ -35,7 +37,7 @@ namespace
     void WriteSeeds(const std::string& corpus)
     {
         std::vector<std::uint8_t> stream;
-        for (std::uint32_t length : {0u, 3u, 40u, 200u})
+        for (std::uint32_t length : {0u, 3u, 40u, 200u, 70000u})
         {
             const std::vector<std::uint8_t> frame = Frame(static_cast<std::int32_t>(length), length);
             stream.insert(stream.end(), frame.begin(), frame.end());

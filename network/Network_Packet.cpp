@@ -1,6 +1,8 @@
 #include "Network_Packet.h"
 
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -81,22 +83,31 @@ uint8_t* ParseDatagram(const uint8_t* bytes, size_t size) {
     return packet;
 }
 
+StreamReassembly::~StreamReassembly() { FreePacket(largeFrame); }
+
 StreamReassembly::Status StreamReassembly::Read(int socket, uint32_t maximumFrameSize,
                                                 std::vector<uint8_t*>& packets) {
-    // Room for the rest of the frame under way, and at least a chunk, so that
-    // a stream of large frames takes few reads.
-    size_t wanted = kLeastReadSize;
-    if (received >= NetPacketHeader::kSize) {
-        const uint32_t totalLength = NetPacketHeader::Read(buffer.data()).totalLength;
-        if (totalLength > received && totalLength <= maximumFrameSize)
-            wanted = std::max(wanted, totalLength - received);
-    }
+    // The rest of a large frame is received straight into its packet, what
+    // follows it into the buffer, which has room for everything waiting (at
+    // least a chunk): one read takes all there is.
+    int waiting = 0;
+    if (ioctl(socket, FIONREAD, &waiting) != 0)
+        waiting = 0;
+    const size_t wanted = std::max(static_cast<size_t>(std::max(waiting, 0)), kLeastReadSize);
     if (buffer.size() - received < wanted)
         buffer.resize(received + wanted);
+    iovec pieces[2];
+    size_t pieceCount = 0;
+    if (largeFrame)
+        pieces[pieceCount++] = {largeFrame + largeFrameFilled, largeFrameLength - largeFrameFilled};
+    pieces[pieceCount++] = {buffer.data() + received, buffer.size() - received};
+    msghdr message{};
+    message.msg_iov = pieces;
+    message.msg_iovlen = pieceCount;
 
     ssize_t count;
     do {
-        count = recv(socket, buffer.data() + received, buffer.size() - received, MSG_DONTWAIT);
+        count = recvmsg(socket, &message, MSG_DONTWAIT);
     } while (count < 0 && errno == EINTR);
     // Readable with nothing to read: the peer has closed its end.
     if (count == 0)
@@ -104,18 +115,40 @@ StreamReassembly::Status StreamReassembly::Read(int socket, uint32_t maximumFram
     if (count < 0)
         return errno == EAGAIN || errno == EWOULDBLOCK ? Status::Open : Status::Closed;
 
-    received += static_cast<size_t>(count);
+    size_t left = static_cast<size_t>(count);
+    if (largeFrame) {
+        const size_t taken = std::min(left, largeFrameLength - largeFrameFilled);
+        FillLargeFrame(taken, packets);
+        left -= taken;
+    }
+    received += left;
     return CutFrames(maximumFrameSize, packets);
 }
 
 StreamReassembly::Status StreamReassembly::Feed(const uint8_t* bytes, size_t size, uint32_t maximumFrameSize,
                                                 std::vector<uint8_t*>& packets) {
+    if (largeFrame) {
+        const size_t taken = std::min(size, largeFrameLength - largeFrameFilled);
+        std::memcpy(largeFrame + largeFrameFilled, bytes, taken);
+        FillLargeFrame(taken, packets);
+        bytes += taken;
+        size -= taken;
+    }
     if (buffer.size() - received < size)
         buffer.resize(received + size);
     if (size > 0)
         std::memcpy(buffer.data() + received, bytes, size);
     received += size;
     return CutFrames(maximumFrameSize, packets);
+}
+
+void StreamReassembly::FillLargeFrame(size_t count, std::vector<uint8_t*>& packets) {
+    largeFrameFilled += count;
+    if (largeFrameFilled < largeFrameLength)
+        return;
+    packets.push_back(largeFrame);
+    largeFrame = nullptr;
+    largeFrameLength = largeFrameFilled = 0;
 }
 
 StreamReassembly::Status StreamReassembly::CutFrames(uint32_t maximumFrameSize, std::vector<uint8_t*>& packets) {
@@ -127,8 +160,19 @@ StreamReassembly::Status StreamReassembly::CutFrames(uint32_t maximumFrameSize, 
             status = Status::Broken;
             break;
         }
-        if (received - parse < totalLength)
+        const size_t waiting = received - parse;
+        if (waiting < totalLength) {
+            // A frame larger than a chunk gets its packet now: the rest of it
+            // is received in place, not through the buffer.
+            if (!largeFrame && totalLength > kLeastReadSize) {
+                largeFrame = AllocatePacket(totalLength);
+                largeFrameLength = totalLength;
+                largeFrameFilled = waiting;
+                std::memcpy(largeFrame, buffer.data() + parse, waiting);
+                parse = received;
+            }
             break;
+        }
         uint8_t* packet = AllocatePacket(totalLength);
         std::memcpy(packet, buffer.data() + parse, totalLength);
         packets.push_back(packet);
@@ -149,6 +193,9 @@ StreamReassembly::Status StreamReassembly::CutFrames(uint32_t maximumFrameSize, 
 void StreamReassembly::Reset() {
     std::vector<uint8_t>().swap(buffer);
     received = 0;
+    FreePacket(largeFrame);
+    largeFrame = nullptr;
+    largeFrameLength = largeFrameFilled = 0;
 }
 
 }  // namespace Network

@@ -50,6 +50,7 @@ public:
     enum class Status { Open, Closed, Broken };
 
     StreamReassembly() = default;
+    ~StreamReassembly();
     StreamReassembly(const StreamReassembly&) = delete;
     StreamReassembly& operator=(const StreamReassembly&) = delete;
 
@@ -62,15 +63,20 @@ public:
     Status Feed(const uint8_t* bytes, size_t size, uint32_t maximumFrameSize, std::vector<uint8_t*>& packets);
 
     // Bytes of an unfinished frame are waiting.
-    bool HasPartialFrame() const { return received > 0; }
+    bool HasPartialFrame() const { return received > 0 || largeFrame; }
     void Reset();
 
 private:
     Status CutFrames(uint32_t maximumFrameSize, std::vector<uint8_t*>& packets);
+    void FillLargeFrame(size_t count, std::vector<uint8_t*>& packets);
 
     std::vector<uint8_t> buffer;
     // Unparsed bytes lie in [0, received).
     size_t received = 0;
+    // A frame larger than a read chunk, filled in place once its header came.
+    uint8_t* largeFrame = nullptr;
+    size_t largeFrameLength = 0;
+    size_t largeFrameFilled = 0;
 };
 
 }  // namespace Network

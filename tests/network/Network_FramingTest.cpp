@@ -170,17 +170,21 @@ TEST(ReassemblyClosing, ReadableWithNothingAndAResetMidFrameAreClosed) {
 }
 
 TEST(ReassemblyFeed, ByteByByteGivesTheSameFramesAsOneChunk) {
-    const Bytes stream = Join({kFirst, Header(5, 8), kSecond, kThird});
+    // The large frame passes the read chunk: it is filled in place.
+    const Bytes large = Frame(8, std::string(70000, 'L'));
+    const Bytes stream = Join({kFirst, Header(5, 8), kSecond, large, kThird});
     StreamReassembly whole;
     StreamReassembly pieces;
     std::vector<uint8_t*> fromWhole;
     std::vector<uint8_t*> fromPieces;
-    EXPECT_EQ(whole.Feed(stream.data(), stream.size(), kMaximum, fromWhole), Status::Open);
+    const uint32_t maximum = 1u << 20;
+    EXPECT_EQ(whole.Feed(stream.data(), stream.size(), maximum, fromWhole), Status::Open);
     for (uint8_t byte : stream)
-        EXPECT_EQ(pieces.Feed(&byte, 1, kMaximum, fromPieces), Status::Open);
-    ASSERT_EQ(fromWhole.size(), 4u);
-    ASSERT_EQ(fromPieces.size(), 4u);
-    for (size_t i = 0; i < 4; ++i) {
+        ASSERT_EQ(pieces.Feed(&byte, 1, maximum, fromPieces), Status::Open);
+    ASSERT_EQ(fromWhole.size(), 5u);
+    ASSERT_EQ(fromPieces.size(), 5u);
+    EXPECT_EQ(Network::GetPacketLength(fromPieces[3]), large.size());
+    for (size_t i = 0; i < 5; ++i) {
         const uint32_t length = Network::GetPacketLength(fromWhole[i]);
         EXPECT_EQ(length, Network::GetPacketLength(fromPieces[i]));
         EXPECT_EQ(0, std::memcmp(fromWhole[i], fromPieces[i], length));
