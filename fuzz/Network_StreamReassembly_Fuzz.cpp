@@ -37,7 +37,7 @@ namespace
     void WriteSeeds(const std::string& corpus)
     {
         std::vector<std::uint8_t> stream;
-        for (std::uint32_t length : {0u, 3u, 40u, 200u, 70000u})
+        for (std::uint32_t length : {0u, 3u, 40u, 200u})
         {
             const std::vector<std::uint8_t> frame = Frame(static_cast<std::int32_t>(length), length);
             stream.insert(stream.end(), frame.begin(), frame.end());
@@ -45,6 +45,12 @@ namespace
         FuzzSupport::WriteSeed(corpus, "frames_whole", Chunked(stream, 255));
         FuzzSupport::WriteSeed(corpus, "frames_bytewise", Chunked(stream, 1));
         FuzzSupport::WriteSeed(corpus, "frames_cut", Chunked(stream, 7));
+        // One frame past the reassembly's read chunk, between two small ones.
+        std::vector<std::uint8_t> large = Frame(1, 3);
+        const std::vector<std::uint8_t> big = Frame(2, 70000);
+        large.insert(large.end(), big.begin(), big.end());
+        large.insert(large.end(), stream.begin(), stream.end());
+        FuzzSupport::WriteSeed(corpus, "frame_large", Chunked(large, 255));
     }
 }
 
