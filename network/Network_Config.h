@@ -22,6 +22,7 @@ struct NetConfig {
     std::string beaconDestination;
     std::string beaconBindAddress = "0.0.0.0";
     std::string listenerBindAddress = "0.0.0.0";
+    // Port of the LAN session announcements (beacon and listener).
     uint16_t broadcastPort = 3000;
     // Frames announcing more bytes than this close their connection.
     uint32_t maximumFrameSize = 16u * 1024u * 1024u;
