@@ -51,6 +51,8 @@ public:
     void Stop();
     // Delivers every event still queued, first to last, on this thread.
     void DeliverRemaining();
+    // Waits until no handler thread runs an event any more.
+    void WaitForHandlers();
 
     PAL::ThreadManager& GetThreadManager() { return threadManager; }
     int32_t GetMode() const { return mode; }
@@ -73,7 +75,6 @@ private:
     void SignalEnded();
     void LaunchHandler(const NetEvent& event);
     void FinishHandler();
-    void WaitForHandlers();
     void ReleaseLocks();
 
     std::deque<NetEvent> queue;

@@ -16,6 +16,9 @@ Qw_Session::Qw_Session() = default;
 
 Qw_Session::~Qw_Session() {
     Stop();
+    // Handler threads still running reach the callback, which goes with the
+    // session.
+    dispatcher.WaitForHandlers();
     DiscardRequests();
     for (SocketTable* table : {&socketTable, &connectionTable}) {
         for (SocketEntry& entry : *table) {

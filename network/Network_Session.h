@@ -115,7 +115,6 @@ private:
     void ReadDatagram(SocketEntry& entry);
     void CompleteConnect(SocketEntry& entry, bool failed);
     void SendQueued(SocketEntry& entry);
-    void CloseBrokenStream(SocketEntry& entry);
 
     // Synchronous reads.
     bool ReceiveStream(SocketEntry& entry, int32_t key, NetEventList& events);
