@@ -90,7 +90,7 @@ TEST_F(Sessions, StartComesFirstAndStopLastWithEveryCloseBeforeIt) {
     EXPECT_EQ(kinds, expected);
 }
 
-TEST_F(Sessions, DestroyingASessionWithSendsPendingFreesTheirPackets) {
+TEST_F(Sessions, ConnectsAndSendsWaitWhileTheConnectionIsUnderWayAndGoWithTheSession) {
     // A listener that never accepts, its backlog filled: a further connect
     // stays under way and queued sends wait for it.
     const int listener = socket(AF_INET, SOCK_STREAM, 0);
@@ -109,6 +109,7 @@ TEST_F(Sessions, DestroyingASessionWithSendsPendingFreesTheirPackets) {
     const uint32_t queued = Network::kServedByWorker | Network::kQueuedSends;
     ASSERT_TRUE(session->CreateSocket(3, Network::kStream, Loopback(0), queued, Network::kOptionNonBlocking));
     ASSERT_TRUE(session->Connect(3, address));
+    EXPECT_FALSE(session->Connect(3, address));
     for (int32_t tag = 0; tag < 4; ++tag)
         ASSERT_TRUE(session->Send(3, tag, "pending", 7, address, nullptr));
     EXPECT_GT(session->GetPendingSendCount(), 0u);
