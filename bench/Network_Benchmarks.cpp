@@ -28,7 +28,8 @@ constexpr double kWaitLimitMs = 5000.0;
 
 NetAddress Loopback(uint16_t port) { return NetAddress("127.0.0.1", port); }
 
-bool WaitUntil(const std::function<bool()>& done, const std::function<void()>& step = [] {}) {
+// A waiting sender yields: its peer's threads need the processor.
+bool WaitUntil(const std::function<bool()>& done, const std::function<void()>& step = [] { std::this_thread::yield(); }) {
     const double deadline = Core::GetTime() + kWaitLimitMs;
     while (!done()) {
         if (Core::GetTime() > deadline)

@@ -63,7 +63,8 @@ bool NetEventDispatcher::Init(EventHandler eventHandler, bool dispatchThreads, i
     queueLock = threadManager.CreateMutex();
     conditionLock = threadManager.CreateMutex();
     stopCondition = threadManager.CreateCondition();
-    if (!queueLock || !conditionLock || !stopCondition) {
+    queuedCondition = threadManager.CreateCondition();
+    if (!queueLock || !conditionLock || !stopCondition || !queuedCondition) {
         ReleaseLocks();
         return false;
     }
@@ -94,8 +95,9 @@ void NetEventDispatcher::ReleaseLocks() {
     threadManager.DestroyMutex(queueLock);
     threadManager.DestroyMutex(conditionLock);
     threadManager.DestroyCondition(stopCondition);
+    threadManager.DestroyCondition(queuedCondition);
     queueLock = conditionLock = nullptr;
-    stopCondition = nullptr;
+    stopCondition = queuedCondition = nullptr;
 }
 
 bool NetEventDispatcher::Enqueue(const NetEvent& event, PAL::Thread* producer) {
@@ -105,6 +107,7 @@ bool NetEventDispatcher::Enqueue(const NetEvent& event, PAL::Thread* producer) {
     if (!guard || stopping || !PAL::ThreadManager::KeepRunning(producer))
         return false;
     queue.push_back(event);
+    PAL::ThreadManager::SignalCondition(queuedCondition, false);
     return true;
 }
 
@@ -115,6 +118,7 @@ bool NetEventDispatcher::EnqueueDirect(const NetEvent& event) {
     if (!guard || stopping)
         return false;
     queue.push_back(event);
+    PAL::ThreadManager::SignalCondition(queuedCondition, false);
     return true;
 }
 
@@ -179,43 +183,41 @@ void NetEventDispatcher::SignalEnded() {
     PAL::ThreadManager::SignalCondition(stopCondition, true);
 }
 
-void NetEventDispatcher::DispatcherThread(PAL::Thread* thread) {
-    NetEventDispatcher& self = *static_cast<NetEventDispatcher*>(thread->userData);
+bool NetEventDispatcher::WaitForWork(PAL::Thread* thread, bool launcher) {
+    while (!PAL::ThreadManager::LockMutex(queueLock))
+        PAL::ThreadManager::Sleep(0, nullptr);
+    // An idle thread sleeps until an event is queued, a handler finishes or
+    // a stop is asked (each signals under the queue lock).
     for (;;) {
-        while (!PAL::ThreadManager::LockMutex(self.queueLock))
-            PAL::ThreadManager::Sleep(0, nullptr);
-        if (!PAL::ThreadManager::KeepRunning(thread)) {
-            PAL::ThreadManager::UnlockMutex(self.queueLock);
-            self.SignalEnded();
-            return;
-        }
-        if (!self.queue.empty()) {
-            NetEvent event = self.queue.front();
-            self.queue.pop_front();
-            PAL::ThreadManager::UnlockMutex(self.queueLock);
-            self.handler(event);
-        } else {
-            PAL::ThreadManager::UnlockMutex(self.queueLock);
-            PAL::ThreadManager::Sleep(static_cast<unsigned>(self.sleepMs), thread);
+        if (!PAL::ThreadManager::KeepRunning(thread))
+            return false;
+        const bool hasRoom = !launcher || runningHandlers < maximumHandlers;
+        if (!queue.empty() && hasRoom)
+            return true;
+        if (!PAL::ThreadManager::WaitCondition(queuedCondition, queueLock)) {
+            PAL::ThreadManager::UnlockMutex(queueLock);
+            PAL::ThreadManager::Sleep(static_cast<unsigned>(sleepMs), thread);
+            while (!PAL::ThreadManager::LockMutex(queueLock))
+                PAL::ThreadManager::Sleep(0, nullptr);
         }
     }
 }
 
+void NetEventDispatcher::DispatcherThread(PAL::Thread* thread) {
+    NetEventDispatcher& self = *static_cast<NetEventDispatcher*>(thread->userData);
+    while (self.WaitForWork(thread, false)) {
+        NetEvent event = self.queue.front();
+        self.queue.pop_front();
+        PAL::ThreadManager::UnlockMutex(self.queueLock);
+        self.handler(event);
+    }
+    PAL::ThreadManager::UnlockMutex(self.queueLock);
+    self.SignalEnded();
+}
+
 void NetEventDispatcher::HandlerLauncherThread(PAL::Thread* thread) {
     NetEventDispatcher& self = *static_cast<NetEventDispatcher*>(thread->userData);
-    for (;;) {
-        while (!PAL::ThreadManager::LockMutex(self.queueLock))
-            PAL::ThreadManager::Sleep(0, nullptr);
-        if (!PAL::ThreadManager::KeepRunning(thread)) {
-            PAL::ThreadManager::UnlockMutex(self.queueLock);
-            self.SignalEnded();
-            return;
-        }
-        if (self.runningHandlers >= self.maximumHandlers || self.queue.empty()) {
-            PAL::ThreadManager::UnlockMutex(self.queueLock);
-            PAL::ThreadManager::Sleep(static_cast<unsigned>(self.sleepMs), thread);
-            continue;
-        }
+    while (self.WaitForWork(thread, true)) {
         NetEvent event = self.queue.front();
         self.queue.pop_front();
         ++self.runningHandlers;
@@ -223,6 +225,8 @@ void NetEventDispatcher::HandlerLauncherThread(PAL::Thread* thread) {
         PAL::ThreadManager::UnlockMutex(self.queueLock);
         self.LaunchHandler(event);
     }
+    PAL::ThreadManager::UnlockMutex(self.queueLock);
+    self.SignalEnded();
 }
 
 void NetEventDispatcher::LaunchHandler(const NetEvent& event) {
@@ -249,6 +253,7 @@ void NetEventDispatcher::LaunchHandler(const NetEvent& event) {
 void NetEventDispatcher::FinishHandler() {
     MutexGuard guard(queueLock);
     --runningHandlers;
+    PAL::ThreadManager::SignalCondition(queuedCondition, false);
 }
 
 void NetEventDispatcher::HandlerThreadRun(PAL::Thread* thread) {
@@ -278,6 +283,7 @@ void NetEventDispatcher::Stop() {
     stopping = 1;
     PAL::ThreadManager::LockMutex(conditionLock);
     threadManager.StopThread(dispatcherThread, false);
+    PAL::ThreadManager::SignalCondition(queuedCondition, true);
     PAL::ThreadManager::UnlockMutex(queueLock);
     while (!dispatcherEnded)
         PAL::ThreadManager::WaitCondition(stopCondition, conditionLock);

@@ -72,6 +72,9 @@ private:
     static void HandlerLauncherThread(PAL::Thread* thread);
     static void HandlerThreadRun(PAL::Thread* thread);
     static void HandlerThreadFinish(PAL::Thread* thread);
+    // Takes the queue lock and waits until there is work (true) or the
+    // thread is asked to stop (false); returns with the lock held.
+    bool WaitForWork(PAL::Thread* thread, bool launcher);
     void SignalEnded();
     void LaunchHandler(const NetEvent& event);
     void FinishHandler();
@@ -85,6 +88,8 @@ private:
     PAL::MutexHandle queueLock = nullptr;
     PAL::MutexHandle conditionLock = nullptr;
     PAL::ConditionHandle stopCondition = nullptr;
+    // Signalled whenever a waiting dispatcher thread may have work.
+    PAL::ConditionHandle queuedCondition = nullptr;
     PAL::Thread* dispatcherThread = nullptr;
     uint8_t dispatcherEnded = 0;
     EventHandler handler = nullptr;
