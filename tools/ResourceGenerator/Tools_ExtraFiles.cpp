@@ -8,7 +8,9 @@
 //         uint32 bytes of the image, uint32 offset of the image
 //   then each image: a 40-byte BITMAPINFOHEADER (height doubled for the
 //   mask), the BGRA pixels from the bottom row up, and the 1-bit AND mask
-//   (all zero: the alpha channel decides), rows padded to 4 bytes.
+//   from the bottom row up, rows padded to 4 bytes, bit 7 of the first byte
+//   the leftmost pixel: 1 where the pixel is clear (SDL2_image makes every
+//   pixel whose mask bit is 0 opaque).
 
 #include "Tools_ExtraFiles.h"
 
@@ -59,7 +61,15 @@ std::vector<uint8_t> IconImage(const Canvas& canvas) {
             const uint8_t* pixel = static_cast<const uint8_t*>(surface->pixels) + size_t(row) * surface->pitch + column * 4;
             bytes.insert(bytes.end(), {pixel[2], pixel[1], pixel[0], pixel[3]});
         }
-    bytes.insert(bytes.end(), size_t(maskRowBytes * side), 0);
+    for (int32_t row = side - 1; row >= 0; --row) {
+        std::vector<uint8_t> mask(size_t(maskRowBytes), 0);
+        for (int32_t column = 0; column < side; ++column) {
+            const uint8_t* pixel = static_cast<const uint8_t*>(surface->pixels) + size_t(row) * surface->pitch + column * 4;
+            if (pixel[3] == 0)
+                mask[size_t(column / 8)] |= uint8_t(0x80 >> (column % 8));
+        }
+        bytes.insert(bytes.end(), mask.begin(), mask.end());
+    }
     return bytes;
 }
 
@@ -72,8 +82,8 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 bool WriteGameIcon(const std::string& resources) {
-    // The 16-pixel image first: the loader takes the last of the largest.
-    static const int32_t kSides[] = {16, 32};
+    // The 32-pixel image first: SDL2_image takes the first of equal depth.
+    static const int32_t kSides[] = {32, 16};
     std::vector<std::vector<uint8_t>> images;
     for (const int32_t side : kSides) {
         Canvas canvas(side, side);
