@@ -142,10 +142,12 @@ TEST(ResourceFiles, MusicStreamsAndEveryEffectLoadsWhole) {
         EXPECT_EQ(decoded.channels, sound.music ? 2 : 1);
         EXPECT_EQ(decoded.rate, Tools::kSampleRate);
         const size_t decodedBytes = decoded.samples.size() * 2;
+        // The sound engine streams from the threshold on and loads smaller
+        // sounds whole.
         if (sound.music)
-            EXPECT_GT(decodedBytes, size_t(Tools::kStreamingThreshold));
+            EXPECT_GE(decodedBytes, size_t(Tools::kStreamingThreshold));
         else
-            EXPECT_LE(decodedBytes, size_t(Tools::kStreamingThreshold));
+            EXPECT_LT(decodedBytes, size_t(Tools::kStreamingThreshold));
         const double seconds = double(decoded.samples.size()) / decoded.channels / decoded.rate;
         EXPECT_NEAR(seconds, sound.seconds, 0.01);
         // Audible, not clipped.

@@ -90,7 +90,8 @@ struct FontSpec {
 };
 
 constexpr int32_t kSampleRate = 44100;
-// Decoded bytes above which the sound engine streams a file.
+// Decoded bytes from which on the sound engine streams a file; smaller
+// sounds load whole.
 constexpr int32_t kStreamingThreshold = 262144;
 
 const std::vector<SheetSpec>& Sheets();
