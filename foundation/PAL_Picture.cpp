@@ -113,7 +113,7 @@ bool ReadPictureHeader(const uint8_t* bytes, size_t size, PictureHeader& header)
 
 SDL_Surface* LoadPicture(const uint8_t* bytes, size_t size) {
     PictureHeader header;
-    if (!ReadPictureHeader(bytes, size, header))
+    if (size > size_t(INT32_MAX) || !ReadPictureHeader(bytes, size, header))
         return nullptr;
     if (header.width < 1 || header.width > kLargestPictureSide || header.height < 1 ||
         header.height > kLargestPictureSide)
@@ -142,8 +142,6 @@ SDL_Surface* LoadPicture(const char* path) {
     if (!file)
         return nullptr;
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (bytes.empty() || bytes.size() > size_t(INT32_MAX))
-        return nullptr;
     return LoadPicture(bytes.data(), bytes.size());
 }
 
