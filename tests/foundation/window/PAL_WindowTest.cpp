@@ -304,6 +304,13 @@ TEST_F(WindowTest, CloseQuitsUnlessVetoed) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"close?", "close?"}));
     // The window outlives the close.
     EXPECT_NE(window.GetHandle(), nullptr);
+
+    // A callback that asks to quit itself, as the application's does: one
+    // close is still one quit, and the next pump runs on.
+    window.GetCallbacks().close = [](Window*, uint8_t*) { PAL::PostQuit(); };
+    PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
+    EXPECT_FALSE(PAL::PumpMessages());
+    EXPECT_TRUE(PAL::PumpMessages());
 }
 
 TEST_F(WindowTest, PumpStopsAtTheQuitAndLeavesWhatFollowsQueued) {
@@ -389,7 +396,7 @@ TEST_F(WindowTest, EventsOfADestroyedWindowAreDropped) {
     EXPECT_TRUE(PAL::PumpMessages());
 }
 
-TEST_F(WindowTest, MouseFollowsPumpedEventsInTheClientArea) {
+TEST_F(WindowTest, MouseFollowsPumpedEventsAndTheSystemCursorOutside) {
     Window window(320, 240);
     ASSERT_NE(window.GetHandle(), nullptr);
     PAL::ClientRectangle client;
@@ -435,6 +442,19 @@ TEST_F(WindowTest, MouseFollowsPumpedEventsInTheClientArea) {
     press.type = SDL_MOUSEBUTTONUP;
     SDL_PushEvent(&press);
     PAL::PumpMessages();
+
+    // A cursor that leaves the window sends it no events: the system cursor
+    // is still the position, clamped to the client area and outside it. (The
+    // pointer is moved here only, so that no test running beside this one
+    // sees it move.)
+    ASSERT_GE(x, 30);
+    SDL_WarpMouseGlobal(x - 30, y + 100);
+    ASSERT_TRUE(PAL::PumpMessages());
+    mouse->Update();
+    mouse->GetPositionXY(clientX, clientY);
+    EXPECT_EQ(clientX, 0);
+    EXPECT_EQ(clientY, 139);
+    EXPECT_FALSE(mouse->IsInWindow());
 }
 
 }  // namespace
