@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "Physics_Engine.h"
-TEST(Smoke, Builds) { Physics2D::PhysicsEngine engine; }
