@@ -47,7 +47,9 @@ void ODESolver::Derive(float at, const std::vector<float>& in, std::vector<float
 }
 
 void ODESolver::Finish(float h) {
-    std::copy(result.begin(), result.end(), state.begin());
+    // Three values for a body: a plain loop beats a call to memmove.
+    for (size_t i = 0; i < result.size(); ++i)
+        state[i] = result[i];
     time = time + h;
 }
 

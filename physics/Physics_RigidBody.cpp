@@ -136,16 +136,42 @@ void RigidBody::EvaluateForces(float dt) {
 
 // ---- Matrices ----------------------------------------------------------------------
 
+// The products T(p − c) × T(c) × R × T(−c) and the adjugate inverse,
+// written out for the affine form: every term the general 3 × 3 routines add
+// or multiply by an exact 0 or 1 is left out, so the results are the same
+// floats at a fraction of the cost.
 void RigidBody::RebuildMatrices() {
     rotationMatrix = Math::Matrix3x3::Rotation(orientation * Math::kRadiansToDegrees);
+    const float cosine = rotationMatrix.m[0];
+    const float sine = rotationMatrix.m[3];
     // The body turns about its centre of mass, which sits at the position.
     const Math::Point2D& centre = massProperties.centerOfMass;
-    Math::Matrix3x3 placed = Math::Matrix3x3::Translation(position.x - centre.x, position.y - centre.y);
-    placed.Multiply(placed, Math::Matrix3x3::Translation(centre.x, centre.y));
-    placed.Multiply(placed, rotationMatrix);
-    placed.Multiply(placed, Math::Matrix3x3::Translation(-centre.x, -centre.y));
-    matrix = placed;
-    Math::Matrix3x3::Inverse(matrix, inverseMatrix);
+    const float translationX = centre.x + (position.x - centre.x);
+    const float translationY = centre.y + (position.y - centre.y);
+    float* m = matrix.m;
+    m[0] = cosine;
+    m[1] = -sine;
+    m[2] = (cosine * -centre.x + -sine * -centre.y) + translationX;
+    m[3] = sine;
+    m[4] = cosine;
+    m[5] = (sine * -centre.x + cosine * -centre.y) + translationY;
+    m[6] = 0.0f;
+    m[7] = 0.0f;
+    m[8] = 1.0f;
+
+    const float determinant = m[0] * m[4] - m[1] * m[3];
+    if (std::fabs(determinant) >= Math::kTolerance) {
+        float* inverse = inverseMatrix.m;
+        inverse[0] = m[4] / determinant;
+        inverse[1] = -m[1] / determinant;
+        inverse[2] = (m[1] * m[5] - m[2] * m[4]) / determinant;
+        inverse[3] = -m[3] / determinant;
+        inverse[4] = m[0] / determinant;
+        inverse[5] = (m[2] * m[3] - m[0] * m[5]) / determinant;
+        inverse[6] = 0.0f;
+        inverse[7] = 0.0f;
+        inverse[8] = (m[0] * m[4] - m[1] * m[3]) / determinant;
+    }
     Math::Matrix3x3::TransformPoint(worldCenterOfMass, matrix, centre);
 }
 

@@ -216,3 +216,38 @@ TEST_F(RigidBodies, LoadRefusesIntegratorsOfAnotherLength) {
 }
 
 }  // namespace
+
+namespace {
+
+// The body's matrices are written out for speed; they must stay the floats
+// the general products give.
+TEST(RigidBodyMatrices, MatchTheGeneralProducts) {
+    const struct {
+        Math::Point2D position, centre;
+        float degrees;
+    } cases[] = {{{10.0f, 5.0f}, {1.0f, 0.0f}, 90.0f},
+                 {{-3.3f, 7.1f}, {0.37f, -1.9f}, 33.3f},
+                 {{1234.5f, -0.001f}, {-12.25f, 3.5f}, -271.0f},
+                 {{0.0f, 0.0f}, {0.0f, 0.0f}, 0.0f}};
+    for (const auto& c : cases) {
+        Core::SmartPointer<Physics2D::RigidBody> body = PhysicsTest::MakeBody(1.0f, 1.0f, c.centre);
+        body->SetPosition(c.position);
+        body->SetOrientation(c.degrees);
+
+        const Math::Matrix3x3 rotation = Math::Matrix3x3::Rotation(body->GetOrientation());
+        Math::Matrix3x3 expected =
+            Math::Matrix3x3::Translation(c.position.x - c.centre.x, c.position.y - c.centre.y);
+        expected.Multiply(expected, Math::Matrix3x3::Translation(c.centre.x, c.centre.y));
+        expected.Multiply(expected, rotation);
+        expected.Multiply(expected, Math::Matrix3x3::Translation(-c.centre.x, -c.centre.y));
+        Math::Matrix3x3 inverse;
+        Math::Matrix3x3::Inverse(expected, inverse);
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_EQ(body->GetRotationMatrix().m[i], rotation.m[i]) << i;
+            EXPECT_EQ(body->GetMatrix().m[i], expected.m[i]) << i;
+            EXPECT_EQ(body->GetInverseMatrix().m[i], inverse.m[i]) << i;
+        }
+    }
+}
+
+}  // namespace
