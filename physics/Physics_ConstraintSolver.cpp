@@ -36,6 +36,8 @@ bool ConstraintSolver::SetRowCount(uint32_t rows) {
     Reallocate(upperBounds, rows);
     Reallocate(multipliers, rows);
     Reallocate(rowTriples, 2 * static_cast<size_t>(rows));
+    Reallocate(boundRows, rows);
+    Reallocate(boundFactors, rows);
     return true;
 }
 
@@ -90,13 +92,16 @@ void ConstraintSolver::Solve() {
     const float inverseStep = PhysicsEngine::simulationInverseStep;
     LinkRowBodies();
 
-    // 1-3: targets, softness per step and the Jacobians scaled by the inverse masses.
+    // Steps 1-3 and 5-6 row by row (the start values of step 4 read neither
+    // what 5-6 write nor what they read): targets, softness per step, the
+    // Jacobians scaled by the inverse masses, inverse diagonals, and the rows
+    // scaled by them.
     for (uint32_t row = 0; row < rowCount; ++row) {
-        const float* jacobian = &jacobians[6 * row];
+        float* jacobian = &jacobians[6 * row];
+        float* scaled = &bRows[6 * row];
         const RigidBody* bodies[2] = {rowInfos[row].body1.Get(), rowInfos[row].body2.Get()};
         // The velocities the row sees at the end of the step without it.
         float drift = 0.0f;
-        float* scaled = &bRows[6 * row];
         for (int side = 0; side < 2; ++side) {
             const float* j = jacobian + 3 * side;
             float* bSide = scaled + 3 * side;
@@ -119,8 +124,20 @@ void ConstraintSolver::Solve() {
             bSide[1] = properties.inverseMass * j[1];
             bSide[2] = properties.inverseInertia * j[2];
         }
-        b[row] = inverseStep * rightHandSides[row] - drift;
-        softness[row] = softness[row] * inverseStep;
+        const float rowSoftness = softness[row] * inverseStep;
+        softness[row] = rowSoftness;
+
+        float diagonal = 0.0f;
+        for (int k = 0; k < 6; ++k)
+            diagonal = diagonal + jacobian[k] * scaled[k];
+        diagonal = diagonal + rowSoftness;
+        const float inverse = diagonal == 0.0f ? 0.0f : relaxation / diagonal;
+        for (int k = 0; k < 6; ++k)
+            jacobian[k] *= inverse;
+        b[row] = (inverseStep * rightHandSides[row] - drift) * inverse;
+        inverseDiagonals[row] = rowSoftness * inverse;
+        boundRows[row] = rowInfos[row].boundRow;
+        boundFactors[row] = rowInfos[row].boundFactor;
     }
 
     // 4: start values.
@@ -140,53 +157,52 @@ void ConstraintSolver::Solve() {
         std::fill_n(multipliers.begin(), rowCount, 0.0f);
     }
 
-    // 5-6: inverse diagonals; rows scaled by them.
-    for (uint32_t row = 0; row < rowCount; ++row) {
-        float* jacobian = &jacobians[6 * row];
-        const float* scaled = &bRows[6 * row];
-        float diagonal = 0.0f;
-        for (int k = 0; k < 6; ++k)
-            diagonal = diagonal + jacobian[k] * scaled[k];
-        diagonal = diagonal + softness[row];
-        const float inverse = diagonal == 0.0f ? 0.0f : relaxation / diagonal;
-        for (int k = 0; k < 6; ++k)
-            jacobian[k] *= inverse;
-        b[row] *= inverse;
-        inverseDiagonals[row] = softness[row] * inverse;
-    }
-
-    // 7: projected Gauss-Seidel sweeps.
+    // 7: projected Gauss-Seidel sweeps. The rows' data sit in locals: the
+    // sweeps are the engine's hottest loop.
+    const float* const jacobian = jacobians.data();
+    const float* const scaled = bRows.data();
+    const float* const targets = b.data();
+    const float* const diagonals = inverseDiagonals.data();
+    const int32_t* const bounding = boundRows.data();
+    const float* const factors = boundFactors.data();
+    float* const multiplier = multipliers.data();
+    float* const lower = lowerBounds.data();
+    float* const upper = upperBounds.data();
+    float* const* const triples = rowTriples.data();
+    const uint32_t rows = rowCount;
     for (uint32_t sweep = 0; sweep < iterations; ++sweep) {
-        for (uint32_t row = 0; row < rowCount; ++row) {
-            const float* j = &jacobians[6 * row];
-            const float* scaled = &bRows[6 * row];
-            float* triple1 = rowTriples[2 * row];
-            float* triple2 = rowTriples[2 * row + 1];
-            const float lambda = multipliers[row];
-            float delta = (b[row] - lambda * inverseDiagonals[row]) -
+        for (uint32_t row = 0; row < rows; ++row) {
+            const float* j = jacobian + 6 * row;
+            const float* bRow = scaled + 6 * row;
+            float* triple1 = triples[2 * row];
+            float* triple2 = triples[2 * row + 1];
+            const float lambda = multiplier[row];
+            float delta = (targets[row] - lambda * diagonals[row]) -
                           (j[0] * triple1[0] + j[1] * triple1[1] + j[2] * triple1[2]) -
                           (j[3] * triple2[0] + j[4] * triple2[1] + j[5] * triple2[2]);
-            const int32_t boundRow = rowInfos[row].boundRow;
+            const int32_t boundRow = bounding[row];
             if (boundRow >= 0) {
-                upperBounds[row] = multipliers[boundRow] * rowInfos[row].boundFactor;
-                lowerBounds[row] = -upperBounds[row];
+                upper[row] = multiplier[boundRow] * factors[row];
+                lower[row] = -upper[row];
             }
             const float next = lambda + delta;
-            if (next < lowerBounds[row]) {
-                delta = lowerBounds[row] - lambda;
-                multipliers[row] = lowerBounds[row];
-            } else if (next > upperBounds[row]) {
-                delta = upperBounds[row] - lambda;
-                multipliers[row] = upperBounds[row];
+            if (next < lower[row]) {
+                delta = lower[row] - lambda;
+                multiplier[row] = lower[row];
+            } else if (next > upper[row]) {
+                delta = upper[row] - lambda;
+                multiplier[row] = upper[row];
             } else {
-                multipliers[row] = next;
+                multiplier[row] = next;
             }
-            triple1[0] += delta * scaled[0];
-            triple1[1] += delta * scaled[1];
-            triple1[2] += delta * scaled[2];
-            triple2[0] += delta * scaled[3];
-            triple2[1] += delta * scaled[4];
-            triple2[2] += delta * scaled[5];
+            const float b0 = delta * bRow[0], b1 = delta * bRow[1], b2 = delta * bRow[2];
+            const float b3 = delta * bRow[3], b4 = delta * bRow[4], b5 = delta * bRow[5];
+            triple1[0] += b0;
+            triple1[1] += b1;
+            triple1[2] += b2;
+            triple2[0] += b3;
+            triple2[1] += b4;
+            triple2[2] += b5;
         }
     }
 }
@@ -203,6 +219,8 @@ void ConstraintSolver::FreeArrays() {
     std::vector<float>().swap(upperBounds);
     std::vector<float>().swap(multipliers);
     std::vector<float*>().swap(rowTriples);
+    std::vector<int32_t>().swap(boundRows);
+    std::vector<float>().swap(boundFactors);
     std::vector<float>().swap(accelerations);
     rowCount = rowCapacity = bodyCount = bodyCapacity = 0;
 }

@@ -141,8 +141,11 @@ private:
     std::vector<float> lowerBounds;
     std::vector<float> upperBounds;
     std::vector<float> multipliers;
-    // Per row: the triples of body 1 and body 2.
+    // Per row: the triples of body 1 and body 2, and the row infos' bounds,
+    // gathered for the sweeps.
     std::vector<float*> rowTriples;
+    std::vector<int32_t> boundRows;
+    std::vector<float> boundFactors;
     std::vector<float> accelerations;
     uint32_t bodyCount = 0;
     uint32_t bodyCapacity = 0;

@@ -43,7 +43,11 @@ void JointNail::Initialize() {
     referenceAngle = RelativeAngle();
 }
 
-float JointNail::LimitAngle() const { return std::fmod(RelativeAngle() - referenceAngle, 360.0f); }
+// fmod leaves anything inside a turn as it is; the call is skipped then.
+float JointNail::LimitAngle() const {
+    const float angle = RelativeAngle() - referenceAngle;
+    return std::fabs(angle) < 360.0f ? angle : std::fmod(angle, 360.0f);
+}
 
 bool JointNail::ExceedsLimit(float rel, float& error, bool& lowerSide) const {
     if (rel < kLimitMargin - angleLimit) {
