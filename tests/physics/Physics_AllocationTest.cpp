@@ -21,6 +21,10 @@ void* operator new(std::size_t size) {
         return block;
     throw std::bad_alloc();
 }
+// The blocks come from malloc above, which GCC cannot see from here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void operator delete(void* block) noexcept { std::free(block); }
 void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
