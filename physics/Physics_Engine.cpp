@@ -538,11 +538,10 @@ void PhysicsEngine::Load(Core::File& file) {
     float settings[6];
     for (float& setting : settings)
         file >> setting;
-    if (file.HasFailed()) {
-        // A damaged stream leaves an empty world rather than a partial one.
-        Reset();
+    // What a damaged stream gave stays (each piece is safe to step, and the
+    // stream's table may still lead to it); the failed stream tells the caller.
+    if (file.HasFailed())
         return;
-    }
     solver.maxKeptContacts = maxKept;
     solver.maxKeptPerContact = maxKeptPer;
     plusInfinity = settings[0];

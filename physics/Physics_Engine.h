@@ -22,8 +22,8 @@
 //           scale, epsilon (class-wide: loading overwrites them)
 // Contacts and the contact callback are not stored. A loaded engine keeps
 // only free indices that name empty slots inside the table, each once; a
-// joint without a body gets the static body; a damaged stream leaves the
-// engine empty (with the stream failed).
+// joint without a body gets the static body; a damaged stream fails the
+// read and keeps the settings.
 
 #include <cstdint>
 #include <vector>

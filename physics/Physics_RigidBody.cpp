@@ -63,6 +63,14 @@ void RigidBody::CreateIntegrators(int32_t type) {
     positionIntegrator = CreateODESolver(type, &PositionDerivative, {position.x, position.y, orientation}, this);
 }
 
+ODESolver* RigidBody::GetVelocityIntegrator() const {
+    return FitsBody(velocityIntegrator) ? velocityIntegrator.Get() : nullptr;
+}
+
+ODESolver* RigidBody::GetPositionIntegrator() const {
+    return FitsBody(positionIntegrator) ? positionIntegrator.Get() : nullptr;
+}
+
 void RigidBody::AdoptIntegrators() {
     if (velocityIntegrator) {
         velocityIntegrator->SetDerivativeFunction(&VelocityDerivative);
@@ -80,8 +88,8 @@ void RigidBody::PushToScript(lua_State* state) { Core::PushObjectToScript(state,
 
 void RigidBody::SetPosition(const Math::Point2D& point) {
     position = point;
-    if (positionIntegrator) {
-        std::vector<float>& state = positionIntegrator->GetState();
+    if (ODESolver* integrator = GetPositionIntegrator()) {
+        std::vector<float>& state = integrator->GetState();
         state[0] = point.x;
         state[1] = point.y;
     }
@@ -92,15 +100,15 @@ float RigidBody::GetOrientation() const { return orientation * Math::kRadiansToD
 
 void RigidBody::SetOrientation(float degrees) {
     orientation = degrees * Math::kDegreesToRadians;
-    if (positionIntegrator)
-        positionIntegrator->GetState()[2] = orientation;
+    if (ODESolver* integrator = GetPositionIntegrator())
+        integrator->GetState()[2] = orientation;
     RebuildMatrices();
 }
 
 void RigidBody::SetVelocity(const Math::Vector2D& value) {
     velocity = value;
-    if (velocityIntegrator) {
-        std::vector<float>& state = velocityIntegrator->GetState();
+    if (ODESolver* integrator = GetVelocityIntegrator()) {
+        std::vector<float>& state = integrator->GetState();
         state[0] = value.x;
         state[1] = value.y;
     }
@@ -110,8 +118,8 @@ float RigidBody::GetAngularVelocity() const { return angularVelocity * Math::kRa
 
 void RigidBody::SetAngularVelocity(float degreesPerSecond) {
     angularVelocity = degreesPerSecond * Math::kDegreesToRadians;
-    if (velocityIntegrator)
-        velocityIntegrator->GetState()[2] = angularVelocity;
+    if (ODESolver* integrator = GetVelocityIntegrator())
+        integrator->GetState()[2] = angularVelocity;
 }
 
 void RigidBody::ClearForce() {
@@ -208,12 +216,14 @@ void RigidBody::PositionDerivative(float, const std::vector<float>&, std::vector
 }
 
 void RigidBody::Integrate(float dt) {
-    // Without integrators (solver type 3, or none loaded) the body stays put.
-    if (!velocityIntegrator || !positionIntegrator)
+    // Without integrators (solver type 3, or none fit loaded) the body stays put.
+    ODESolver* velocitySolver = GetVelocityIntegrator();
+    ODESolver* positionSolver = GetPositionIntegrator();
+    if (!velocitySolver || !positionSolver)
         return;
 
-    velocityIntegrator->Step(dt);
-    std::vector<float>& velocityState = velocityIntegrator->GetState();
+    velocitySolver->Step(dt);
+    std::vector<float>& velocityState = velocitySolver->GetState();
     velocity.Set(velocityState[0], velocityState[1]);
     angularVelocity = velocityState[2];
 
@@ -235,8 +245,8 @@ void RigidBody::Integrate(float dt) {
         velocityState[2] = angularVelocity;
     }
 
-    positionIntegrator->Step(dt);
-    const std::vector<float>& positionState = positionIntegrator->GetState();
+    positionSolver->Step(dt);
+    const std::vector<float>& positionState = positionSolver->GetState();
     position.Set(positionState[0], positionState[1]);
     orientation = positionState[2];
 
@@ -293,12 +303,10 @@ void RigidBody::Load(Core::File& file) {
     if (!file.HasFailed())
         maxAngularSpeed = speed;
     file >> solverType;
+    // An integrator of another length is kept (the stream may refer to it
+    // again) but never used.
     file >> velocityIntegrator;
     file >> positionIntegrator;
-    if (!FitsBody(velocityIntegrator))
-        velocityIntegrator = nullptr;
-    if (!FitsBody(positionIntegrator))
-        positionIntegrator = nullptr;
     AdoptIntegrators();
 }
 

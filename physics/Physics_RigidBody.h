@@ -14,8 +14,9 @@
 //   float32 maximum angular speed (class-wide: loading a body sets it)
 //   int32 solver type
 //   object velocity integrator, object position integrator
-// Integrators of another class or of another length than 3 load as none, and
-// a body without integrators is not integrated. Callbacks, user data and the
+// Integrators of another class load as none, and ones of another length than
+// 3 go unused (they are kept and saved again): a body without integrators it
+// can use is not integrated. Callbacks, user data and the
 // constraint acceleration are not stored.
 
 #include <cstdint>
@@ -108,8 +109,9 @@ public:
     bool RemoveAllForces() { return forces.RemoveAllForces(); }
     Forces& GetForces() { return forces; }
 
-    ODESolver* GetVelocityIntegrator() const { return velocityIntegrator; }
-    ODESolver* GetPositionIntegrator() const { return positionIntegrator; }
+    // The integrators the body uses: null when it has none of length 3.
+    ODESolver* GetVelocityIntegrator() const;
+    ODESolver* GetPositionIntegrator() const;
 
     // The (ax, ay, angular) triple the solver fills during a pass, or null.
     float* GetConstraintAcceleration() const { return constraintAcceleration; }

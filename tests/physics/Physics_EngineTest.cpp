@@ -300,10 +300,7 @@ TEST_F(DamagedEngineStreams, CutStreamsLoadSafely) {
         bytes.assign(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
         bool failed = false;
         SmartPointer<PhysicsEngine> loaded = Load(failed);
-        if (loaded) {
-            EXPECT_TRUE(failed) << length;
-            EXPECT_TRUE(loaded->GetJoints().size() <= 1u) << length;
-        }
+        EXPECT_TRUE(failed) << length;
     }
 }
 

@@ -199,6 +199,7 @@ std::vector<uint8_t> BodyWithIntegrator(const std::vector<float>& state) {
     return PhysicsTest::Bytes(file);
 }
 
+// The refused integrators stay with the body: the stream may name them again.
 TEST_F(RigidBodies, LoadRefusesIntegratorsOfAnotherLength) {
     SmartPointer<RigidBody> fitting = PhysicsTest::LoadObject<RigidBody>(BodyWithIntegrator({0, 0, 0}));
     ASSERT_TRUE(fitting);
