@@ -317,3 +317,62 @@ TEST_F(DamagedEngineStreams, EveryWordOverwrittenLoadsSafely) {
 }
 
 }  // namespace
+
+namespace {
+
+using Core::SmartPointer;
+using Physics2D::Contact;
+using Physics2D::Joint;
+using Physics2D::PhysicsEngine;
+
+struct OneContact {
+    uint32_t index1, index2;
+    static void Add(PhysicsEngine* engine, void* data) {
+        const auto* contact = static_cast<OneContact*>(data);
+        engine->AddContact(contact->index1, contact->index2,
+                           new Contact(Math::Point2D(), Math::Vector2D(0.0f, 1.0f), Math::Point2D(), Math::Point2D(),
+                                       0.0f, 0.3f, 0.5f, 1));
+    }
+};
+
+// The position pass solves the contacts with every joint chain that reaches
+// a touching body, found by rescanning the joints whenever a body joins.
+TEST(EnginePasses, PositionPassFollowsJointChainsFromTheContacts) {
+    PhysicsTest::SettingsGuard settings;
+    PhysicsEngine engine;
+    for (int i = 0; i < 5; ++i)
+        engine.AddRigidBody(PhysicsTest::MakeBody(1.0f, 1.0f));
+    // Bodies 1 A, 2 B, 3 C, 4 D, 5 E; the chain's joints listed far end first.
+    SmartPointer<Joint> bc = engine.AddJoint(2, 3, Nail());
+    SmartPointer<Joint> de = engine.AddJoint(4, 5, Nail());
+    SmartPointer<Joint> ab = engine.AddJoint(1, 2, Nail());
+    OneContact contact{1, 0};
+    engine.SetContactListUpdate(&OneContact::Add);
+    engine.SetContactListUpdateData(&contact);
+    engine.PostCollisionUpdate(0.02f);
+
+    const auto& active = engine.GetActiveConstraints();
+    ASSERT_EQ(active.size(), 3u);
+    EXPECT_EQ(active[0].Get(), engine.GetContacts()[0].Get());
+    EXPECT_EQ(active[1], ab);
+    EXPECT_EQ(active[2], bc);
+    // The solve bodies of the position pass stay listed until the next Update.
+    EXPECT_EQ(engine.GetSolveBodies().size(), 4u);
+    engine.Update(0.02f);
+    EXPECT_TRUE(engine.GetSolveBodies().empty());
+}
+
+TEST(EnginePasses, ConstraintOnOneBodyListsItTwice) {
+    PhysicsTest::SettingsGuard settings;
+    PhysicsEngine engine;
+    engine.AddRigidBody(PhysicsTest::MakeBody(1.0f, 1.0f));
+    OneContact contact{1, 1};
+    engine.SetContactListUpdate(&OneContact::Add);
+    engine.SetContactListUpdateData(&contact);
+    engine.PostCollisionUpdate(0.02f);
+    ASSERT_EQ(engine.GetSolveBodies().size(), 2u);
+    EXPECT_EQ(engine.GetSolveBodies()[0], engine.GetSolveBodies()[1]);
+    EXPECT_EQ(engine.GetSolveBodies()[0].Get(), engine.GetRigidBody(1));
+}
+
+}  // namespace
