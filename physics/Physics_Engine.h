@@ -102,11 +102,12 @@ public:
     void SetContactListUpdateData(void* data) { contactListUpdateData = data; }
     void* GetContactListUpdateData() const { return contactListUpdateData; }
 
-    // The two passes of a frame.
-    void Update(float dt);
-    void PostCollisionUpdate(float dt);
+    // The two passes of a frame, and the level switch's reset. Virtual so
+    // that a test of the frame's order can watch them.
+    virtual void Update(float dt);
+    virtual void PostCollisionUpdate(float dt);
     // Empties the world; the static body, the solver and the settings stay.
-    void Reset();
+    virtual void Reset();
 
     void SetAccuracy(uint32_t iterations);
     uint32_t GetAccuracy() const { return solver.GetIterations(); }
