@@ -1,0 +1,67 @@
+#pragma once
+// What the physics classes' script methods share: checked reading of their
+// arguments, the objects a script may pass (a userdata of another class
+// counts as missing), and the results they push. Booleans reach scripts as
+// the numbers 1 and 0.
+
+#include <cstdint>
+
+#include <lua5.1/lua.hpp>
+
+#include "Core_Script.h"
+#include "Math_Matrix3x3.h"
+
+namespace Physics2D {
+
+class Contact;
+class Force;
+class Joint;
+class RigidBody;
+
+// Registers the metatables of every physics class in the interpreter:
+// "PhysicsEngine", "RigidBody", "MassProperties", "Forces", the forces'
+// ("Force", "ConstantForce", "GravityForce", "DragForce") and the joints'
+// ("Joint", "Contact", "JointNail", "JointHinge", "JointSpring",
+// "JointSlider", "JointFixed", "JointAngularMotor").
+void RegisterScriptClasses(lua_State* state);
+
+namespace Script {
+
+// The number of arguments a script method received.
+inline int ArgumentCount(lua_State* state) { return lua_gettop(state); }
+
+// A number argument with the interpreter's check, as a float.
+float FloatArgument(lua_State* state, int index);
+// A checked number truncated to an index; NaN, negative and out-of-range
+// numbers give 0, which names nothing.
+uint32_t IndexArgument(lua_State* state, int index);
+
+inline int PushFlag(lua_State* state, bool value) {
+    lua_pushnumber(state, value ? 1 : 0);
+    return 1;
+}
+inline int PushNumber(lua_State* state, double value) {
+    lua_pushnumber(state, value);
+    return 1;
+}
+// The object pushed by its own PushToScript; nothing for a null object.
+template <class T>
+int PushObject(lua_State* state, T* object) {
+    if (!object)
+        return 0;
+    object->PushToScript(state);
+    return 1;
+}
+// The matrix as a table made by the script global "CreateMatrix", element
+// (row r, column c) in the field "Ma" r c.
+int PushMatrix(lua_State* state, const Math::Matrix3x3& matrix);
+// Writes the fields X and Y of the table at the index; false when it is no table.
+bool FillPointTable(lua_State* state, int index, float x, float y);
+
+RigidBody* ToBody(lua_State* state, int index);
+Force* ToForce(lua_State* state, int index);
+Joint* ToJoint(lua_State* state, int index);
+Contact* ToContact(lua_State* state, int index);
+
+}  // namespace Script
+}  // namespace Physics2D
