@@ -9,10 +9,8 @@ bool SoundEngine::SetDistanceModel(int model) {
     return true;
 }
 
-bool SoundEngine::SetListenerPosition(float x, float y, float z) {
-    listenerPosition[0] = x;
-    listenerPosition[1] = y;
-    listenerPosition[2] = z;
+bool SoundEngine::SetListenerPosition(const Math::Vector3D& position) {
+    listenerPosition = position;
     return true;
 }
 

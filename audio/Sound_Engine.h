@@ -2,6 +2,8 @@
 // The sound engine: every voice of the game and the listener. This build
 // plays nothing; it keeps the listener's position and gain.
 
+#include "Math_Vector3D.h"
+
 namespace Sound {
 
 class SoundEngine {
@@ -14,15 +16,19 @@ public:
     // Device index -1 opens the default device; the worker wakes every
     // period milliseconds.
     bool Init(int deviceIndex, int workerPeriod);
-    bool SetDistanceModel(int model);
-    bool SetListenerPosition(float x, float y, float z);
+
+    bool SetListenerPosition(const Math::Vector3D& position);
+    bool SetListenerPosition(float x, float y, float z) { return SetListenerPosition(Math::Vector3D(x, y, z)); }
+    const Math::Vector3D& GetListenerPosition() const { return listenerPosition; }
     bool SetMasterGain(float gain);
     float GetMasterGain() const { return masterGain; }
+    bool SetDistanceModel(int model);
+
     // Stops and forgets every voice and every loaded sound.
     void DestroyAllSources();
 
 private:
-    float listenerPosition[3] = {0.0f, 0.0f, 0.0f};
+    Math::Vector3D listenerPosition;
     float masterGain = 1.0f;
     int distanceModel = 0;
 };

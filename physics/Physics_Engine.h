@@ -19,11 +19,11 @@ public:
     void SetContactListUpdateData(void* data) { contactListUpdateData = data; }
 
     // The velocity pass, before the collision pass.
-    virtual void Update(float dt);
+    void Update(float dt);
     // The position pass, after it: asks the owner for the contacts first.
-    virtual void PostCollisionUpdate(float dt);
+    void PostCollisionUpdate(float dt);
     // Every body, joint, contact and force goes.
-    virtual void Reset();
+    void Reset();
 
 private:
     ContactListUpdate contactListUpdate = nullptr;
