@@ -22,11 +22,7 @@ using Log = std::vector<std::string>;
 class RecordingLayer : public Quarrow::Layer {
 public:
     explicit RecordingLayer(Log& log) : log(log) {}
-    void Update(float) override { log.push_back("layer.Update"); }
-    void PostUpdateObjects(float) override { log.push_back("layer.PostUpdateObjects"); }
-    void PrePhysicsUpdateObjects(float) override { log.push_back("layer.PrePhysicsUpdateObjects"); }
-    void UpdateTransforms() override { log.push_back("layer.UpdateTransforms"); }
-    void EndGameObjects() override { log.push_back("layer.EndGameObjects"); }
+    void UpdateHook(float) override { log.push_back("layer.Update"); }
     void Release() override { log.push_back("layer.Release"); }
     Log& log;
 };

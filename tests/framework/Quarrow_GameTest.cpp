@@ -29,9 +29,8 @@ TEST_F(GameFixture, FirstUpdateStartsTheLevelAndTheSecondRunsTheFrameInOrder) {
     const size_t start = log.size();
     Wait(2);
     game->Update();
-    EXPECT_EQ(Since(start), (Log{"game.PreUpdate", "level.Update", "layer.Update", "layer.PostUpdateObjects",
-                                 "layer.PrePhysicsUpdateObjects", "game.PostCollisionUpdate",
-                                 "physics.PostCollisionUpdate", "layer.UpdateTransforms", "viewport.Render"}));
+    EXPECT_EQ(Since(start), (Log{"game.PreUpdate", "level.Update", "layer.Update", "game.PostCollisionUpdate",
+                                 "physics.PostCollisionUpdate", "viewport.Render"}));
     EXPECT_GT(game->lastDt, 0.0f);
 }
 
@@ -55,8 +54,8 @@ TEST_F(GameFixture, SwitchEndsTheOldLevelAndBuildsTheNewOneInOrder) {
     const size_t start = log.size();
     game->Update();
     const Log switchSteps(log.begin() + static_cast<long>(start), log.begin() + static_cast<long>(start) + 7);
-    EXPECT_EQ(switchSteps, (Log{"layer.EndGameObjects", "level0.OnEnd", "layer.Release", "factory.ResetLevelObjects",
-                                "factory.CreateLevel2", "level2.OnStart", "game.PreUpdate"}));
+    EXPECT_EQ(switchSteps, (Log{"level0.OnEnd", "layer.Release", "factory.ResetLevelObjects", "factory.CreateLevel2",
+                                "level2.OnStart", "game.PreUpdate", "level.Update"}));
     EXPECT_EQ(game->GetCurrentLevelIndex(), 2u);
     EXPECT_FALSE(game->IsLevelSwitchPending());
     // Only the new level's collision asset is left.
@@ -142,7 +141,7 @@ TEST_F(GameFixture, RestartBuildsTheSameIndexAfreshAndKeysWaitForRelease) {
     const size_t start = log.size();
     game->Update();
     EXPECT_EQ(game->GetCurrentLevelIndex(), 1u);
-    const Log rebuilt(log.begin() + static_cast<long>(start) + 1, log.begin() + static_cast<long>(start) + 6);
+    const Log rebuilt(log.begin() + static_cast<long>(start), log.begin() + static_cast<long>(start) + 5);
     EXPECT_EQ(rebuilt, (Log{"level1.OnEnd", "layer.Release", "factory.ResetLevelObjects", "factory.CreateLevel1",
                             "level1.OnStart"}));
     EXPECT_FALSE(game->GetKeyboard()->IsPressed(Input::kKeySpace));
@@ -188,7 +187,7 @@ TEST_F(GameFixture, ShutdownEndsTheLevelThenTheGame) {
     size_t start = log.size();
     game->Shutdown();
     shutDown = true;
-    EXPECT_EQ(Since(start), (Log{"layer.EndGameObjects", "level0.OnEnd", "game.OnEnd", "layer.Release"}));
+    EXPECT_EQ(Since(start), (Log{"level0.OnEnd", "game.OnEnd", "layer.Release"}));
     Drop();
 
     Build();
