@@ -29,6 +29,7 @@
 // Neither the actor nor any shape is stored: a loaded object gets its shapes
 // again from its actor (SetCollisionActor).
 
+#include <cstddef>
 #include <cstdint>
 
 #include <lua5.1/lua.hpp>
@@ -288,6 +289,22 @@ public:
     // commits one hit record with the contacts of its earliest time.
     void SweepAgainstStaticLineSegment(const StaticCollisionLineSegment& segment, uint8_t layerIndex);
     void SweepAgainstStaticCircle(const StaticCollisionCircle& circle, uint8_t layerIndex);
+
+    // ---- Element shapes within a sub-step --------------------------------------------------------
+    // The current frame's elements that have world shapes of every pose.
+    size_t GetSweptLineSegmentCount() const;
+    size_t GetSweptCircleCount() const;
+    int32_t GetLineSegmentUserId(size_t i) const;
+    int32_t GetCircleUserId(size_t i) const;
+    // Element i at the start t0 of sub-step k (the old pose in sub-step 1).
+    Math::LineSegment2D LineSegmentAtStart(size_t i, float k, float t0) const;
+    Math::Circle2D CircleAtStart(size_t i, float k, float t0) const;
+    // Element i at the end t1 of a sub-step, kept in the step list.
+    const Math::LineSegment2D& PlaceLineSegmentAtEnd(size_t i, float t1);
+    const Math::Circle2D& PlaceCircleAtEnd(size_t i, float t1);
+    // Element i at the end of the frame.
+    Math::Point2D LocalPointAtEnd(const Math::Point2D& local) const { return PointAtTime(local, 1.0f); }
+    void SetSubStepPosition(const Math::Point2D& point) { subStepPosition = point; }
 
     // ---- Streams ----------------------------------------------------------------------------
     void Save(Core::File& file) const;

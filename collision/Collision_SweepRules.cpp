@@ -90,6 +90,11 @@ void SweepParticipant::HandContactTo(SweepParticipant& other) const {
         MirrorContact(other.object, lastRecorded, lastOwnKind, lastPartnerKind);
 }
 
+void SweepParticipant::MirrorRecordedContactTo(DynamicObject& partner) const {
+    if (recorded)
+        MirrorContact(partner, lastRecorded, lastOwnKind, lastPartnerKind);
+}
+
 void FinishSweep(SweepParticipant& first, SweepParticipant& second) {
     if (first.HasHit() && !second.HasHit())
         first.HandContactTo(second);

@@ -60,6 +60,9 @@ public:
 
     // Called on the side that touched when the other did not (see FinishSweep).
     void HandContactTo(SweepParticipant& other) const;
+    // Gives a partner that takes no part in the bookkeeping (one standing
+    // still) the mirror of the last contact recorded, if any.
+    void MirrorRecordedContactTo(DynamicObject& partner) const;
 
 private:
 

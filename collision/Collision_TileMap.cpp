@@ -1,6 +1,7 @@
 #include "Collision_TileMap.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,7 +20,7 @@ int32_t nextTileMapId = 1;
 
 // A map is a level's worth of cells, not a world: bounds that keep a damaged
 // file or stream from asking for gigabytes.
-constexpr int64_t kMaxCells = int64_t{1} << 22;
+constexpr int64_t kMaxCells = int64_t{1} << 20;
 constexpr int32_t kMaxTiles = 1 << 16;
 constexpr int32_t kMaxFrames = 1 << 16;
 constexpr long kMaxTextBytes = 64L << 20;
@@ -28,6 +29,13 @@ constexpr long kMaxTextBytes = 64L << 20;
 constexpr uint64_t kTileRecordSize = 13;
 constexpr uint64_t kFrameRecordSize = 9;
 constexpr uint64_t kCellRecordSize = 5;
+
+// The leading decimal number of the text, as atoi reads it, held within
+// 32 bits.
+int32_t ParseInteger(const std::string& digits) {
+    const long long value = std::strtoll(digits.c_str(), nullptr, 10);
+    return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+}
 
 // Sequential reads of the text form. Reading past the end yields nothing and
 // marks the reader exhausted, which ends the read.
@@ -58,7 +66,7 @@ public:
         while (position < length) {
             const char c = text[position++];
             if (c == terminator) {
-                value = std::atoi(digits.c_str());
+                value = ParseInteger(digits);
                 return true;
             }
             if (digits.size() < 32)
@@ -78,7 +86,7 @@ private:
         std::string digits;
         if (!Field(digits, blankEnds))
             return false;
-        value = std::atoi(digits.c_str());
+        value = ParseInteger(digits);
         return true;
     }
 
@@ -108,6 +116,11 @@ void ReadList(TextReader& reader, int32_t count, PoolVector<T>& values,
         previous = value;
     }
     values.resize(static_cast<size_t>(count), previous);
+}
+
+// Cells times their dimension, held within 32 bits.
+int32_t SizeOf(int32_t dimension, int32_t count) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{dimension} * count, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -238,8 +251,8 @@ void TileMap::Resize(int32_t columns, int32_t rows, int32_t dimension, int32_t t
     rowCount = std::max(rows, 0);
     cellDimension = dimension;
     tileCount = std::max(tiles_, 0);
-    width = cellDimension * columnCount;
-    height = cellDimension * rowCount;
+    width = SizeOf(cellDimension, columnCount);
+    height = SizeOf(cellDimension, rowCount);
     tiles.reserve(static_cast<size_t>(tileCount));
     for (int32_t i = 0; i < tileCount; ++i)
         tiles.push_back(new ("Collision_TileMap", __LINE__) Tile());

@@ -10,7 +10,7 @@ namespace Engine {
 namespace {
 
 RenderingApplication* g_renderingApplication = nullptr;
-RenderingApplication::FontCache* g_fontCache = nullptr;
+FontCache* g_fontCache = nullptr;
 
 // The request the renderer will make for its window.
 Renderer::PixelFormat PixelFormatRequest(const Renderer::RendererSettings& settings) {
@@ -64,7 +64,7 @@ RenderingApplication::RenderingApplication(const ApplicationSettings& settings) 
 }
 
 RenderingApplication::~RenderingApplication() {
-    fontCache.clear();
+    fontCache.Clear();
     resourceBasePath = Core::String();
     // The renderer restores the desktop display mode as it goes.
     renderer = nullptr;
@@ -79,7 +79,7 @@ RenderingApplication::~RenderingApplication() {
 
 RenderingApplication* RenderingApplication::GetInstance() { return g_renderingApplication; }
 
-RenderingApplication::FontCache* RenderingApplication::GetFontCache() { return g_fontCache; }
+FontCache* RenderingApplication::GetFontCache() { return g_fontCache; }
 
 void RenderingApplication::BeginFrame() { frameTimer.Start(); }
 

@@ -5,12 +5,12 @@
 // sprite animations find their pictures.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 
 #include "Core_Core.h"
 #include "Core_Memory.h"
 #include "Engine_Application.h"
+#include "Engine_FontCache.h"
 #include "Engine_RenderingWindow.h"
 #include "Input_Keyboard.h"
 #include "Input_Mouse.h"
@@ -34,10 +34,6 @@ struct ApplicationSettings {
 
 class RenderingApplication : public Application {
 public:
-    // Bitmap fonts by name, filled by the font code as fonts are first asked
-    // for and emptied only by the destructor.
-    using FontCache = std::map<Core::String, Core::SmartPointer<Core::Object>>;
-
     explicit RenderingApplication(const ApplicationSettings& settings);
     ~RenderingApplication() override;
 
@@ -77,6 +73,8 @@ public:
     bool GetVSync() const;
 
     static RenderingApplication* GetInstance();
+    // Bitmap fonts by name, filled as fonts are first asked for and emptied
+    // only by the destructor; null while no rendering application exists.
     static FontCache* GetFontCache();
 
     // Set by the framework's sprite loader before it reads a sprite's

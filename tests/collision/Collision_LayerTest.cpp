@@ -199,6 +199,36 @@ TEST(LayerPass, AStillObjectMeetsTileMapsButNoStatics) {
     EXPECT_FALSE(layer.GetStaticCircle(1)->IsVisited());
 }
 
+TEST(LayerPass, MoversSweepStaticsFoundThroughTheGrid) {
+    struct Case {
+        const char* name;
+        bool geometry;
+        bool gridSetAfterCircle;
+        int circleHits;
+    };
+    const Case cases[] = {
+        {"a geometry mover meets the circle", true, false, 1},
+        {"a rectangle-only mover marks it without a test", false, false, 0},
+        {"a circle added before the grid was set is not found", true, true, 0},
+    };
+    for (const Case& c : cases) {
+        auto body = std::make_unique<Mover>(
+            CollisionTest::BodyShapes{QwRect(5, -5, 5, -5), {}, {CollisionTest::CircleShape{{0, 0}, 5}}});
+        (*body)->SetCanCollid(0, true);
+        (*body)->SetCollisionType(c.geometry);
+        CollisionLayer layer;
+        if (c.gridSetAfterCircle)
+            layer.AddObject(NewCircle({150, 50}, 10), {});
+        layer.SetGrid({0, 0}, 400, 200, 2, 4, 100);
+        if (!c.gridSetAfterCircle)
+            layer.AddObject(NewCircle({150, 50}, 10), {});
+        Place(layer, *body, {100, 50}, {150, 50});
+        layer.Update(0.02f);
+        EXPECT_EQ(body->Results().circleHits.GetCurrentNumber(), c.circleHits) << c.name;
+        EXPECT_EQ(layer.GetStaticCircle(1)->IsVisited(), !c.gridSetAfterCircle) << c.name;
+    }
+}
+
 TEST(LayerStream, SaveAndLoadKeepSlotsCountersAndRemovals) {
     std::vector<std::unique_ptr<Mover>> bodies;
     CollisionLayer::ResetLayerCounter();

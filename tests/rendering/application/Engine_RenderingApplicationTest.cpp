@@ -49,7 +49,7 @@ TEST_F(RenderingApplicationTest, ConstructionBuildsEverythingWithTheDefaults) {
     EXPECT_EQ(RenderingApplication::GetInstance(), application.Get());
     EXPECT_EQ(Engine::Application::GetInstance(), application.Get());
     ASSERT_NE(RenderingApplication::GetFontCache(), nullptr);
-    EXPECT_TRUE(RenderingApplication::GetFontCache()->empty());
+    EXPECT_TRUE(RenderingApplication::GetFontCache()->IsEmpty());
     EXPECT_EQ(application->GetFrameRate(), 1000.0);
     EXPECT_EQ(application->GetFrameTime(), 1.0);
     EXPECT_FALSE(application->IsFrameLimited());
@@ -87,8 +87,8 @@ TEST_F(RenderingApplicationTest, ConstructionBuildsEverythingWithTheDefaults) {
 
 TEST_F(RenderingApplicationTest, DestructionReleasesEverything) {
     Build(Windowed(320, 240));
-    Core::SmartPointer<Core::Object> font = new ("Engine_RenderingApplicationTest", __LINE__) Core::Object();
-    (*RenderingApplication::GetFontCache())["DefaultFont"] = font;
+    Core::SmartPointer<Engine::BitmapFont> font;
+    RenderingApplication::GetFontCache()->GetFont(font, "DefaultFont");
     EXPECT_EQ(font->GetReferenceCount(), 2);
     application = nullptr;
     EXPECT_EQ(font->GetReferenceCount(), 1);

@@ -1,0 +1,211 @@
+// The geometry test between two dynamic objects and the segment sweeps it
+// runs in each sub-step: segments against segments and segments against
+// circles, for two moving objects and for a mover and a still partner.
+
+#include <algorithm>
+
+#include "Collision_DynamicObject.h"
+#include "Collision_SweepGeometry.h"
+
+namespace Collision2D {
+
+namespace {
+
+Math::Point2D Origin() { return Math::Point2D(); }
+
+// Writes the contact pose of the pair's record for one object.
+void SetContactPose(DynamicObject& object, const Math::Point2D& position, float orientation) {
+    DGEO_C& record = object.GetCollisionResults()->geometryHits.GetNext();
+    record.contactPosition = position;
+    record.contactOrientation = orientation;
+}
+
+void SetContactTime(DynamicObject& object, float t) {
+    SetContactPose(object, object.PointAtTime(Origin(), t), object.GetOldOrientation() + object.GetRotationDelta() * t);
+}
+
+// Each side's record names the other, then both records count.
+void FinishPair(DynamicObject& a, DynamicObject& b, uint8_t layerIndex) {
+    DGEO_C& own = a.GetCollisionResults()->geometryHits.GetNext();
+    own.id = static_cast<int32_t>(b.GetObjectId(layerIndex));
+    own.gameObject = b.GetGameObject();
+    DGEO_C& other = b.GetCollisionResults()->geometryHits.GetNext();
+    other.id = static_cast<int32_t>(a.GetObjectId(layerIndex));
+    other.gameObject = a.GetGameObject();
+    a.GetCollisionResults()->CommitGeometryHit();
+    b.GetCollisionResults()->CommitGeometryHit();
+}
+
+}  // namespace
+
+void DynamicObject::TestDynamicObject(DynamicObject& partner, uint8_t layerIndex) {
+    if (!moved) {
+        // Two still objects: only one testing on idle meets its partner.
+        if (!updateOnIdle)
+            return;
+        bool hit = TestStillLineSegmentsAgainstLineSegments(partner, layerIndex);
+        hit |= TestStillLineSegmentsAgainstCircles(partner, layerIndex);
+        hit |= TestStillCirclesAgainstLineSegments(partner, layerIndex);
+        hit |= TestStillCirclesAgainstCircles(partner, layerIndex);
+        if (!hit)
+            return;
+        SetContactPose(*this, oldPosition, oldOrientation);
+        SetContactPose(partner, partner.oldPosition, partner.oldOrientation);
+        FinishPair(*this, partner, layerIndex);
+        return;
+    }
+
+    if (!partner.moved) {
+        if (steps < 1)
+            return;
+        const float dt = 1.0f / static_cast<float>(steps);
+        for (int32_t step = 1; step <= steps; ++step) {
+            const float k = static_cast<float>(step);
+            float best = 2.0f;
+            bool hit = SweepLineSegmentsAgainstStillLineSegments(partner, layerIndex, dt, k, best);
+            hit |= SweepLineSegmentsAgainstStillCircles(partner, layerIndex, dt, k, best);
+            hit |= SweepCirclesAgainstStillLineSegments(partner, layerIndex, dt, k, best);
+            hit |= SweepCirclesAgainstStillCircles(partner, layerIndex, dt, k, best);
+            if (!hit)
+                continue;
+            SetContactTime(*this, (k - 1.0f) * dt + dt * best);
+            SetContactPose(partner, partner.oldPosition, partner.oldOrientation);
+            FinishPair(*this, partner, layerIndex);
+            return;
+        }
+        return;
+    }
+
+    const int32_t count = std::max(steps, partner.steps);
+    if (count < 1)
+        return;
+    const float dt = 1.0f / static_cast<float>(count);
+    for (int32_t step = 1; step <= count; ++step) {
+        const float k = static_cast<float>(step);
+        float best = 2.0f;
+        float partnerBest = 2.0f;
+        bool hit = false;
+        bool partnerHit = false;
+        const auto merge = [&](bool own, bool other) {
+            hit |= own;
+            partnerHit |= other;
+        };
+        bool own = false;
+        bool other = false;
+        SweepLineSegmentsAgainstLineSegments(partner, layerIndex, dt, k, best, partnerBest, count, own, other);
+        merge(own, other);
+        SweepLineSegmentsAgainstCircles(partner, layerIndex, dt, k, best, partnerBest, count, own, other);
+        merge(own, other);
+        partner.SweepLineSegmentsAgainstCircles(*this, layerIndex, dt, k, partnerBest, best, count, other, own);
+        merge(own, other);
+        SweepCirclesAgainstCircles(partner, layerIndex, dt, k, best, partnerBest, own, other);
+        merge(own, other);
+        if (!hit && !partnerHit)
+            continue;
+        const float ownTime = (k - 1.0f) * dt + dt * best;
+        const float partnerTime = (k - 1.0f) * dt + dt * partnerBest;
+        SetContactTime(*this, hit ? ownTime : partnerTime);
+        SetContactTime(partner, partnerHit ? partnerTime : ownTime);
+        FinishPair(*this, partner, layerIndex);
+        return;
+    }
+}
+
+// ---- Segments against segments ---------------------------------------------------------------------
+
+bool DynamicObject::SweepLineSegmentsAgainstStillLineSegments(DynamicObject& partner, uint8_t, float dt, float k,
+                                                              float& bestTime) {
+    SweepParticipant side(*this, bestTime);
+    PartnerSink sink(side, ElementKind::kLineSegment);
+    const SubStep step(*this, dt, k, steps);
+    subStepPosition = step.end;
+    SegmentSweepRules rules;
+    rules.immediateAlongNormal = true;
+    for (size_t i = 0; i < GetSweptLineSegmentCount(); ++i) {
+        const Math::LineSegment2D start = LineSegmentAtStart(i, k, (k - 1.0f) * dt);
+        const Math::LineSegment2D end = PlaceLineSegmentAtEnd(i, k * dt);
+        for (size_t j = 0; j < partner.GetSweptLineSegmentCount(); ++j) {
+            sink.partnerUserId = static_cast<uint32_t>(partner.GetLineSegmentUserId(j));
+            SweepSegmentAgainstStillSegment(step, i, start, end, StillSegment(partner.oldLineSegments[j]), sink, rules);
+        }
+    }
+    side.MirrorRecordedContactTo(partner);
+    return side.HasHit();
+}
+
+void DynamicObject::SweepLineSegmentsAgainstLineSegments(DynamicObject& partner, uint8_t, float dt, float k,
+                                                         float& bestTime, float& partnerBestTime, int32_t n,
+                                                         bool& hit, bool& partnerHit) {
+    SweepParticipant own(*this, bestTime);
+    SweepParticipant other(partner, partnerBestTime);
+    PartnerSink ownSink(own, ElementKind::kLineSegment);
+    PartnerSink otherSink(other, ElementKind::kLineSegment);
+    const SubStep ownStep(*this, dt, k, n);
+    const SubStep otherStep(partner, dt, k, n);
+    subStepPosition = ownStep.end;
+    partner.subStepPosition = otherStep.end;
+    SegmentSweepRules rules;
+    rules.immediateAlongNormal = true;
+    const float t0 = (k - 1.0f) * dt;
+    const float t1 = k * dt;
+    for (size_t i = 0; i < GetSweptLineSegmentCount(); ++i) {
+        const Math::LineSegment2D start = LineSegmentAtStart(i, k, t0);
+        const Math::LineSegment2D end = PlaceLineSegmentAtEnd(i, t1);
+        for (size_t j = 0; j < partner.GetSweptLineSegmentCount(); ++j) {
+            const Math::LineSegment2D partnerStart = partner.LineSegmentAtStart(j, k, t0);
+            const Math::LineSegment2D partnerEnd = partner.PlaceLineSegmentAtEnd(j, t1);
+            ownSink.partnerUserId = static_cast<uint32_t>(partner.GetLineSegmentUserId(j));
+            SweepSegmentAgainstStillSegment(ownStep, i, start, end, StillSegment(partnerStart), ownSink, rules);
+            // The partner's segment against this one where it ends, while
+            // this object has touched nothing in the call.
+            if (!own.HasHit()) {
+                otherSink.partnerUserId = static_cast<uint32_t>(GetLineSegmentUserId(i));
+                SweepSegmentAgainstStillSegment(otherStep, j, partnerStart, partnerEnd, StillSegment(end), otherSink,
+                                                rules);
+            }
+        }
+    }
+    FinishSweep(own, other);
+    hit = own.HasHit();
+    partnerHit = other.HasHit();
+}
+
+// ---- Segments against circles -------------------------------------------------------------------
+
+void DynamicObject::SweepLineSegmentsAgainstCircles(DynamicObject& partner, uint8_t, float dt, float k,
+                                                    float& bestTime, float& partnerBestTime, int32_t n, bool& hit,
+                                                    bool& partnerHit) {
+    SweepParticipant own(*this, bestTime);
+    SweepParticipant other(partner, partnerBestTime);
+    PartnerSink ownSink(own, ElementKind::kCircle);
+    PartnerSink otherSink(other, ElementKind::kLineSegment);
+    const SubStep ownStep(*this, dt, k, n);
+    const SubStep otherStep(partner, dt, k, n);
+    subStepPosition = ownStep.end;
+    partner.subStepPosition = otherStep.end;
+    CircleSweepRules circleRules;
+    circleRules.endsWhenMovingAway = false;
+    const float t0 = (k - 1.0f) * dt;
+    const float t1 = k * dt;
+    for (size_t i = 0; i < GetSweptLineSegmentCount(); ++i) {
+        const Math::LineSegment2D end = PlaceLineSegmentAtEnd(i, t1);
+        const StillSegment standing(end);
+        for (size_t j = 0; j < partner.GetSweptCircleCount(); ++j) {
+            const Math::Circle2D circleStart = partner.CircleAtStart(j, k, t0);
+            const Math::Circle2D circleEnd = partner.PlaceCircleAtEnd(j, t1);
+            // This segment moving against the circle where it starts.
+            ownSink.partnerUserId = static_cast<uint32_t>(partner.GetCircleUserId(j));
+            SweepSegmentAgainstStillCircle(ownStep, i, end, circleStart, ownSink);
+            // The circle moving against the segment where it ends.
+            if (!own.HasHit()) {
+                otherSink.partnerUserId = static_cast<uint32_t>(GetLineSegmentUserId(i));
+                SweepCircleAgainstStillSegment(otherStep, j, circleStart, circleEnd, standing, otherSink, circleRules);
+            }
+        }
+    }
+    FinishSweep(own, other);
+    hit = own.HasHit();
+    partnerHit = other.HasHit();
+}
+
+}  // namespace Collision2D

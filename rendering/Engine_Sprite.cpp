@@ -1,0 +1,289 @@
+#include "Engine_Sprite.h"
+
+#include "Core_File.h"
+#include "Engine_RenderItem.h"
+#include "Engine_SceneGraph.h"
+#include "Internal_RenderQueue.h"
+#include "Math_Constants.h"
+
+namespace Engine {
+
+CORE_DEFINE_CLASS(Sprite, "Engine::Sprite", "Engine_Sprite")
+
+namespace {
+
+constexpr uint32_t kCellIndexMask = 0xFF;
+
+}  // namespace
+
+Sprite::Sprite() : color(0.0f, 0.0f, 0.0f, 1.0f) { SetUnitBox(); }
+
+Sprite::Sprite(const AnimationList& list) : animations(list) { SetUnitBox(); }
+
+Sprite::Sprite(const Sprite& other)
+    : Node(other),
+      animations(other.animations),
+      color(other.color),
+      opacity(other.opacity),
+      time(other.time),
+      speed(other.speed),
+      frameIndex(other.frameIndex),
+      animationIndex(other.animationIndex),
+      finished(other.finished),
+      loop(other.loop),
+      playing(other.playing),
+      paused(other.paused),
+      flipHorizontal(other.flipHorizontal),
+      flipVertical(other.flipVertical) {}
+
+Sprite::~Sprite() = default;
+
+Sprite* Sprite::Clone() const { return new ("Engine_Sprite", __LINE__) Sprite(*this); }
+
+void Sprite::Save(Core::File& file) const {
+    Node::Save(file);
+    file << animations;
+    Math::WriteColor(file, color);
+    file << opacity << time << speed << frameIndex << animationIndex;
+    file << finished << loop << playing << paused << flipHorizontal << flipVertical;
+}
+
+void Sprite::Load(Core::File& file) {
+    Node::Load(file);
+    uint32_t count = 0;
+    if (Core::ReadListCount(file, count)) {
+        for (uint32_t i = 0; i < count && !file.HasFailed(); ++i) {
+            Core::SmartPointer<SpriteAnimation> animation;
+            file >> animation;
+            if (animation)
+                animations.push_back(animation);
+        }
+    }
+    Math::ReadColor(file, color);
+    file >> opacity >> time >> speed >> frameIndex >> animationIndex;
+    file >> finished >> loop >> playing >> paused >> flipHorizontal >> flipVertical;
+
+    // Indices from the stream must name what the sprite has.
+    if (animationIndex >= animations.size())
+        animationIndex = 0;
+    const SpriteAnimation* animation = animations.empty() ? nullptr : animations[animationIndex].Get();
+    if (!animation || frameIndex >= animation->GetFramesCount())
+        frameIndex = 0;
+}
+
+void Sprite::Update(float dt) {
+    updateCallback(*this, dt);
+    StepAnimation(dt);
+}
+
+// At most one frame a step; the time beyond the frame's duration is dropped.
+// A looping animation reports finished for the one step in which it wraps.
+void Sprite::StepAnimation(float dt) {
+    const SpriteAnimation* animation = PlayableAnimation();
+    if (!animation || !playing)
+        return;
+    finished = false;
+    time += speed * dt;
+    const SpriteFrame* frame = animation->GetFrame(frameIndex);
+    if (!frame || !(frame->duration < time))
+        return;
+    time = 0.0f;
+    ++frameIndex;
+    const uint32_t limit =
+        loop ? static_cast<uint32_t>(animation->GetLoopEndingFrame()) + 1u : animation->GetFramesCount();
+    const uint32_t wrap =
+        loop ? static_cast<uint32_t>(animation->GetLoopStartingFrame()) : animation->GetFramesCount() - 1u;
+    if (frameIndex >= limit) {
+        frameIndex = wrap;
+        finished = true;
+        if (!loop)
+            playing = false;
+    }
+}
+
+void Sprite::Render() {
+    RenderQueue* queue = RenderQueue::GetInstance();
+    const SpriteAnimation* animation = PlayableAnimation();
+    if (!visible || !animation || !queue)
+        return;
+    const Math::Matrix4x4 drawing = DrawingMatrix(parent ? parent->GetStoredWorldMatrix() : worldMatrix, *animation);
+    if (!hudObject && IsOutsideFrustum(drawing))
+        return;
+
+    // The queue gives batched items its sprite effect and unit quad.
+    RenderItem item;
+    item.worldMatrix = drawing;
+    item.textureMatrix = TextureMatrix(*animation);
+    item.color = Math::Color(color.r, color.g, color.b, opacity);
+    item.texture = animation->GetTexture();
+    item.primitiveType = 4;
+    item.meshPart = 0;
+    item.batched = true;
+    item.overlay = hudObject;
+    queue->SubmitItem(item);
+}
+
+void Sprite::SetCurrentAnimationIndex(uint32_t index, bool force) {
+    if (index >= animations.size() || (index == animationIndex && !force))
+        return;
+    animationIndex = index;
+    if (PlayableAnimation()) {
+        frameIndex = 0;
+        time = 0.0f;
+        finished = false;
+    }
+}
+
+void Sprite::SetCurrentAnimationName(const Core::String& searched, bool force) {
+    uint32_t index = 0;
+    for (uint32_t i = 0; i < animations.size(); ++i) {
+        if (animations[i] && animations[i]->GetName() == searched) {
+            index = i;
+            break;
+        }
+    }
+    SetCurrentAnimationIndex(index, force);
+}
+
+Core::String Sprite::GetCurrentAnimationName() const {
+    if (animationIndex >= animations.size() || !animations[animationIndex])
+        return Core::String();
+    return animations[animationIndex]->GetName();
+}
+
+Core::SmartPointer<SpriteAnimation> Sprite::GetAnimation(uint32_t index) const {
+    return index < animations.size() ? animations[index] : nullptr;
+}
+
+const SpriteFrame* Sprite::GetCurrentFrame() const {
+    const SpriteAnimation* animation = PlayableAnimation();
+    return animation ? animation->GetFrame(frameIndex) : nullptr;
+}
+
+void Sprite::SetCurrentFrameIndex(uint32_t index, bool force) {
+    const SpriteAnimation* animation = PlayableAnimation();
+    if (!animation || index >= animation->GetFramesCount())
+        return;
+    if (force || index != frameIndex) {
+        frameIndex = index;
+        time = 0.0f;
+    }
+    finished = false;
+}
+
+void Sprite::GoToFirstFrame(bool force) {
+    if (!PlayableAnimation())
+        return;
+    if (force || frameIndex != 0) {
+        frameIndex = 0;
+        time = 0.0f;
+    }
+    finished = false;
+}
+
+void Sprite::GoToLastFrame(bool force) {
+    const SpriteAnimation* animation = PlayableAnimation();
+    if (!animation)
+        return;
+    const uint32_t last = animation->GetFramesCount() - 1;
+    if (force || frameIndex != last) {
+        frameIndex = last;
+        time = 0.0f;
+    }
+    finished = false;
+}
+
+void Sprite::SetPlaying(bool play) {
+    if (play) {
+        if (!playing && !paused && finished)
+            frameIndex = 0;
+        playing = true;
+        paused = false;
+    } else {
+        playing = false;
+        paused = false;
+        frameIndex = 0;
+    }
+}
+
+void Sprite::Pause() {
+    playing = false;
+    paused = true;
+}
+
+void Sprite::GetWorldBoundingBox(Math::BoundingBox& out) {
+    const SpriteAnimation* animation = PlayableAnimation();
+    if (!animation)
+        return;
+    Math::Matrix4x4 placement = worldMatrix;
+    if (parent)
+        parent->GetWorldMatrix(placement);
+    boundingVolume.Transform(DrawingMatrix(placement, *animation));
+    out = boundingVolume.GetWorldBox();
+}
+
+SpriteAnimation* Sprite::PlayableAnimation() const {
+    if (animationIndex >= animations.size())
+        return nullptr;
+    SpriteAnimation* animation = animations[animationIndex].Get();
+    return animation && animation->GetFramesCount() > 0 ? animation : nullptr;
+}
+
+Math::Matrix4x4 Sprite::DrawingMatrix(const Math::Matrix4x4& placement, const SpriteAnimation& animation) const {
+    const float width = static_cast<float>(animation.GetFrameWidth()) * (flipHorizontal ? -1.0f : 1.0f);
+    const float height = static_cast<float>(animation.GetFrameHeight()) * (flipVertical ? -1.0f : 1.0f);
+    // Placement × Scaling (width, height, 1), written out: the product only
+    // scales the first two columns.
+    Math::Matrix4x4 drawing = placement;
+    for (int row = 0; row < 4; ++row) {
+        drawing.m[row] *= width;
+        drawing.m[4 + row] *= height;
+    }
+    return drawing;
+}
+
+// The quad's texture coordinates 0 to 1 cover exactly the frame's cell. A
+// sheet without a size keeps the whole picture.
+Math::Matrix4x4 Sprite::TextureMatrix(const SpriteAnimation& animation) const {
+    const Core::SmartPointer<Renderer::ITexture> sheet = animation.GetTexture();
+    const SpriteFrame* frame = animation.GetFrame(frameIndex);
+    if (!sheet || !frame || sheet->GetWidth() <= 0 || sheet->GetHeight() <= 0)
+        return Math::Matrix4x4::Identity();
+    const float su = static_cast<float>(animation.GetFrameWidth()) / static_cast<float>(sheet->GetWidth());
+    const float sv = static_cast<float>(animation.GetFrameHeight()) / static_cast<float>(sheet->GetHeight());
+    const float column = static_cast<float>(frame->column & kCellIndexMask);
+    const float row = static_cast<float>(frame->row & kCellIndexMask);
+    // Translation (column × su, row × sv, 0) × Scaling (su, sv, 1), written
+    // out.
+    Math::Matrix4x4 texture;
+    texture.m[0] = su;
+    texture.m[5] = sv;
+    texture.m[12] = column * su;
+    texture.m[13] = row * sv;
+    return texture;
+}
+
+bool Sprite::IsOutsideFrustum(const Math::Matrix4x4& drawing) {
+    boundingVolume.Transform(drawing);
+    const SceneGraph* sceneGraph = SceneGraph::GetCurrent();
+    if (!sceneGraph)
+        return false;
+    const Math::Frustum frustum = sceneGraph->GetFrustum();
+    return frustum.ClassifyBox(boundingVolume.GetWorldBox()) == Math::Code::Outside;
+}
+
+// The unit quad the queue draws, one unit deep behind it.
+void Sprite::SetUnitBox() {
+    Math::BoundingBox box;
+    const float h = 0.5f;
+    const Math::Vector3D corners[Math::BoundingBox::kCornerCount] = {
+        {h, h, 0.0f},  {-h, h, 0.0f},  {-h, h, -1.0f},  {h, h, -1.0f},
+        {h, -h, 0.0f}, {-h, -h, 0.0f}, {-h, -h, -1.0f}, {h, -h, -1.0f},
+    };
+    for (int i = 0; i < Math::BoundingBox::kCornerCount; ++i)
+        box.corners[i] = corners[i];
+    box.center = Math::Vector3D(0.0f, 0.0f, -0.5f);
+    boundingVolume.SetBox(box);
+}
+
+}  // namespace Engine

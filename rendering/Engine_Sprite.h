@@ -1,0 +1,128 @@
+#pragma once
+// A scene-graph leaf showing an animated picture: a list of sprite
+// animations, one of them current, stepped by the elapsed time. It renders
+// as one batched item: the render queue's unit quad stretched to the frame's
+// size in pixels, with a texture matrix selecting the current frame's cell,
+// tinted by the colour and opacity and mirrored when asked.
+//
+// Stream form (after the node's, see Engine_Node.h):
+//   animation count   uint32, then each animation as an object reference
+//   color             4 floats
+//   opacity, time, speed               floats
+//   frameIndex, animationIndex         uint32
+//   finished, loop, playing, paused,
+//   flipHorizontal, flipVertical       one byte each
+// Loading appends the animations read to the list; afterwards an animation
+// or frame index that names nothing becomes 0.
+//
+// Playback: stopped (playing and paused clear), playing or paused. A sprite
+// without animations, or whose current animation has no frames, updates,
+// renders and reports nothing.
+
+#include <cstdint>
+#include <vector>
+
+#include "Core_Memory.h"
+#include "Engine_Node.h"
+#include "Engine_SpriteAnimation.h"
+#include "Math_BoundingBox.h"
+#include "Math_Color.h"
+
+namespace Engine {
+
+class Sprite : public Node {
+    CORE_DECLARE_CLASS(Sprite)
+
+public:
+    using AnimationList = std::vector<Core::SmartPointer<SpriteAnimation>>;
+
+    // No animations and colour (0, 0, 0, 1), for Load to fill.
+    Sprite();
+    // The animations are shared with the caller.
+    explicit Sprite(const AnimationList& animations);
+    Sprite(const Sprite& other);
+    ~Sprite() override;
+
+    Sprite* Clone() const override;
+    void Save(Core::File& file) const override;
+    void Load(Core::File& file) override;
+
+    // The update callback, then the animation step. A sprite is placed by
+    // its parent when it renders.
+    void Update(float dt) override;
+    void Draw(const Math::Frustum*) override { Render(); }
+    void Render() override;
+    void RenderSubtree() override { Render(); }
+
+    // Nothing for an index past the animations, or for the current one
+    // unless forced; a new animation with frames starts at frame 0.
+    void SetCurrentAnimationIndex(uint32_t index, bool force);
+    // The first animation of that name, else animation 0.
+    void SetCurrentAnimationName(const Core::String& name, bool force);
+    uint32_t GetCurrentAnimationIndex() const { return animationIndex; }
+    // Empty without animations.
+    Core::String GetCurrentAnimationName() const;
+    uint32_t GetAnimationsCount() const { return static_cast<uint32_t>(animations.size()); }
+    // Null for an index past the animations.
+    Core::SmartPointer<SpriteAnimation> GetAnimation(uint32_t index) const;
+    // Null without a current frame.
+    const SpriteFrame* GetCurrentFrame() const;
+    uint32_t GetCurrentFrameIndex() const { return frameIndex; }
+
+    void SetCurrentFrameIndex(uint32_t index, bool force);
+    void GoToFirstFrame(bool force);
+    void GoToLastFrame(bool force);
+
+    // True plays (a finished animation starts over unless paused); false
+    // stops at frame 0.
+    void SetPlaying(bool play);
+    void Pause();
+    bool IsPlaying() const { return playing; }
+    bool IsPaused() const { return paused; }
+    // Set for the step in which the animation reached its end or wrapped.
+    bool IsEndOfAnimation() const { return finished; }
+
+    void SetLoop(bool looping) { loop = looping; }
+    bool GetLoop() const { return loop; }
+    void SetAnimationSpeed(float factor) { speed = factor; }
+    float GetAnimationSpeed() const { return speed; }
+    void SetFlipHorizontal(bool flip) { flipHorizontal = flip; }
+    bool GetFlipHorizontal() const { return flipHorizontal; }
+    void SetFlipVertical(bool flip) { flipVertical = flip; }
+    bool GetFlipVertical() const { return flipVertical; }
+    void SetOpacity(float newOpacity) { opacity = newOpacity; }
+    float GetOpacity() const { return opacity; }
+    // Red, green and blue tint the picture; the alpha is kept but not drawn.
+    void SetModulationColor(const Math::Color& newColor) { color = newColor; }
+    const Math::Color& GetModulationColor() const { return color; }
+
+    // The unit box placed and scaled as the sprite is drawn.
+    void GetWorldBoundingBox(Math::BoundingBox& out);
+
+private:
+    // The current animation when it has frames, else null.
+    SpriteAnimation* PlayableAnimation() const;
+    void StepAnimation(float dt);
+    // The parent's world matrix scaled to the frame's size, mirrored by the
+    // flips.
+    Math::Matrix4x4 DrawingMatrix(const Math::Matrix4x4& placement, const SpriteAnimation& animation) const;
+    Math::Matrix4x4 TextureMatrix(const SpriteAnimation& animation) const;
+    bool IsOutsideFrustum(const Math::Matrix4x4& drawing);
+    void SetUnitBox();
+
+    AnimationList animations;
+    Math::Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    float opacity = 1.0f;
+    float time = 0.0f;
+    float speed = 1.0f;
+    uint32_t frameIndex = 0;
+    uint32_t animationIndex = 0;
+    bool finished = false;
+    bool loop = true;
+    bool playing = false;
+    bool paused = false;
+    bool flipHorizontal = false;
+    bool flipVertical = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,407 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CameraFrustum.h"
+#include "Core_File.h"
+#include "Engine_Sprite.h"
+#include "Engine_SpriteAnimation.h"
+#include "Engine_TransformationGroup.h"
+#include "RendererFixture.h"
+#include "SceneFixture.h"
+
+namespace {
+
+using Core::SmartPointer;
+using Engine::Sprite;
+using Engine::SpriteAnimation;
+using Engine::SpriteFrame;
+
+// A sheet of a given size that is only a name.
+class SizedTexture : public SceneTest::NamedTexture {
+public:
+    SizedTexture(const char* name, int32_t width, int32_t height) : NamedTexture(name), width(width), height(height) {}
+    int32_t GetWidth() const override { return width; }
+    int32_t GetHeight() const override { return height; }
+
+private:
+    int32_t width;
+    int32_t height;
+};
+
+// Frames along row 0 of the sheet, each lasting the duration.
+SmartPointer<SpriteAnimation> MakeAnimation(uint32_t frameCount, float duration, Renderer::ITexture* sheet = nullptr,
+                                            const char* name = "") {
+    SpriteAnimation::FrameList frames;
+    for (uint32_t i = 0; i < frameCount; ++i)
+        frames.push_back(SpriteFrame{i, 0, duration});
+    SmartPointer<SpriteAnimation> animation = new SpriteAnimation(sheet, 64, 32, frames);
+    animation->SetName(name);
+    return animation;
+}
+
+SmartPointer<Sprite> PlayingSprite(const Sprite::AnimationList& animations) {
+    SmartPointer<Sprite> sprite = new Sprite(animations);
+    sprite->SetPlaying(true);
+    return sprite;
+}
+
+TEST(SpriteAnimationStep, AFrameLastsUntilItsTimeExceedsItsDuration) {
+    SmartPointer<Sprite> sprite = PlayingSprite({MakeAnimation(4, 0.1f)});
+    const uint32_t expected[] = {0, 0, 1, 1, 1, 2};
+    for (uint32_t frame : expected) {
+        sprite->Update(0.05f);
+        EXPECT_EQ(sprite->GetCurrentFrameIndex(), frame);
+        EXPECT_FALSE(sprite->IsEndOfAnimation());
+    }
+    // However long the step, one frame at most.
+    sprite->Update(10.0f);
+    EXPECT_EQ(sprite->GetCurrentFrameIndex(), 3u);
+}
+
+TEST(SpriteAnimationStep, ANonLoopingAnimationStopsOnItsLastFrameUntilRestarted) {
+    SmartPointer<Sprite> sprite = PlayingSprite({MakeAnimation(3, 0.1f)});
+    sprite->SetLoop(false);
+    for (int step = 0; step < 5; ++step)
+        sprite->Update(0.2f);
+    EXPECT_EQ(sprite->GetCurrentFrameIndex(), 2u);
+    EXPECT_TRUE(sprite->IsEndOfAnimation());
+    EXPECT_FALSE(sprite->IsPlaying());
+
+    sprite->SetPlaying(true);
+    EXPECT_EQ(sprite->GetCurrentFrameIndex(), 0u);
+    EXPECT_TRUE(sprite->IsPlaying());
+    sprite->Update(0.2f);
+    EXPECT_EQ(sprite->GetCurrentFrameIndex(), 1u);
+    EXPECT_FALSE(sprite->IsEndOfAnimation());
+}
+
+TEST(SpriteAnimationStep, ALoopRangeRepeatsAndReportsEachWrap) {
+    SmartPointer<SpriteAnimation> animation = MakeAnimation(4, 0.1f);
+    animation->SetLoopStartingFrame(1);
+    animation->SetLoopEndingFrame(2);
+    SmartPointer<Sprite> sprite = PlayingSprite({animation});
+    const struct {
+        uint32_t frame;
+        bool finished;
+    } expected[] = {{1, false}, {2, false}, {1, true}, {2, false}, {1, true}};
+    EXPECT_EQ(sprite->GetCurrentFrameIndex(), 0u);
+    for (const auto& step : expected) {
+        sprite->Update(0.2f);
+        EXPECT_EQ(sprite->GetCurrentFrameIndex(), step.frame);
+        EXPECT_EQ(sprite->IsEndOfAnimation(), step.finished);
+    }
+}
+
+TEST(SpriteAnimationStep, PauseKeepsTheFrameAndStopReturnsToTheFirst) {
+    SmartPointer<Sprite> sprite = PlayingSprite({MakeAnimation(4, 0.1f)});
+    sprite->Update(0.2f);
+    sprite->Pause();
+    sprite->Update(0.2f);
+    EXPECT_EQ(sprite->GetCurrentFrameIndex(), 1u);
+    EXPECT_TRUE(sprite->IsPaused());
+    sprite->SetPlaying(true);
+    sprite->Update(0.2f);
+    EXPECT_EQ(sprite->GetCurrentFrameIndex(), 2u);
+    sprite->SetPlaying(false);
+    EXPECT_EQ(sprite->GetCurrentFrameIndex(), 0u);
+    EXPECT_FALSE(sprite->IsPlaying());
+    EXPECT_FALSE(sprite->IsPaused());
+}
+
+TEST(SpriteAnimations, SelectionByIndexAndName) {
+    SmartPointer<Sprite> sprite =
+        PlayingSprite({MakeAnimation(4, 0.1f, nullptr, "idle"), MakeAnimation(2, 0.1f, nullptr, "run"),
+                       MakeAnimation(0, 0.1f, nullptr, "empty")});
+    sprite->GoToLastFrame(false);
+    EXPECT_EQ(sprite->GetCurrentFrameIndex(), 3u);
+
+    sprite->SetCurrentAnimationName("run", false);
+    EXPECT_EQ(sprite->GetCurrentAnimationIndex(), 1u);
+    EXPECT_EQ(sprite->GetCurrentAnimationName(), "run");
+    EXPECT_EQ(sprite->GetCurrentFrameIndex(), 0u);
+    sprite->SetCurrentFrameIndex(1, false);
+    // Not forced: the current animation stays where it is.
+    sprite->SetCurrentAnimationIndex(1, false);
+    EXPECT_EQ(sprite->GetCurrentFrameIndex(), 1u);
+    sprite->SetCurrentAnimationIndex(7, true);
+    EXPECT_EQ(sprite->GetCurrentAnimationIndex(), 1u);
+    // A frame past the animation is ignored.
+    sprite->SetCurrentFrameIndex(2, true);
+    EXPECT_EQ(sprite->GetCurrentFrameIndex(), 1u);
+
+    // An unknown name selects animation 0 and restarts it.
+    sprite->SetCurrentAnimationName("missing", false);
+    EXPECT_EQ(sprite->GetCurrentAnimationIndex(), 0u);
+    EXPECT_EQ(sprite->GetCurrentFrameIndex(), 0u);
+
+    // An animation without frames is selected but plays and shows nothing.
+    sprite->SetCurrentAnimationIndex(2, false);
+    EXPECT_EQ(sprite->GetCurrentAnimationIndex(), 2u);
+    EXPECT_EQ(sprite->GetCurrentFrame(), nullptr);
+    sprite->Update(1.0f);
+    sprite->GoToLastFrame(true);
+    EXPECT_EQ(sprite->GetCurrentFrameIndex(), 0u);
+}
+
+class SpriteRendering : public SceneTest::SceneFixture {
+protected:
+    SmartPointer<Renderer::ITexture> sheet{new SizedTexture("sheet", 256, 128)};
+};
+
+TEST_F(SpriteRendering, SubmitsOneBatchedItemSelectingTheFrameCell) {
+    SpriteAnimation::FrameList frames = {SpriteFrame{2, 1, 0.1f}, SpriteFrame{258, 257, 0.1f}};
+    SmartPointer<SpriteAnimation> animation = new SpriteAnimation(sheet, 64, 32, frames);
+    SmartPointer<Engine::TransformationGroup> mount = new Engine::TransformationGroup();
+    mount->SetTransformation(Math::Matrix4x4::Translation(30.0f, 40.0f, 0.0f));
+    SmartPointer<Sprite> sprite = new Sprite({animation});
+    mount->AddChild(sprite);
+    scene->AddChild(mount);
+    scene->UpdateAsCurrent(0.016f);
+    sprite->SetModulationColor(Math::Color(0.2f, 0.4f, 0.6f, 0.1f));
+    sprite->SetOpacity(0.7f);
+
+    const struct {
+        bool flipHorizontal;
+        bool flipVertical;
+        uint32_t frame;
+        float scaleX;
+        float scaleY;
+    } cases[] = {
+        {false, false, 0, 64.0f, 32.0f},
+        {true, false, 0, -64.0f, 32.0f},
+        {false, true, 0, 64.0f, -32.0f},
+        // Only the low 8 bits of column and row count.
+        {false, false, 1, 64.0f, 32.0f},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.flipHorizontal << test.flipVertical << test.frame);
+        sprite->SetFlipHorizontal(test.flipHorizontal);
+        sprite->SetFlipVertical(test.flipVertical);
+        sprite->SetCurrentFrameIndex(test.frame, true);
+        Queue().Clear();
+        sprite->Render();
+        ASSERT_EQ(Queue().GetBlendedItems().size(), 1u);
+        const Engine::RenderItem& item = Queue().GetBlendedItems()[0];
+        EXPECT_TRUE(item.batched);
+        EXPECT_FALSE(item.overlay);
+        EXPECT_EQ(item.texture.Get(), sheet.Get());
+        EXPECT_EQ(item.effect.Get(), Queue().GetSpriteEffect().Get());
+        EXPECT_EQ(item.meshPart, 0);
+        EXPECT_EQ(item.worldMatrix.m[0], test.scaleX);
+        EXPECT_EQ(item.worldMatrix.m[5], test.scaleY);
+        EXPECT_EQ(item.worldMatrix.m[12], 30.0f);
+        EXPECT_EQ(item.worldMatrix.m[13], 40.0f);
+        EXPECT_EQ(item.textureMatrix.m[0], 0.25f);
+        EXPECT_EQ(item.textureMatrix.m[5], 0.25f);
+        EXPECT_EQ(item.textureMatrix.m[12], 0.5f);
+        EXPECT_EQ(item.textureMatrix.m[13], 0.25f);
+        EXPECT_EQ(item.color.r, 0.2f);
+        EXPECT_EQ(item.color.b, 0.6f);
+        EXPECT_EQ(item.color.a, 0.7f);
+    }
+
+    Math::BoundingBox box;
+    sprite->SetFlipHorizontal(false);
+    sprite->SetFlipVertical(false);
+    sprite->GetWorldBoundingBox(box);
+    EXPECT_EQ(box.corners[0].x, 62.0f);
+    EXPECT_EQ(box.corners[0].y, 56.0f);
+    EXPECT_EQ(box.corners[6].x, -2.0f);
+    EXPECT_EQ(box.corners[6].z, -1.0f);
+}
+
+TEST_F(SpriteRendering, AnOffFrustumSpriteIsCulledUnlessItIsAHudObject) {
+    SceneTest::StoreCameraFrustum(*scene, kScreenWidth, kScreenHeight);
+    SmartPointer<Engine::TransformationGroup> outside = new Engine::TransformationGroup();
+    outside->SetTransformation(Math::Matrix4x4::Translation(5000.0f, 0.0f, 0.0f));
+    SmartPointer<Sprite> culled = new Sprite({MakeAnimation(1, 0.1f, sheet)});
+    SmartPointer<Sprite> hud = new Sprite({MakeAnimation(1, 0.1f, sheet)});
+    SmartPointer<Sprite> seen = new Sprite({MakeAnimation(1, 0.1f, sheet)});
+    hud->SetHUDObject(true);
+    outside->AddChild(culled);
+    outside->AddChild(hud);
+    scene->AddChild(outside);
+    scene->AddChild(seen);
+    scene->UpdateAsCurrent(0.016f);
+
+    culled->Render();
+    EXPECT_TRUE(Queue().GetBlendedItems().empty());
+    hud->Render();
+    ASSERT_EQ(Queue().GetOverlayItems().size(), 1u);
+    EXPECT_TRUE(Queue().GetOverlayItems()[0].batched);
+    seen->Render();
+    EXPECT_EQ(Queue().GetBlendedItems().size(), 1u);
+    // Hidden sprites submit nothing.
+    seen->SetVisible(false, false);
+    seen->Render();
+    EXPECT_EQ(Queue().GetBlendedItems().size(), 1u);
+}
+
+std::vector<uint8_t> Saved(const Core::Object& object) {
+    Core::MemoryFile file;
+    file.WriteObject(&object);
+    return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
+}
+
+SmartPointer<Sprite> LoadedSprite(const std::vector<uint8_t>& bytes) {
+    Core::MemoryFile file(bytes.data(), bytes.size());
+    SmartPointer<Sprite> sprite = file.ReadObjectAs<Sprite>();
+    EXPECT_FALSE(file.HasFailed());
+    return sprite;
+}
+
+void PutUint32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = uint8_t(value >> (8 * i));
+}
+
+// The sprite's stream ends with frameIndex, animationIndex and six flags.
+constexpr size_t kFrameIndexFromEnd = 14;
+constexpr size_t kAnimationIndexFromEnd = 10;
+
+TEST(SpriteStream, RoundTripIsByteExactAndSharesRepeatedAnimations) {
+    SmartPointer<SpriteAnimation> walk = MakeAnimation(4, 0.1f, nullptr, "walk");
+    walk->SetLoopStartingFrame(1);
+    SmartPointer<Sprite> sprite = PlayingSprite({walk, MakeAnimation(2, 0.25f, nullptr, "jump"), walk});
+    sprite->SetCurrentAnimationIndex(1, false);
+    sprite->Update(0.3f);
+    sprite->SetFlipVertical(true);
+    sprite->SetAnimationSpeed(1.5f);
+    sprite->SetModulationColor(Math::Color(0.5f, 0.25f, 1.0f, 0.75f));
+    sprite->SetName("hero");
+
+    const std::vector<uint8_t> bytes = Saved(*sprite);
+    SmartPointer<Sprite> loaded = LoadedSprite(bytes);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->GetAnimationsCount(), 3u);
+    EXPECT_EQ(loaded->GetAnimation(0).Get(), loaded->GetAnimation(2).Get());
+    EXPECT_EQ(loaded->GetAnimation(0)->GetLoopStartingFrame(), 1);
+    EXPECT_EQ(loaded->GetCurrentAnimationName(), "jump");
+    EXPECT_EQ(loaded->GetCurrentFrameIndex(), 1u);
+    EXPECT_TRUE(loaded->IsPlaying());
+    EXPECT_TRUE(loaded->GetFlipVertical());
+    EXPECT_EQ(Saved(*loaded), bytes);
+}
+
+TEST(SpriteStream, IndicesThatNameNothingBecomeZero) {
+    SmartPointer<Sprite> sprite = PlayingSprite({MakeAnimation(4, 0.1f), MakeAnimation(2, 0.1f)});
+    const std::vector<uint8_t> good = Saved(*sprite);
+    const struct {
+        const char* name;
+        uint32_t animationIndex;
+        uint32_t frameIndex;
+        uint32_t expectedAnimation;
+        uint32_t expectedFrame;
+    } cases[] = {
+        {"animation past the list", 2, 1, 0, 1},
+        {"largest animation index", 0xFFFFFFFF, 3, 0, 3},
+        {"frame past the current animation", 1, 2, 1, 0},
+        {"largest frame index", 0, 0xFFFFFFFF, 0, 0},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::vector<uint8_t> bytes = good;
+        PutUint32(bytes, bytes.size() - kAnimationIndexFromEnd, test.animationIndex);
+        PutUint32(bytes, bytes.size() - kFrameIndexFromEnd, test.frameIndex);
+        SmartPointer<Sprite> loaded = LoadedSprite(bytes);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->GetCurrentAnimationIndex(), test.expectedAnimation);
+        EXPECT_EQ(loaded->GetCurrentFrameIndex(), test.expectedFrame);
+        ASSERT_NE(loaded->GetCurrentFrame(), nullptr);
+        for (int step = 0; step < 6; ++step)
+            loaded->Update(0.2f);
+        EXPECT_LT(loaded->GetCurrentFrameIndex(), loaded->GetAnimation(test.expectedAnimation)->GetFramesCount());
+    }
+}
+
+TEST(SpriteStream, ALoadedLoopRangeIsClampedIntoTheFrames) {
+    const struct {
+        uint32_t frames;
+        int32_t loopStart;
+        int32_t loopEnd;
+        int32_t expectedStart;
+        int32_t expectedEnd;
+    } cases[] = {
+        {4, 1, 2, 1, 2}, {4, 7, -3, 3, 0}, {4, -2147483647 - 1, 2147483647, 0, 3}, {0, 5, 5, 0, 0},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.loopStart << " " << test.loopEnd);
+        SmartPointer<SpriteAnimation> animation = MakeAnimation(test.frames, 0.1f);
+        animation->SetLoopStartingFrame(test.loopStart);
+        animation->SetLoopEndingFrame(test.loopEnd);
+        const std::vector<uint8_t> bytes = Saved(*animation);
+        Core::MemoryFile file(bytes.data(), bytes.size());
+        SmartPointer<SpriteAnimation> loaded = file.ReadObjectAs<SpriteAnimation>();
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->GetLoopStartingFrame(), test.expectedStart);
+        EXPECT_EQ(loaded->GetLoopEndingFrame(), test.expectedEnd);
+        EXPECT_EQ(loaded->GetFramesCount(), test.frames);
+    }
+}
+
+TEST(SpriteStream, ASpriteWithoutAnimationsOrFramesDoesNothing) {
+    SmartPointer<Sprite> loaded = LoadedSprite(Saved(*SmartPointer<Sprite>(new Sprite())));
+    SmartPointer<Sprite> frameless = PlayingSprite({MakeAnimation(0, 0.1f)});
+    for (Sprite* sprite : {loaded.Get(), frameless.Get()}) {
+        sprite->SetPlaying(true);
+        sprite->Update(1.0f);
+        sprite->Render();
+        sprite->GoToFirstFrame(true);
+        sprite->GoToLastFrame(true);
+        sprite->SetCurrentFrameIndex(0, true);
+        sprite->SetCurrentAnimationName("any", true);
+        EXPECT_EQ(sprite->GetCurrentFrame(), nullptr);
+        EXPECT_FALSE(sprite->IsEndOfAnimation());
+        Math::BoundingBox box;
+        box.corners[0] = Math::Vector3D(7.0f, 7.0f, 7.0f);
+        sprite->GetWorldBoundingBox(box);
+        EXPECT_EQ(box.corners[0].x, 7.0f);
+    }
+    EXPECT_EQ(loaded->GetCurrentAnimationName(), "");
+    EXPECT_FALSE(loaded->GetAnimation(0));
+    // The registry's sprite starts black.
+    EXPECT_EQ(loaded->GetModulationColor().r, 0.0f);
+}
+
+// Sheets load through the renderer's texture cache from the resource base
+// path; without a rendering application that path is empty.
+using SpriteSheetStream = RenderingTest::RendererFixture;
+
+TEST_F(SpriteSheetStream, OnlyTheStoredNamesLastComponentIsLoaded) {
+    const struct {
+        const char* stored;
+        const char* loaded;
+    } cases[] = {
+        {"ship.png", "\\ship.png"},
+        {"..\\..\\etc\\passwd", "\\passwd"},
+        {"/etc/passwd", "\\passwd"},
+        {"sheets/..", nullptr},
+        {".", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.stored);
+        // An animation stream written by hand: saving would store only the
+        // last component already.
+        SmartPointer<SpriteAnimation> loaded;
+        {
+            Core::MemoryFile stream;
+            stream << uint8_t(1) << "Engine::SpriteAnimation" << int32_t(1) << uint32_t(0) << "walk"
+                   << test.stored << int32_t(0) << int32_t(0) << int32_t(64) << int32_t(32);
+            loaded = stream.ReadObjectAs<SpriteAnimation>();
+            EXPECT_FALSE(stream.HasFailed());
+        }
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->GetName(), "walk");
+        if (!test.loaded) {
+            EXPECT_FALSE(loaded->GetTexture());
+            continue;
+        }
+        ASSERT_TRUE(loaded->GetTexture());
+        EXPECT_STREQ(loaded->GetTexture()->GetFileName(), test.loaded);
+    }
+}
+
+}  // namespace
