@@ -83,11 +83,6 @@ bool Game::OnPhysicsContact(Core::Object*, Core::Object*, float* restitution, fl
 
 // ---- Accessors --------------------------------------------------------------------
 
-void Game::SetPhysicsEngine(Physics2D::PhysicsEngine* engine) {
-    if (engine)
-        physicsEngine = engine;
-}
-
 std::string Game::GetDirectory() { return PAL::GetExecutableDirectory(); }
 
 std::string Game::GetExecutableName() { return PAL::GetExecutableName(); }

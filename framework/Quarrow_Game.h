@@ -67,8 +67,6 @@ public:
     static Game* GetInstance();
     Collision2D::CollisionEngine* GetCollisionEngine() const { return collisionEngine.get(); }
     Physics2D::PhysicsEngine* GetPhysicsEngine() const { return physicsEngine; }
-    // Takes the engine in place of the current one (a loaded save brings its own).
-    void SetPhysicsEngine(Physics2D::PhysicsEngine* engine);
     Sound::SoundEngine* GetSoundEngine() const { return soundEngine.get(); }
     QwNet* GetNetworkEngine() const { return network.get(); }
     GUI::HUD* GetHUD() const { return hud.get(); }

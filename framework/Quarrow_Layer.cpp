@@ -15,7 +15,7 @@ Layer::Layer(float zOrder) : group(new ("Quarrow_Layer", __LINE__) Engine::Trans
 
 void Layer::PushToScript(lua_State* state) { Core::PushObjectToScript(state, this, kScriptName); }
 
-void Layer::Update(float) {}
+void Layer::Update(float dt) { UpdateHook(dt); }
 
 void Layer::PostUpdateObjects(float) {}
 

@@ -26,13 +26,15 @@ public:
     float GetZOrder() const { return zOrder; }
     Engine::TransformationGroup* GetGroup() const { return group; }
 
-    // The frame's object passes.
-    virtual void Update(float dt);
-    virtual void PostUpdateObjects(float dt);
-    virtual void PrePhysicsUpdateObjects(float dt);
-    virtual void UpdateTransforms();
+    // The frame's object passes; Update calls UpdateHook once.
+    void Update(float dt);
+    void PostUpdateObjects(float dt);
+    void PrePhysicsUpdateObjects(float dt);
+    void UpdateTransforms();
     // Every live object's OnEnd.
-    virtual void EndGameObjects();
+    void EndGameObjects();
+
+    virtual void UpdateHook(float) {}
     // Disposes the objects and removes the collision layer.
     virtual void Release();
 

@@ -46,7 +46,8 @@ void Viewport::SetBackground(const std::string& path) {
 }
 
 void Viewport::Render(float) {
-    Engine::SceneGraph* sceneGraph = Engine::SceneGraph::GetCurrent();
+    Game* game = Game::GetInstance();
+    Engine::SceneGraph* sceneGraph = game ? game->GetSceneGraph() : nullptr;
     if (!camera || !sceneGraph)
         return;
     sceneGraph->RenderFromCamera(camera->GetRenderCamera(), engineViewport);

@@ -13,10 +13,10 @@ public:
     HUD(const HUD&) = delete;
     HUD& operator=(const HUD&) = delete;
 
-    virtual void Update(float dt);
-    virtual void Render();
+    void Update(float dt);
+    void Render();
     // Every control and form goes; the frame's screen items are dropped.
-    virtual void Clear();
+    void Clear();
 
     static HUD* GetInstance();
 };

@@ -1,6 +1,6 @@
 #pragma once
 // A test game over a three-level factory whose levels, layers, viewports and
-// physics engine write every call into one log, so that tests can check the
+// the physics engine's contact step write every call into one log, so that tests can check the
 // order of the frame's work.
 
 #include <gtest/gtest.h>
@@ -22,11 +22,7 @@ using Log = std::vector<std::string>;
 class RecordingLayer : public Quarrow::Layer {
 public:
     explicit RecordingLayer(Log& log) : log(log) {}
-    void Update(float) override { log.push_back("layer.Update"); }
-    void PostUpdateObjects(float) override { log.push_back("layer.PostUpdateObjects"); }
-    void PrePhysicsUpdateObjects(float) override { log.push_back("layer.PrePhysicsUpdateObjects"); }
-    void UpdateTransforms() override { log.push_back("layer.UpdateTransforms"); }
-    void EndGameObjects() override { log.push_back("layer.EndGameObjects"); }
+    void UpdateHook(float) override { log.push_back("layer.Update"); }
     void Release() override { log.push_back("layer.Release"); }
     Log& log;
 };
@@ -49,15 +45,6 @@ public:
     void Update(float) override { log.push_back("level.Update"); }
     Log& log;
     uint32_t index;
-};
-
-class RecordingPhysics : public Physics2D::PhysicsEngine {
-public:
-    explicit RecordingPhysics(Log& log) : log(log) {}
-    void Update(float) override { log.push_back("physics.Update"); }
-    void PostCollisionUpdate(float) override { log.push_back("physics.PostCollisionUpdate"); }
-    void Reset() override { log.push_back("physics.Reset"); }
-    Log& log;
 };
 
 // Levels "first", "second" and "third"; each comes with one layer, one
@@ -98,7 +85,11 @@ class TestGame : public Quarrow::Game {
 public:
     TestGame(TestFactory* factory, Log& log, uint32_t startingIndex)
         : Game(factory, Settings(), startingIndex), log(log) {
-        SetPhysicsEngine(new ("GameTestSupport", __LINE__) RecordingPhysics(log));
+        // The physics engine asks for its contacts in its position pass.
+        GetPhysicsEngine()->SetContactListUpdate([](Physics2D::PhysicsEngine*, void* data) {
+            static_cast<TestGame*>(data)->log.push_back("physics.PostCollisionUpdate");
+        });
+        GetPhysicsEngine()->SetContactListUpdateData(this);
         // Hidden windows keep their pixels whatever other tests' windows cover.
         GetWindow()->SetVisible(false);
     }

@@ -8,6 +8,7 @@
 
 #include "GameTestSupport.h"
 #include "Input_Keyboard.h"
+#include "Quarrow_Camera.h"
 
 namespace {
 
@@ -28,9 +29,8 @@ TEST_F(GameFixture, FirstUpdateStartsTheLevelAndTheSecondRunsTheFrameInOrder) {
     const size_t start = log.size();
     Wait(2);
     game->Update();
-    EXPECT_EQ(Since(start), (Log{"game.PreUpdate", "level.Update", "layer.Update", "layer.PostUpdateObjects",
-                                 "layer.PrePhysicsUpdateObjects", "physics.Update", "game.PostCollisionUpdate",
-                                 "physics.PostCollisionUpdate", "layer.UpdateTransforms", "viewport.Render"}));
+    EXPECT_EQ(Since(start), (Log{"game.PreUpdate", "level.Update", "layer.Update", "game.PostCollisionUpdate",
+                                 "physics.PostCollisionUpdate", "viewport.Render"}));
     EXPECT_GT(game->lastDt, 0.0f);
 }
 
@@ -54,9 +54,8 @@ TEST_F(GameFixture, SwitchEndsTheOldLevelAndBuildsTheNewOneInOrder) {
     const size_t start = log.size();
     game->Update();
     const Log switchSteps(log.begin() + static_cast<long>(start), log.begin() + static_cast<long>(start) + 7);
-    EXPECT_EQ(switchSteps, (Log{"layer.EndGameObjects", "level0.OnEnd", "layer.Release", "physics.Reset",
-                                "factory.ResetLevelObjects", "factory.CreateLevel2", "level2.OnStart"}));
-    EXPECT_EQ(log[start + 7], "game.PreUpdate");
+    EXPECT_EQ(switchSteps, (Log{"level0.OnEnd", "layer.Release", "factory.ResetLevelObjects", "factory.CreateLevel2",
+                                "level2.OnStart", "game.PreUpdate", "level.Update"}));
     EXPECT_EQ(game->GetCurrentLevelIndex(), 2u);
     EXPECT_FALSE(game->IsLevelSwitchPending());
     // Only the new level's collision asset is left.
@@ -142,9 +141,9 @@ TEST_F(GameFixture, RestartBuildsTheSameIndexAfreshAndKeysWaitForRelease) {
     const size_t start = log.size();
     game->Update();
     EXPECT_EQ(game->GetCurrentLevelIndex(), 1u);
-    const Log rebuilt(log.begin() + static_cast<long>(start) + 1, log.begin() + static_cast<long>(start) + 7);
-    EXPECT_EQ(rebuilt, (Log{"level1.OnEnd", "layer.Release", "physics.Reset", "factory.ResetLevelObjects",
-                            "factory.CreateLevel1", "level1.OnStart"}));
+    const Log rebuilt(log.begin() + static_cast<long>(start), log.begin() + static_cast<long>(start) + 5);
+    EXPECT_EQ(rebuilt, (Log{"level1.OnEnd", "layer.Release", "factory.ResetLevelObjects", "factory.CreateLevel1",
+                            "level1.OnStart"}));
     EXPECT_FALSE(game->GetKeyboard()->IsPressed(Input::kKeySpace));
     Wait(2);
     game->Update();
@@ -188,7 +187,7 @@ TEST_F(GameFixture, ShutdownEndsTheLevelThenTheGame) {
     size_t start = log.size();
     game->Shutdown();
     shutDown = true;
-    EXPECT_EQ(Since(start), (Log{"layer.EndGameObjects", "level0.OnEnd", "game.OnEnd", "layer.Release"}));
+    EXPECT_EQ(Since(start), (Log{"level0.OnEnd", "game.OnEnd", "layer.Release"}));
     Drop();
 
     Build();
@@ -196,6 +195,26 @@ TEST_F(GameFixture, ShutdownEndsTheLevelThenTheGame) {
     game->Shutdown();
     shutDown = true;
     EXPECT_EQ(Since(start), Log{});
+}
+
+TEST_F(GameFixture, ListenerStandsAtTheActiveCameraAsDeepAsItsLayer) {
+    Build();
+    game->Update();
+    Core::SmartPointer<Quarrow::Camera> camera = new ("Quarrow_GameTest", __LINE__) Quarrow::Camera();
+    camera->MakeActiveListener();
+    camera->SetPosition(Math::Point2D(3.0f, 4.0f));
+    game->GetCurrentLevel()->Tick(0.01f);
+    const Math::Vector3D& listener = game->GetSoundEngine()->GetListenerPosition();
+    EXPECT_EQ(listener.x, 3.0f);
+    EXPECT_EQ(listener.y, 4.0f);
+    EXPECT_EQ(listener.z, 0.0f);
+
+    Core::SmartPointer<Quarrow::Layer> layer = new ("Quarrow_GameTest", __LINE__) Quarrow::Layer(-5.0f);
+    camera->SetLayer(layer);
+    game->GetCurrentLevel()->Tick(0.01f);
+    EXPECT_EQ(game->GetSoundEngine()->GetListenerPosition().z, -5.0f);
+    camera = nullptr;
+    EXPECT_EQ(Quarrow::Camera::GetActiveCamera(), nullptr);
 }
 
 TEST_F(GameFixture, MasterVolumeJoinResultsAndMessagesWithoutAGame) {

@@ -269,4 +269,32 @@ TEST(LevelTest, StreamKeepsNameColourFlagsAndViewports) {
     EXPECT_EQ(loaded->GetScript(), nullptr);
 }
 
+TEST(LevelTest, StreamRerunsTheScriptAndItsSaveAndLoadHooks) {
+    FrameworkTest::ScriptFile file("level_stream.lua", R"(
+        built = (built or 0) + 1
+        function Save() saved = true end
+        function Load() loaded = self:GetName() end
+    )");
+    SmartPointer<Level> level = new ("Quarrow_LevelTest", __LINE__) Level();
+    level->SetName("Vault");
+    level->SetScript(file.name);
+    level->RunScript();
+    Core::MemoryFile stream;
+    stream.WriteObject(level);
+    auto* script = static_cast<Quarrow::LuaScript*>(level->GetScript());
+    lua_getfield(script->GetThread(), LUA_GLOBALSINDEX, "saved");
+    EXPECT_TRUE(lua_toboolean(script->GetThread(), -1));
+    lua_settop(script->GetThread(), 0);
+
+    Core::MemoryFile reader(stream.GetData(), stream.GetSize());
+    SmartPointer<Level> loaded = reader.ReadObjectAs<Level>();
+    ASSERT_NE(loaded.Get(), nullptr);
+    EXPECT_EQ(loaded->GetScriptName(), file.name);
+    auto* loadedScript = static_cast<Quarrow::LuaScript*>(loaded->GetScript());
+    ASSERT_NE(loadedScript, nullptr);
+    EXPECT_NE(loadedScript, script);
+    EXPECT_EQ(FrameworkTest::ScriptString(loadedScript->GetThread(), "loaded"), "Vault");
+    EXPECT_EQ(FrameworkTest::ScriptNumber(loadedScript->GetThread(), "built"), 1);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "Input_Keyboard.h"
 #include "PAL_ScriptedSystemInput.h"
+#include "Quarrow_Camera.h"
 #include "Quarrow_Viewport.h"
 #include "Velmora_DemoGame.h"
 
@@ -98,6 +99,30 @@ TEST_F(DemoGameTest, ViewportWithoutCameraDrawsNothing) {
     EXPECT_EQ(pixel.r, 0);
     EXPECT_EQ(pixel.g, 0);
     EXPECT_EQ(pixel.b, 0);
+}
+
+TEST_F(DemoGameTest, ViewportWithCameraClearsItsRectangleOnly) {
+    Frame();
+    game->EndFrame();
+    Quarrow::Level* level = game->GetCurrentLevel();
+    level->SetClearBackBuffer(false);
+    Core::SmartPointer<Quarrow::Viewport> viewport =
+        new ("Velmora_DemoGameTest", __LINE__) Quarrow::Viewport(0, 0, 48, 64);
+    viewport->SetClearColor(Math::Color(1.0f, 1.0f, 1.0f, 1.0f));
+    // The viewport keeps its camera alive.
+    viewport->SetCamera(new ("Velmora_DemoGameTest", __LINE__) Quarrow::Camera());
+    level->AddViewport(viewport);
+    game->GetRenderer()->ClearAll(Math::Color(0.0f, 0.0f, 0.0f, 1.0f), 1.0f, 0);
+    Frame();
+    std::vector<uint8_t> pixels(96 * 64 * 3);
+    game->GetRenderer()->ReadPixels(pixels.data());
+    game->EndFrame();
+    const uint8_t* inside = &pixels[(32 * 96 + 20) * 3];
+    const uint8_t* outside = &pixels[(32 * 96 + 80) * 3];
+    EXPECT_EQ(inside[0], 255);
+    EXPECT_EQ(inside[2], 255);
+    EXPECT_EQ(outside[0], 0);
+    EXPECT_EQ(outside[2], 0);
 }
 
 }  // namespace
