@@ -231,8 +231,7 @@ void Control::SetFont(const Core::String& newFontName) {
     if (newFontName == fontName)
         return;
     fontName = newFontName;
-    if (Engine::FontCache* cache = Engine::RenderingApplication::GetFontCache())
-        cache->GetFont(font, GetFontPath(fontName));
+    LoadFont(font, GetFontPath(fontName));
     OnFontChanged();
 }
 

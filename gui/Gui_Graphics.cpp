@@ -184,8 +184,14 @@ void Graphics::Load(Core::File& file) {
         mirrorVertical >> linearFiltering;
     std::string fontName;
     file >> fontName;
+    LoadFont(font, GetFontPath(Core::String(fontName.c_str())));
+}
+
+void LoadFont(Core::SmartPointer<Engine::BitmapFont>& out, const Core::String& path) {
     if (Engine::FontCache* cache = Engine::RenderingApplication::GetFontCache())
-        cache->GetFont(font, GetFontPath(Core::String(fontName.c_str())));
+        cache->GetFont(out, path);
+    else
+        out = new ("Gui_Graphics", __LINE__) Engine::BitmapFont(path);
 }
 
 }  // namespace GUI

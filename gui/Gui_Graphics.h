@@ -33,6 +33,10 @@ namespace GUI {
 int32_t GetScreenWidth();
 int32_t GetScreenHeight();
 
+// The font at the base path from the application's font cache; without an
+// application, loaded on its own.
+void LoadFont(Core::SmartPointer<Engine::BitmapFont>& out, const Core::String& path);
+
 // A GUI picture item: hands its own filter to its effect before each draw.
 class ImageRenderContext : public Engine::TextRenderContext {
 public:
