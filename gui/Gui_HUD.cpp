@@ -114,9 +114,11 @@ void HUD::Update(float dt) {
 
     if (!deferredDestroys.empty()) {
         // Destroying may queue further destructions: take the list first.
-        const std::vector<Control*> destroys = std::move(deferredDestroys);
+        // Each control is held until all are done, so that a control listed
+        // after its own ancestor outlives the ancestor's release of it.
+        const std::vector<Core::SmartPointer<Control>> destroys(deferredDestroys.begin(), deferredDestroys.end());
         deferredDestroys.clear();
-        for (Control* control : destroys)
+        for (const Core::SmartPointer<Control>& control : destroys)
             DestroyControl(control);
     }
 }
@@ -192,8 +194,6 @@ void HUD::DetachSubtree(Control* control) {
 }
 
 void HUD::DestroyControl(Control* control) {
-    // Held until the end: the parent's list may hold the last reference.
-    Core::SmartPointer<Control> keep(control);
     DetachSubtree(control);
     control->ClearChildren();
     if (Control* parent = control->GetParent()) {

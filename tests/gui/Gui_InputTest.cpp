@@ -225,3 +225,26 @@ TEST_F(GuiHud, GetFormFindsByIndexOrName) {
 }
 
 }  // namespace
+
+namespace {
+
+class GuiHudDestruction : public GuiTest::GuiFixture {};
+
+TEST_F(GuiHudDestruction, AControlAndItsAncestorDestroyedTogetherAreBothDetached) {
+    Control* root = AddTopLevel(0, 0, 100, 100);
+    Control* child = AddChild(root, 0, 0, 50, 50);
+    Control* grandchild = AddChild(child, 0, 0, 10, 10);
+    MoveTo(5, 5);
+    Frame(0);
+    hud->DeferDestroy(child);
+    hud->DeferDestroy(grandchild);
+    hud->DeferDestroy(child);
+    Frame(0);
+    EXPECT_EQ(hud->GetAllControls().size(), 1u);
+    EXPECT_EQ(hud->GetHoveredControl(), nullptr);
+    Frame(0);
+    EXPECT_EQ(root->GetChildCount(), 0u);
+    EXPECT_EQ(hud->FindControlUnderCursor(), root);
+}
+
+}  // namespace
