@@ -165,3 +165,26 @@ TEST_F(GuiControlScript, MethodsReachTheControl) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GuiRegistrations, TheRegistryMakesTheGuiClassesByName) {
+    const char* const names[] = {"GUI::Control", "GUI::Cursor", "GUI::CursorManager", "GUI::GuiImage"};
+    for (const char* name : names) {
+        Core::SmartPointer<Core::Object> object(Core::ClassRegistry::CreateObject(name));
+        ASSERT_NE(object.Get(), nullptr) << name;
+        EXPECT_STREQ(object->GetClassName(), name);
+    }
+    EXPECT_EQ(Core::ClassRegistry::CreateObject("GUI::HUD"), nullptr);
+
+    const char* const rectangleMethods[] = {"LuaZeroize", "SetPosition", "GetPosition", "SetSize", "GetSize",
+                                            "SetLeft", "GetLeft", "SetBottom", "GetBottom", "SetWidth",
+                                            "GetWidth", "SetHeight", "GetHeight", "GetRight", "GetTop",
+                                            "IsInside", "IsValid", "Translate", "Intersect"};
+    ASSERT_STREQ(GUI::NRectangle::scriptMethods[0].name, "NRectangle");
+    for (size_t i = 0; i < std::size(rectangleMethods); ++i)
+        EXPECT_STREQ(GUI::NRectangle::scriptMethods[i + 1].name, rectangleMethods[i]);
+    EXPECT_EQ(GUI::NRectangle::scriptMethods[20].name, nullptr);
+}
+
+}  // namespace
