@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     Core::MemoryFile file(data, size);
     const std::vector<GUI::SkinFrame> frames = GUI::GuiImage::ReadFrames(file);
-    if (4 + 32 * frames.size() > size)
+    if (!frames.empty() && 4 + 32 * frames.size() > size)
         std::abort();
     return 0;
 }
