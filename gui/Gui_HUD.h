@@ -103,5 +103,4 @@ private:
     uint8_t loading = 0;
 };
 
-
 }  // namespace GUI
