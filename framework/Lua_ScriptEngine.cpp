@@ -11,6 +11,7 @@
 #include "Collision_GeometricCollision.h"
 #include "Collision_QwRect.h"
 #include "Core_Random.h"
+#include "Gui_Script.h"
 #include "Internal_Keyboard.h"
 #include "Internal_Mouse.h"
 #include "Math_Script.h"
@@ -143,6 +144,16 @@ void MarkLowerClasses(lua_State* state) {
         MarkEngineClass(state, name, nullptr, false);
 }
 
+// The GUI's metatables. Controls are engine objects; the HUD is not a
+// Core::Object, and rectangles are values. The GUI's script methods find the
+// objects scripts pass them through this runtime.
+void RegisterGuiClasses(lua_State* state) {
+    GUI::RegisterScriptClasses(state);
+    MarkEngineClass(state, "Control", nullptr, true);
+    MarkEngineClass(state, "HUD", nullptr, false);
+    GUI::SetScriptObjectResolver(&ScriptEngine::ToListedObject);
+}
+
 // The engine-class entry of the value's metatable, pushed (nil for none).
 // Leaves one value.
 void PushClassEntry(lua_State* state, int index) {
@@ -179,6 +190,7 @@ void PrepareState(lua_State* state) {
     Math::RegisterScriptClasses(state);
     Collision2D::RegisterScriptClasses(state);
     MarkLowerClasses(state);
+    RegisterGuiClasses(state);
     for (const ScriptClassRegistration* entry : ListedClasses())
         RegisterClass(state, entry->methods, entry->properties, entry->baseName);
 

@@ -1,22 +1,127 @@
 #include "Gui_HUD.h"
 
+#include <algorithm>
+
+#include "Gui_ResourcePaths.h"
+#include "Input_Mouse.h"
 #include "Internal_RenderQueue.h"
 
 namespace GUI {
+
 namespace {
 
 HUD* g_instance = nullptr;
 
+template <class List>
+void RemoveAll(List& list, const Control* control) {
+    list.erase(std::remove_if(list.begin(), list.end(), [control](const auto& entry) { return entry == control; }),
+               list.end());
+}
+
+void ShowSystemCursor(bool show) {
+    if (Input::Mouse* mouse = Input::Mouse::GetInstance())
+        mouse->ShowCursor(show);
+}
+
 }  // namespace
 
-HUD::HUD() { g_instance = this; }
+HUD::HUD()
+    : graphics(new Graphics()),
+      cursorManager(new ("Gui_HUD", __LINE__) CursorManager()),
+      defaultCursor(new ("Gui_HUD", __LINE__) Cursor(GetCursorFile("Arrow.png"))) {
+    defaultCursor->SetHotspot(Math::Point2D(0.0f, Cursor::kSize));
+    g_instance = this;
+    Graphics::SetInstance(graphics.get());
+    ShowSystemCursor(false);
+}
 
 HUD::~HUD() {
+    formsPendingRemoval.clear();
+    forms.clear();
+    defaultCursor = nullptr;
+    cursorManager = nullptr;
+    if (Graphics::GetInstance() == graphics.get())
+        Graphics::SetInstance(nullptr);
     if (g_instance == this)
         g_instance = nullptr;
 }
 
-void HUD::Update(float) {}
+HUD* HUD::GetInstance() { return g_instance; }
+
+void HUD::PushToScript(lua_State* state) {
+    *static_cast<HUD**>(lua_newuserdata(state, sizeof(HUD*))) = this;
+    lua_getfield(state, LUA_REGISTRYINDEX, kScriptName);
+    lua_setmetatable(state, -2);
+}
+
+void HUD::UpdateSystemCursor() {
+    Input::Mouse* mouse = Input::Mouse::GetInstance();
+    if (!mouse)
+        return;
+    const bool inWindow = mouse->IsInWindow();
+    if (inWindow && systemCursorShown) {
+        systemCursorShown = 0;
+        mouse->ShowCursor(false);
+    } else if (!inWindow && !systemCursorShown) {
+        systemCursorShown = 1;
+        mouse->ShowCursor(true);
+    }
+}
+
+void HUD::Update(float dt) {
+    UpdateSystemCursor();
+
+    for (const Core::SmartPointer<Control>& removed : formsPendingRemoval)
+        RemoveAll(forms, removed);
+    formsPendingRemoval.clear();
+
+    GuiUpdateCounter() = 0.0f;
+
+    if (pendingFrontForm) {
+        Core::SmartPointer<Control> front = pendingFrontForm;
+        const bool listed = std::find(forms.begin(), forms.end(), front) != forms.end();
+        RemoveAll(forms, front);
+        if (listed)
+            forms.push_back(front);
+        pendingFrontForm = nullptr;
+    }
+
+    for (const Core::SmartPointer<Control>& form : forms)
+        form->ResetZ();
+    // A form's update may destroy or add forms: walk a copy.
+    const std::vector<Core::SmartPointer<Control>> current = forms;
+    for (const Core::SmartPointer<Control>& form : current) {
+        form->Update(dt);
+        form->LateUpdateHook(dt);
+    }
+    for (const Core::SmartPointer<Control>& form : forms)
+        form->UpdateLayout();
+
+    cursorManager->Draw(dt);
+
+    hoveredControl = FindControlUnderCursor();
+    if (!hoveredControl) {
+        if (CursorManager* manager = CursorManager::GetInstance())
+            manager->SetCursor(cursorVisible ? defaultCursor.Get() : nullptr);
+    }
+
+    Input::Mouse* mouse = Input::Mouse::GetInstance();
+    const bool anyHeld = mouse && (mouse->IsPressed(0) || mouse->IsPressed(1) || mouse->IsPressed(2));
+    if (!anyHeld)
+        pressedControl = nullptr;
+    else if (!pressedControl)
+        pressedControl = hoveredControl;
+
+    if (!deferredDestroys.empty()) {
+        // Destroying may queue further destructions: take the list first.
+        // Each control is held until all are done, so that a control listed
+        // after its own ancestor outlives the ancestor's release of it.
+        const std::vector<Core::SmartPointer<Control>> destroys(deferredDestroys.begin(), deferredDestroys.end());
+        deferredDestroys.clear();
+        for (const Core::SmartPointer<Control>& control : destroys)
+            DestroyControl(control);
+    }
+}
 
 void HUD::Render() {
     if (Engine::RenderQueue* queue = Engine::RenderQueue::GetInstance())
@@ -24,10 +129,111 @@ void HUD::Render() {
 }
 
 void HUD::Clear() {
+    forms.clear();
+    formsPendingRemoval.clear();
+    allControls.clear();
+    deferredDestroys.clear();
+    activeForm = activatedControl = focusedControl = pressedControl = hoveredControl = pendingFrontForm =
+        modalForm = nullptr;
+    systemCursorShown = 0;
+    ShowSystemCursor(false);
     if (Engine::RenderQueue* queue = Engine::RenderQueue::GetInstance())
         queue->ClearScreenObjects();
+    loading = 0;
 }
 
-HUD* HUD::GetInstance() { return g_instance; }
+void HUD::AddForm(Control* form) {
+    if (!form)
+        return;
+    forms.emplace_back(form);
+    allControls.push_back(form);
+    form->BringToFront();
+}
+
+Control* HUD::GetForm(const Core::String& formName) const {
+    for (const Core::SmartPointer<Control>& form : forms) {
+        if (form->GetName() == formName)
+            return form;
+    }
+    return nullptr;
+}
+
+void HUD::RegisterControl(Control* control) { allControls.push_back(control); }
+
+void HUD::RemoveControl(Control* control) {
+    RemoveAll(allControls, control);
+    ForgetControl(control);
+}
+
+void HUD::ForgetControl(Control* control) {
+    Control** pointers[] = {&activeForm,     &activatedControl, &focusedControl, &pressedControl,
+                            &hoveredControl, &pendingFrontForm, &modalForm};
+    for (Control** pointer : pointers) {
+        if (*pointer == control)
+            *pointer = nullptr;
+    }
+}
+
+void HUD::DeferDestroy(Control* control) {
+    if (control)
+        deferredDestroys.push_back(control);
+}
+
+void HUD::QueueFormRemoval(Control* control) {
+    formsPendingRemoval.emplace_back(control);
+    RemoveAll(allControls, control);
+    ForgetControl(control);
+}
+
+void HUD::SetModalForm(Control* control) { pendingFrontForm = activeForm = modalForm = control; }
+
+void HUD::DetachSubtree(Control* control) {
+    for (size_t i = 0; i < control->GetChildCount(); ++i)
+        DetachSubtree(control->GetChild(i));
+    RemoveControl(control);
+}
+
+void HUD::DestroyControl(Control* control) {
+    DetachSubtree(control);
+    control->ClearChildren();
+    if (Control* parent = control->GetParent()) {
+        parent->AddPendingRemoval(control);
+        ForgetControl(control);
+    } else {
+        QueueFormRemoval(control);
+    }
+    ForgetControl(control);
+}
+
+Control* HUD::FindControlUnderCursor() const {
+    Input::Mouse* mouse = Input::Mouse::GetInstance();
+    int32_t x = 0;
+    int32_t y = 0;
+    if (mouse)
+        mouse->GetPositionXY(x, y);
+    Control* best = nullptr;
+    for (Control* control : allControls) {
+        // A control clipped away entirely has an all-zero visible rectangle.
+        const NRectangle& visible = control->GetVisibleRectangle();
+        if (!control->IsEffectivelyEnabled() || !control->IsEffectivelyVisible() || visible.width <= 0.0f ||
+            visible.height <= 0.0f || !visible.IsInside(float(x), float(y)))
+            continue;
+        // The last of equal z wins, as after a stable ascending sort.
+        if (!best || !CompareByZ(control, best))
+            best = control;
+    }
+    return best;
+}
+
+Control* HUD::FindTopmostTopLevel() const {
+    Control* best = nullptr;
+    for (Control* control : allControls) {
+        if (control->GetParent() || !control->GetEnabled() || !control->GetVisible())
+            continue;
+        if (!best || !CompareByZ(control, best))
+            best = control;
+    }
+    return best;
+}
 
 }  // namespace GUI

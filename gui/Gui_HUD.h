@@ -1,24 +1,106 @@
 #pragma once
-// The root of the GUI: updated after input sampling, rendered last in the
-// frame, cleared at a level switch. This build has no controls: rendering
-// draws the frame's screen items.
+// The root of the GUI. It owns the top-level controls, registers every
+// control for hit testing, remembers which control is active, focused,
+// pressed, hovered and modal, runs the per-frame GUI update after input
+// sampling and has the render queue draw the GUI as the frame's last step.
+// Destruction in the GUI is deferred to the end of the HUD's update.
+//
+// The seven control pointers hold no reference: every path that takes a
+// control out of the GUI clears them first (ForgetControl).
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <lua5.1/lua.hpp>
+
+#include "Core_Object.h"
+#include "Core_Script.h"
+#include "Gui_Control.h"
+#include "Gui_Cursor.h"
+#include "Gui_Graphics.h"
 
 namespace GUI {
 
 class HUD {
 public:
-    // The new HUD becomes the instance.
+    static constexpr const char* kScriptName = "HUD";
+
+    // The new HUD becomes the instance and publishes its drawing object.
     HUD();
-    ~HUD();
+    virtual ~HUD();
     HUD(const HUD&) = delete;
     HUD& operator=(const HUD&) = delete;
 
-    void Update(float dt);
-    void Render();
-    // Every control and form goes; the frame's screen items are dropped.
-    void Clear();
-
     static HUD* GetInstance();
+
+    virtual void PushToScript(lua_State* state);
+
+    virtual void Update(float dt);
+    virtual void Render();
+    // Every control goes; the frame's screen items are dropped.
+    virtual void Clear();
+
+    // Top-level controls and the registry.
+    void AddForm(Control* form);
+    Control* GetForm(const Core::String& name) const;
+    const std::vector<Core::SmartPointer<Control>>& GetForms() const { return forms; }
+    const std::vector<Control*>& GetAllControls() const { return allControls; }
+    void RegisterControl(Control* control);
+    void RemoveControl(Control* control);
+    void ForgetControl(Control* control);
+    void DeferDestroy(Control* control);
+    void QueueFormRemoval(Control* control);
+
+    Control* GetActiveForm() const { return activeForm; }
+    void SetActiveForm(Control* control) { activeForm = control; }
+    Control* GetFocusedControl() const { return focusedControl; }
+    void SetFocusedControl(Control* control) { focusedControl = control; }
+    Control* GetPressedControl() const { return pressedControl; }
+    Control* GetHoveredControl() const { return hoveredControl; }
+    Control* GetModalForm() const { return modalForm; }
+    void SetModalForm(Control* control);
+    void SetPendingFrontForm(Control* control) { pendingFrontForm = control; }
+    Control* GetActivatedControl() const { return activatedControl; }
+    void SetActivatedControl(Control* control) { activatedControl = control; }
+    void SetCursorVisible(bool visible) { cursorVisible = visible; }
+    bool IsCursorVisible() const { return cursorVisible; }
+    bool IsLoading() const { return loading; }
+    Graphics& GetGraphics() const { return *graphics; }
+    Cursor* GetDefaultCursor() const { return defaultCursor; }
+
+    // Forms flash in their own class; a plain control has nothing to flash.
+    virtual void FlashModalForm() {}
+
+    Control* FindControlUnderCursor() const;
+    Control* FindTopmostTopLevel() const;
+    static bool CompareByZ(const Control* a, const Control* b) { return a->GetZ() < b->GetZ(); }
+
+    // The "HUD" method table.
+    static const ScriptMethodEntry scriptMethods[];
+
+private:
+    void UpdateSystemCursor();
+    void DestroyControl(Control* control);
+    void DetachSubtree(Control* control);
+
+    std::vector<Core::SmartPointer<Control>> forms;
+    std::vector<Core::SmartPointer<Control>> formsPendingRemoval;
+    std::vector<Control*> allControls;
+    std::vector<Control*> deferredDestroys;
+    std::unique_ptr<Graphics> graphics;
+    Core::SmartPointer<CursorManager> cursorManager;
+    Core::SmartPointer<Cursor> defaultCursor;
+    Control* activeForm = nullptr;
+    Control* activatedControl = nullptr;
+    Control* focusedControl = nullptr;
+    Control* pressedControl = nullptr;
+    Control* hoveredControl = nullptr;
+    Control* pendingFrontForm = nullptr;
+    Control* modalForm = nullptr;
+    uint8_t cursorVisible = 1;
+    uint8_t systemCursorShown = 0;
+    uint8_t loading = 0;
 };
 
 }  // namespace GUI

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Collision_TileMap.h"
+#include "Gui_Control.h"
 #include "FrameworkTestSupport.h"
 #include "Math_Color.h"
 #include "Math_Vector2D.h"
@@ -72,6 +73,30 @@ TEST(ScriptEngineTest, TilePropertyStoresTruth) {
     lua_pop(state, 1);
     lua_pushnil(state);
     lua_setglobal(state, "engineTestTile");
+}
+
+// The GUI's controls are engine objects of the runtime: a script can hand one
+// to another control's methods and reach its rectangles.
+TEST(ScriptEngineTest, GuiControlsAreEngineObjects) {
+    lua_State* state = Quarrow::ScriptEngine::GetMainState();
+    Core::SmartPointer<GUI::Control> parent(new GUI::Control(Math::Point2D(10, 20), Math::Point2D(100, 50)));
+    Core::SmartPointer<GUI::Control> child(new GUI::Control(Math::Point2D(5, 5), Math::Point2D(10, 10)));
+    parent->PushToScript(state);
+    lua_setglobal(state, "engineTestParent");
+    child->PushToScript(state);
+    EXPECT_TRUE(Quarrow::ScriptEngine::IsEngineObject(state, -1));
+    lua_setglobal(state, "engineTestChild");
+    EXPECT_TRUE(RunCode(state, R"(
+        engineTestParent:AddControl(engineTestChild)
+        assert(engineTestParent:GetControlsCount() == 1)
+        local r = engineTestChild:GetRectangle()
+        assert(r:GetLeft() == 15 and r:GetBottom() == 25 and r:IsValid())
+        assert(engineTestChild:GetParent():GetWidth() == 100)
+    )"));
+    lua_pushnil(state);
+    lua_setglobal(state, "engineTestParent");
+    lua_pushnil(state);
+    lua_setglobal(state, "engineTestChild");
 }
 
 }  // namespace

@@ -1,0 +1,554 @@
+#include "Gui_Control.h"
+
+#include <algorithm>
+
+#include "Engine_RenderingApplication.h"
+#include "Gui_Graphics.h"
+#include "Gui_HUD.h"
+#include "Gui_ResourcePaths.h"
+#include "Input_Keyboard.h"
+#include "Input_Mouse.h"
+
+namespace GUI {
+
+CORE_DEFINE_CLASS(Control, "GUI::Control", "Gui_Control")
+
+namespace {
+
+HUD* Hud() { return HUD::GetInstance(); }
+
+bool IsHudPointer(Control* (HUD::*getter)() const, const Control* control) {
+    const HUD* hud = Hud();
+    return hud && (hud->*getter)() == control;
+}
+
+template <class List>
+void RemoveAll(List& list, const Control* control) {
+    list.erase(std::remove_if(list.begin(), list.end(), [control](const auto& entry) { return entry == control; }),
+               list.end());
+}
+
+template <class List>
+bool Contains(const List& list, const Control* control) {
+    return std::find_if(list.begin(), list.end(), [control](const auto& entry) { return entry == control; }) !=
+           list.end();
+}
+
+Math::Point2D MousePosition() {
+    int32_t x = 0;
+    int32_t y = 0;
+    if (Input::Mouse* mouse = Input::Mouse::GetInstance())
+        mouse->GetPositionXY(x, y);
+    return Math::Point2D(float(x), float(y));
+}
+
+bool MouseIs(bool (Input::Mouse::*query)(int32_t) const, int32_t button) {
+    Input::Mouse* mouse = Input::Mouse::GetInstance();
+    return mouse && (mouse->*query)(button);
+}
+
+bool AnyMouseButton(bool (Input::Mouse::*query)(int32_t) const) {
+    return MouseIs(query, 0) || MouseIs(query, 1) || MouseIs(query, 2);
+}
+
+bool KeyTriggered(int32_t key) {
+    Input::Keyboard* keyboard = Input::Keyboard::GetInstance();
+    return keyboard && keyboard->IsTriggered(key);
+}
+
+}  // namespace
+
+float& GuiUpdateCounter() {
+    static float counter = 0.0f;
+    return counter;
+}
+
+Control::Control(const Math::Point2D& position, const Math::Point2D& size)
+    : position(position),
+      cursor(new ("Gui_Control", __LINE__) Cursor(GetCursorFile("Arrow.png"))),
+      textItem(new ("Gui_Control", __LINE__) Engine::StringRenderContext()),
+      width(size.x),
+      height(size.y) {
+    cursor->SetHotspot(Math::Point2D(0.0f, Cursor::kSize));
+    UpdateLayout();
+}
+
+Control::~Control() = default;
+
+void Control::PushToScript(lua_State* state) { Core::PushObjectToScript(state, this, kScriptName); }
+
+// ---- Hierarchy and layout ----
+
+Math::Point2D Control::GetAbsolutePosition() const {
+    if (!parent)
+        return position;
+    const Math::Point2D offset = parent->GetClientOffset();
+    const Math::Point2D origin = parent->GetAbsolutePosition();
+    return Math::Point2D(offset.x + origin.x + position.x, offset.y + origin.y + position.y);
+}
+
+void Control::UpdateLayout() {
+    const Math::Point2D absolute = GetAbsolutePosition();
+    rectangle = NRectangle(absolute.x, absolute.y, width, height);
+    UpdateClientRectangle();
+    UpdateVisibleRectangles();
+    for (const Core::SmartPointer<Control>& child : children)
+        child->UpdateLayout();
+}
+
+void Control::UpdateVisibleRectangles() {
+    visibleRectangle = rectangle;
+    visibleClientRectangle = clientRectangle;
+    if (clipMode == kNotClipped || !parent)
+        return;
+    NRectangle clip;
+    if (clipMode == kClipToParentClient)
+        clip = parent->visibleClientRectangle;
+    else if (clipMode == kClipToParent)
+        clip = parent->visibleRectangle;
+    if (!NRectangle::Intersect(visibleRectangle, rectangle, clip))
+        visibleRectangle = NRectangle();
+    if (!NRectangle::Intersect(visibleClientRectangle, clientRectangle, clip))
+        visibleClientRectangle = NRectangle();
+}
+
+NRectangle Control::GetClipRectangle() const {
+    if (!parent)
+        return NRectangle(0.0f, 0.0f, float(GetScreenWidth()), float(GetScreenHeight()));
+    return clipMode == kClipToParentClient ? parent->visibleClientRectangle : parent->visibleRectangle;
+}
+
+bool Control::IsEffectivelyVisible() const { return visible && (!parent || parent->IsEffectivelyVisible()); }
+
+bool Control::IsEffectivelyEnabled() const { return enabled && (!parent || parent->IsEffectivelyEnabled()); }
+
+float Control::GetEffectiveOpacity() const {
+    if (!parent)
+        return opacity;
+    const float parentOpacity = parent->GetEffectiveOpacity();
+    return parentOpacity < 1.0f ? parentOpacity * opacity : opacity;
+}
+
+bool Control::IsAncestorOf(const Control* control) const {
+    for (const Control* up = control ? control->parent : nullptr; up; up = up->parent) {
+        if (up == this)
+            return true;
+    }
+    return false;
+}
+
+bool Control::AddControl(Control* child) {
+    // A control among its own descendants would make every walk endless.
+    if (!child || child == this || child->IsAncestorOf(this))
+        return false;
+    child->parent = this;
+    children.emplace_back(child);
+    if (child->tabStop)
+        tabOrder.emplace_back(child);
+    SortTabOrder();
+    child->UpdatePosition();
+    lastAddedChild = child;
+    if (HUD* hud = Hud())
+        hud->RegisterControl(child);
+    return true;
+}
+
+Control* Control::FindChild(const Core::String& childName) const {
+    for (const Core::SmartPointer<Control>& child : children) {
+        if (child->name == childName)
+            return child;
+    }
+    return nullptr;
+}
+
+void Control::SetSkinName(const Core::String& value) {
+    if (value == skinName)
+        return;
+    skinName = value;
+    SetSkin();
+}
+
+void Control::SetControlSize(float newWidth, float newHeight) {
+    width = newWidth;
+    height = newHeight;
+    RaiseResize();
+}
+
+void Control::SetPosition(const Math::Point2D& point) {
+    position = point;
+    for (const Core::SmartPointer<Control>& child : children)
+        child->UpdatePosition();
+    const Math::Point2D absolute = GetAbsolutePosition();
+    rectangle = NRectangle(absolute.x, absolute.y, width, height);
+    UpdateClientRectangle();
+    UpdateVisibleRectangles();
+    for (const Core::SmartPointer<Control>& child : children)
+        child->UpdateLayout();
+}
+
+void Control::UpdatePosition() {
+    if (parent)
+        SetPosition(position);
+    for (const Core::SmartPointer<Control>& child : children)
+        child->UpdatePosition();
+}
+
+void Control::SetVisible(bool value) {
+    visible = value;
+    if (parent && focused && enabled && parent->IsEffectivelyEnabled()) {
+        if (parent->SelectNextTabStop())
+            parent->ApplyTabFocus();
+    }
+}
+
+void Control::SetEnabled(bool value) {
+    enabled = value;
+    if (parent && focused && (!value || !parent->IsEffectivelyEnabled())) {
+        if (parent->SelectNextTabStop())
+            parent->ApplyTabFocus();
+    }
+    NotifyEnabledChanged();
+}
+
+void Control::NotifyEnabledChanged() {
+    OnEnabledChanged();
+    for (const Core::SmartPointer<Control>& child : children)
+        child->NotifyEnabledChanged();
+}
+
+void Control::SetOpacity(float value) {
+    opacity = std::min(1.0f, std::max(0.0f, value));
+    NotifyOpacityChanged();
+}
+
+void Control::NotifyOpacityChanged() {
+    OnOpacityChanged();
+    for (const Core::SmartPointer<Control>& child : children)
+        child->NotifyOpacityChanged();
+}
+
+void Control::SetFont(const Core::String& newFontName) {
+    if (newFontName == fontName)
+        return;
+    fontName = newFontName;
+    LoadFont(font, GetFontPath(fontName));
+    OnFontChanged();
+}
+
+void Control::BringToFront() {
+    Control* root = this;
+    while (root->parent)
+        root = root->parent;
+    HUD* hud = Hud();
+    if (!hud || hud->GetActiveForm() == root)
+        return;
+    if (hud->FindTopmostTopLevel())
+        hud->SetPendingFrontForm(root);
+    if (Control* previous = hud->GetActiveForm())
+        previous->LoseFocus();
+    hud->SetActiveForm(root);
+    root->GainFocus();
+}
+
+void Control::ResetZ() {
+    z = 0.0f;
+    for (const Core::SmartPointer<Control>& child : children)
+        child->ResetZ();
+}
+
+void Control::ProcessPendingRemovals() {
+    for (const Core::SmartPointer<Control>& removed : pendingRemovals) {
+        if (removed == this)
+            continue;
+        RemoveAll(children, removed);
+        RemoveAll(tabOrder, removed);
+        SortTabOrder();
+        if (HUD* hud = Hud())
+            hud->RemoveControl(removed);
+    }
+    pendingRemovals.clear();
+}
+
+// ---- Per-frame update ----
+
+void Control::StampUpdate() { z = GuiUpdateCounter(); }
+
+bool Control::PassesModalFilter() const {
+    const HUD* hud = Hud();
+    const Control* modal = hud ? hud->GetModalForm() : nullptr;
+    return !modal || modal == this || modal == parent;
+}
+
+bool Control::IsHovered() const { return IsHudPointer(&HUD::GetHoveredControl, this); }
+
+void Control::Update(float dt) {
+    if (frontChild && Contains(children, frontChild)) {
+        Core::SmartPointer<Control> moved = frontChild;
+        RemoveAll(children, moved);
+        children.push_back(moved);
+        frontChild = nullptr;
+    }
+    GuiUpdateCounter() += 1.0f;
+    StampUpdate();
+    ProcessPendingRemovals();
+    if (needsFirstUpdate) {
+        FocusFirstTabStop();
+        needsFirstUpdate = 0;
+    }
+
+    HUD* hud = Hud();
+    Control* hovered = hud ? hud->GetHoveredControl() : nullptr;
+    mouseOver = hovered == this && !Contains(children, hovered);
+    mousePosition = MousePosition();
+
+    if (!parent && hud && hud->GetActiveForm() == this && KeyTriggered(kTabKey))
+        FocusNext();
+    if (PassesModalFilter() && focused && clickOnReturn && KeyTriggered(kReturnKey))
+        RaiseClick();
+
+    UpdateMouse();
+
+    if (clickTimer > doubleClickMaxTime) {
+        clickPending = 0;
+        clickTimer = 0.0f;
+    } else if (clickPending) {
+        clickTimer += dt;
+    }
+    if (IsHudPointer(&HUD::GetPressedControl, this))
+        Release();
+    previousMousePosition = mousePosition;
+
+    UpdateHook(dt);
+    // A child's update may destroy siblings: walk a copy.
+    const std::vector<Core::SmartPointer<Control>> current = children;
+    for (const Core::SmartPointer<Control>& child : current)
+        child->Update(dt);
+    PostUpdateHook(dt);
+}
+
+void Control::UpdateMouse() {
+    const HUD* hud = Hud();
+    const bool hovered = IsHovered();
+    const bool captured = IsHudPointer(&HUD::GetPressedControl, this);
+    const bool free = captured || !hud || !hud->GetPressedControl();
+    const bool passes = PassesModalFilter();
+
+    if (hovered && free && passes && IsEffectivelyEnabled() && mouseOver) {
+        if (CursorManager* manager = CursorManager::GetInstance())
+            manager->SetCursor(cursor);
+    }
+    if (hovered && free && passes && mouseOver && !mouseEntered) {
+        mouseEntered = 1;
+        RaiseMouseEnter();
+    }
+    if (free && passes && !mouseOver && mouseEntered) {
+        mouseEntered = 0;
+        RaiseMouseLeave();
+    }
+    if (hovered && free) {
+        Hover();
+        Move();
+        Press();
+    }
+}
+
+void Control::Hover() {
+    if (PassesModalFilter() && mouseOver && previousMousePosition.x == mousePosition.x &&
+        previousMousePosition.y == mousePosition.y)
+        RaiseMouseHover();
+}
+
+void Control::Move() {
+    if (!PassesModalFilter() || !mouseOver ||
+        (previousMousePosition.x == mousePosition.x && previousMousePosition.y == mousePosition.y))
+        return;
+    MouseEventArgs args;
+    if (MouseIs(&Input::Mouse::IsPressed, 0))
+        args.button = 0;
+    else if (MouseIs(&Input::Mouse::IsDown, 2))
+        args.button = 2;
+    else if (MouseIs(&Input::Mouse::IsDown, 1))
+        args.button = 1;
+    else
+        args.button = 3;
+    args.x = mousePosition.x;
+    args.y = mousePosition.y;
+    RaiseMouseMove(args);
+}
+
+void Control::Press() {
+    if (!mouseOver || !AnyMouseButton(&Input::Mouse::IsDown))
+        return;
+    if (!PassesModalFilter()) {
+        if (HUD* hud = Hud())
+            hud->FlashModalForm();
+        return;
+    }
+    pressed = 1;
+    MouseEventArgs args;
+    args.button = MouseIs(&Input::Mouse::IsDown, 0) ? 0 : MouseIs(&Input::Mouse::IsDown, 1) ? 1 : 2;
+    args.x = mousePosition.x;
+    args.y = mousePosition.y;
+    RaiseMouseDown(args);
+}
+
+void Control::Release() {
+    if (!PassesModalFilter() || !pressed || !AnyMouseButton(&Input::Mouse::IsUp))
+        return;
+    pressed = 0;
+    if (mouseEntered) {
+        if (clickPending && doubleClickMinTime <= clickTimer && clickTimer <= doubleClickMaxTime) {
+            clickPending = 0;
+            RaiseDoubleClick();
+            RaiseAfterDoubleClick();
+        } else {
+            clickPending = 1;
+            RaiseClick();
+            RaiseAfterClick();
+        }
+        clickTimer = 0.0f;
+    }
+    MouseEventArgs args;
+    args.button = MouseIs(&Input::Mouse::IsUp, 0) ? 0 : MouseIs(&Input::Mouse::IsUp, 1) ? 1 : 2;
+    args.x = mousePosition.x;
+    args.y = mousePosition.y;
+    RaiseMouseUp(args);
+}
+
+void Control::RaiseMouseDown(const MouseEventArgs& args) {
+    HUD* hud = Hud();
+    if (activateParent) {
+        if (parent && parent->parent && parent->parent->SelectTabIndex(parent->tabIndex))
+            parent->parent->ApplyTabFocus();
+    } else if (!parent) {
+        if (hud && hud->GetFocusedControl())
+            hud->GetFocusedControl()->OnReleaseFocus();
+    } else if (parent->SelectTabIndex(tabIndex)) {
+        parent->ApplyTabFocus();
+    }
+
+    Control* activated = activateParent && parent ? parent : this;
+    activated->BringToFront();
+    if (!activated->parent)
+        activated->ReactivateActiveChild();
+    else
+        activated->RecordActivated();
+
+    MouseDown.Invoke(this, args);
+}
+
+void Control::RecordActivated() {
+    if (!IsEffectivelyEnabled() || !IsEffectivelyVisible())
+        return;
+    if (HUD* hud = Hud())
+        hud->SetActivatedControl(this);
+    if (parent)
+        parent->activeChild = this;
+}
+
+void Control::ReactivateActiveChild() {
+    if (!activeChild)
+        return;
+    if (!Contains(children, activeChild)) {
+        activeChild = nullptr;
+        return;
+    }
+    if (activeChild->IsEffectivelyEnabled() && activeChild->IsEffectivelyVisible()) {
+        if (HUD* hud = Hud())
+            hud->SetActivatedControl(activeChild);
+    }
+}
+
+// ---- Focus and tab order ----
+
+void Control::GainFocus() {
+    if (!IsEffectivelyEnabled())
+        return;
+    focused = 1;
+    if (HUD* hud = Hud())
+        hud->SetFocusedControl(this);
+}
+
+void Control::LoseFocus() {
+    if (!IsEffectivelyEnabled())
+        return;
+    focused = 0;
+    HUD* hud = Hud();
+    if (hud && hud->GetFocusedControl() == this)
+        hud->SetFocusedControl(nullptr);
+}
+
+bool Control::IsEligibleTabStop(size_t index) const {
+    return index < tabOrder.size() && tabOrder[index]->IsEffectivelyEnabled() &&
+           tabOrder[index]->IsEffectivelyVisible();
+}
+
+bool Control::SelectNextTabStop() {
+    bool anyEligible = false;
+    for (size_t i = 0; i < tabOrder.size() && !anyEligible; ++i)
+        anyEligible = IsEligibleTabStop(i);
+    if (!anyEligible)
+        return false;
+    previousTabIndex = currentTabIndex;
+    const int32_t count = static_cast<int32_t>(tabOrder.size());
+    do {
+        currentTabIndex = currentTabIndex + 1 >= count ? 0 : currentTabIndex + 1;
+    } while (!IsEligibleTabStop(size_t(currentTabIndex)));
+    return currentTabIndex != previousTabIndex;
+}
+
+bool Control::SelectTabIndex(int32_t index) {
+    if (index == currentTabIndex || index < 0 || size_t(index) >= tabOrder.size() ||
+        !IsEligibleTabStop(size_t(index)))
+        return false;
+    previousTabIndex = currentTabIndex;
+    currentTabIndex = index;
+    return true;
+}
+
+void Control::ApplyTabFocus() {
+    if (currentTabIndex < 0 || !IsEligibleTabStop(size_t(currentTabIndex)))
+        return;
+    if (previousTabIndex >= 0 && previousTabIndex != currentTabIndex && size_t(previousTabIndex) < tabOrder.size())
+        tabOrder[previousTabIndex]->LoseFocus();
+    tabOrder[currentTabIndex]->GainFocus();
+}
+
+void Control::FocusNext() {
+    if (SelectNextTabStop())
+        ApplyTabFocus();
+}
+
+void Control::FocusFirstTabStop() {
+    for (size_t i = 0; i < tabOrder.size(); ++i) {
+        if (IsEligibleTabStop(i)) {
+            currentTabIndex = previousTabIndex = static_cast<int32_t>(i);
+            tabOrder[i]->GainFocus();
+            return;
+        }
+    }
+}
+
+void Control::SetTabStop(bool value) {
+    if (value == bool(tabStop))
+        return;
+    tabStop = value;
+    if (!parent)
+        return;
+    if (value)
+        parent->tabOrder.emplace_back(this);
+    else
+        RemoveAll(parent->tabOrder, this);
+    parent->SortTabOrder();
+}
+
+void Control::SortTabOrder() {
+    std::stable_sort(tabOrder.begin(), tabOrder.end(),
+                     [](const Core::SmartPointer<Control>& a, const Core::SmartPointer<Control>& b) {
+                         return a->tabIndex < b->tabIndex;
+                     });
+    for (size_t i = 0; i < tabOrder.size(); ++i)
+        tabOrder[i]->tabIndex = static_cast<int32_t>(i);
+}
+
+}  // namespace GUI
