@@ -119,7 +119,7 @@ void SpritesThroughEngine(benchmark::State& state) {
             item.textureMatrix.m[5] = cellScale;
         }
 
-        for (auto _ : state) {
+        const auto drawFrame = [&] {
             renderer->ClearAll(Math::Color(0.0f, 0.0f, 0.0f, 1.0f), 1.0f, 0);
             for (Engine::RenderItem& item : items)
                 queue.SubmitItem(item);
@@ -127,7 +127,12 @@ void SpritesThroughEngine(benchmark::State& state) {
             queue.Clear();
             renderer->SubmitHeldDraws();
             glFinish();
-        }
+        };
+        // The driver compiles its shaders on the first frames.
+        for (int frame = 0; frame < 3; ++frame)
+            drawFrame();
+        for (auto _ : state)
+            drawFrame();
         items.clear();
         texture = nullptr;
         scene = nullptr;
@@ -167,14 +172,18 @@ void SpritesThroughSdlRenderer(benchmark::State& state) {
                                kSpriteSide});
             destinations.push_back({sprite.x, sprite.y, kSpriteSide, kSpriteSide});
         }
-        for (auto _ : state) {
+        const auto drawFrame = [&] {
             SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
             SDL_RenderClear(renderer);
             for (size_t i = 0; i < sources.size(); ++i)
                 SDL_RenderCopy(renderer, texture, &sources[i], &destinations[i]);
             SDL_RenderFlush(renderer);
             glFinish();
-        }
+        };
+        for (int frame = 0; frame < 3; ++frame)
+            drawFrame();
+        for (auto _ : state)
+            drawFrame();
     }
     if (texture)
         SDL_DestroyTexture(texture);

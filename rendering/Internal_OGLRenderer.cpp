@@ -5,6 +5,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "Internal_GLCodes.h"
 #include "PAL_Error.h"
@@ -59,6 +60,57 @@ void SetEyeLinearGeneration(bool enabled) {
         }
         SetEnabled(generations[index], enabled);
     }
+}
+
+// A matrix whose last row is (0, 0, 0, 1) keeps w (and q) at 1.
+bool IsAffine(const Math::Matrix4x4& matrix) {
+    return matrix.m[3] == 0.0f && matrix.m[7] == 0.0f && matrix.m[11] == 0.0f && matrix.m[15] == 1.0f;
+}
+
+// Bit for bit the identity, as the driver tells it.
+bool IsIdentity(const Math::Matrix4x4& matrix) {
+    return std::memcmp(matrix.m, Math::Matrix4x4::Identity().m, sizeof matrix.m) == 0;
+}
+
+// left × right, column-major, each element summed left to right as the
+// driver forms its combined matrix.
+void DriverProduct(const float* left, const float* right, float* product) {
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            const float* r = right + column * 4;
+            product[column * 4 + row] =
+                left[row] * r[0] + left[4 + row] * r[1] + left[8 + row] * r[2] + left[12 + row] * r[3];
+        }
+    }
+}
+
+// matrix × (x, y, z, 1), rows first to count, as the driver's vertex
+// program forms it: a product, then multiply-adds. Mesa's software
+// rasterizer fuses those where the processor can, so the renderer does the
+// same; a hardware driver may round in its own way.
+using DriverTransform = void (*)(const float* matrix, int rows, float x, float y, float z, float* out);
+
+__attribute__((target("fma"))) void FusedTransform(const float* m, int rows, float x, float y, float z,
+                                                     float* out) {
+    for (int row = 0; row < rows; ++row)
+        out[row] = __builtin_fmaf(m[12 + row], 1.0f,
+                                  __builtin_fmaf(m[8 + row], z, __builtin_fmaf(m[4 + row], y, m[row] * x)));
+}
+
+void SeparateTransform(const float* m, int rows, float x, float y, float z, float* out) {
+    for (int row = 0; row < rows; ++row)
+        out[row] = m[row] * x + m[4 + row] * y + m[8 + row] * z + m[12 + row] * 1.0f;
+}
+
+DriverTransform ChooseDriverTransform() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("fma") ? FusedTransform : SeparateTransform;
+}
+
+const DriverTransform g_driverTransform = ChooseDriverTransform();
+
+bool SameColor(const Math::Color& a, const Math::Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
 // The name no texture object has: the driver's binding is not known.
@@ -214,7 +266,7 @@ bool OGLRenderer::HoldChange(uint32_t kind, bool driverHasIt) {
         heldChanges &= ~kind;
         return true;
     }
-    if (heldVertexCount > 0) {
+    if (heldIndexCount > 0) {
         heldChanges |= kind;
         return true;
     }
@@ -748,7 +800,7 @@ void OGLRenderer::DrawArrays() {
         return;
     if (CanHoldDraw()) {
         // Waiting changes other than those the vertices carry end the run.
-        if (heldChanges & ~(kHeldModelView | kHeldTextureMatrix0 | kHeldColor))
+        if (heldChanges & ~(kHeldProjection | kHeldModelView | kHeldTextureMatrix0 | kHeldColor))
             SubmitHeldDraws();
         HoldDraw();
         return;
@@ -764,19 +816,6 @@ void OGLRenderer::DrawArrays() {
     }
 }
 
-namespace {
-
-// A matrix whose last row is (0, 0, 0, 1) keeps w (and q) at 1.
-bool IsAffine(const Math::Matrix4x4& matrix) {
-    return matrix.m[3] == 0.0f && matrix.m[7] == 0.0f && matrix.m[11] == 0.0f && matrix.m[15] == 1.0f;
-}
-
-bool SameColor(const Math::Color& a, const Math::Color& b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
-
-}  // namespace
-
 // Triangles whose every vertex comes from the client arrays and whose
 // shading needs nothing the CPU transform loses: no lighting (normals), no
 // coordinate generation (eye or object positions) and no projective
@@ -788,7 +827,7 @@ bool OGLRenderer::CanHoldDraw() const {
     if (textureUnits[0]->coordinateGeneration == 1 ||
         ((driverKnown & kHeldUnit0State) && driverUnit0State.coordinateGeneration == 1))
         return false;
-    if (!IsAffine(modelView) || !IsAffine(textureMatrices[0]))
+    if (!worldIsAffine || !viewIsAffine || !IsAffine(textureMatrices[0]))
         return false;
     for (size_t unit = 1; unit < texCoordArrays.size(); ++unit) {
         if (texCoordArrays[unit])
@@ -798,47 +837,80 @@ bool OGLRenderer::CanHoldDraw() const {
 }
 
 // Corners (x, y, z) and coordinates (s, t) as the driver would transform
-// them, w and q staying 1. A run of one colour keeps it as the current
-// colour; the first other colour gives every vertex its own.
+// them, w and q staying 1. A small draw stores a corner it repeats (a quad's
+// shared corners) once. A run of one colour keeps it as the current colour;
+// the first other colour gives every vertex its own.
 void OGLRenderer::HoldDraw() {
     // A trailing part of a triangle is not drawn.
-    const int32_t vertexCount = count - count % 3;
-    const size_t total = size_t(heldVertexCount) + size_t(vertexCount);
-    if (heldPositions.size() < total * 3) {
-        const size_t grown = std::max(total, heldPositions.size() / 3 * 2);
-        heldPositions.resize(grown * 3);
+    const int32_t indexCount = count - count % 3;
+    const size_t vertexTotal = size_t(heldVertexCount) + size_t(indexCount);
+    if (heldPositions.size() < vertexTotal * 4) {
+        const size_t grown = std::max(vertexTotal, heldPositions.size() / 4 * 2);
+        heldPositions.resize(grown * 4);
         heldTexCoords.resize(grown * 2);
     }
-    if (heldVertexCount == 0) {
+    const size_t indexTotal = size_t(heldIndexCount) + size_t(indexCount);
+    if (heldIndices.size() < indexTotal)
+        heldIndices.resize(std::max(indexTotal, heldIndices.size() * 2));
+    if (heldIndexCount == 0) {
         heldColor = currentColor;
         heldColorsPerVertex = false;
     } else if (!heldColorsPerVertex && !SameColor(currentColor, heldColor)) {
         heldColorsPerVertex = true;
         FillHeldColors(0, heldVertexCount, heldColor);
     }
-    if (heldColorsPerVertex)
-        FillHeldColors(heldVertexCount, int32_t(total), currentColor);
 
-    float* position = heldPositions.data() + size_t(heldVertexCount) * 3;
-    float* texCoord = heldTexCoords.data() + size_t(heldVertexCount) * 2;
-    const float* m = modelView.m;
+    // Corners go all the way to clip space, as the driver would take them
+    // through its combined matrix.
+    UpdateModelView();
+    float combined[16];
+    DriverProduct(projection.m, modelView.m, combined);
+    const float* m = combined;
     const float* t = textureMatrices[0].m;
+    const bool transformTexCoords = !IsIdentity(textureMatrices[0]);
+    const float* texCoords = texCoordArrays[0];
     const auto* indices16 = static_cast<const uint16_t*>(indexArray);
     const auto* indices32 = static_cast<const uint32_t*>(indexArray);
-    for (int32_t i = first; i < first + vertexCount; ++i) {
-        const size_t index = !indexArray ? size_t(i) : indices16Bit ? size_t(indices16[i]) : size_t(indices32[i]);
-        const float* p = positionArray + index * 3;
-        const float* c = texCoordArrays[0] + index * 2;
-        // Column-major, applied to (x, y, z, 1) and (s, t, 0, 1).
-        position[0] = m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12];
-        position[1] = m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13];
-        position[2] = m[2] * p[0] + m[6] * p[1] + m[10] * p[2] + m[14];
-        texCoord[0] = t[0] * c[0] + t[4] * c[1] + t[8] * 0.0f + t[12];
-        texCoord[1] = t[1] * c[0] + t[5] * c[1] + t[9] * 0.0f + t[13];
-        position += 3;
-        texCoord += 2;
+    constexpr int32_t kSharedCorners = 8;
+    size_t sources[kSharedCorners];
+    const bool shareCorners = indexCount <= kSharedCorners;
+    const int32_t base = heldVertexCount;
+    int32_t emitted = 0;
+    uint32_t* outIndex = heldIndices.data() + heldIndexCount;
+    for (int32_t i = first; i < first + indexCount; ++i) {
+        const size_t source = !indexArray ? size_t(i) : indices16Bit ? size_t(indices16[i]) : size_t(indices32[i]);
+        const float* p = positionArray + source * 3;
+        const float* c = texCoords + source * 2;
+        int32_t shared = -1;
+        for (int32_t j = 0; shareCorners && j < emitted && shared < 0; ++j) {
+            const size_t other = sources[j];
+            if (other == source || (std::memcmp(p, positionArray + other * 3, 3 * sizeof(float)) == 0 &&
+                                    std::memcmp(c, texCoords + other * 2, 2 * sizeof(float)) == 0))
+                shared = j;
+        }
+        if (shared >= 0) {
+            *outIndex++ = uint32_t(base + shared);
+            continue;
+        }
+        // Applied to (x, y, z, 1) and (s, t, 0, 1).
+        float* position = heldPositions.data() + size_t(base + emitted) * 4;
+        float* texCoord = heldTexCoords.data() + size_t(base + emitted) * 2;
+        g_driverTransform(m, 4, p[0], p[1], p[2], position);
+        if (transformTexCoords) {
+            g_driverTransform(t, 2, c[0], c[1], 0.0f, texCoord);
+        } else {
+            texCoord[0] = c[0];
+            texCoord[1] = c[1];
+        }
+        if (shareCorners)
+            sources[emitted] = source;
+        *outIndex++ = uint32_t(base + emitted);
+        ++emitted;
     }
-    heldVertexCount = int32_t(total);
+    heldVertexCount = base + emitted;
+    heldIndexCount = int32_t(indexTotal);
+    if (heldColorsPerVertex)
+        FillHeldColors(base, heldVertexCount, currentColor);
 }
 
 void OGLRenderer::FillHeldColors(int32_t from, int32_t to, const Math::Color& color) {
@@ -854,7 +926,11 @@ void OGLRenderer::FillHeldColors(int32_t from, int32_t to, const Math::Color& co
 
 void OGLRenderer::DrawHeldVertices() {
     const int32_t vertexCount = heldVertexCount;
+    const int32_t indexCount = heldIndexCount;
     heldVertexCount = 0;
+    heldIndexCount = 0;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     UseDriverUnit(0);
@@ -862,6 +938,7 @@ void OGLRenderer::DrawHeldVertices() {
     glLoadIdentity();
     ArraySet arrays;
     arrays.vertices = heldPositions.data();
+    arrays.vertexSize = 4;
     arrays.texCoords[0] = heldTexCoords.data();
     if (heldColorsPerVertex) {
         arrays.colors = heldColors.data();
@@ -873,15 +950,15 @@ void OGLRenderer::DrawHeldVertices() {
         driverKnown |= kHeldColor;
     }
     SendClientArrays(arrays);
-    glDrawArrays(GL_TRIANGLES, 0, vertexCount);
+    glDrawRangeElements(GL_TRIANGLES, 0, GLuint(vertexCount - 1), indexCount, GL_UNSIGNED_INT, heldIndices.data());
     // The matrices and the caller's colour go back.
-    heldChanges |= kHeldModelView | kHeldTextureMatrix0;
+    heldChanges |= kHeldProjection | kHeldModelView | kHeldTextureMatrix0;
     if (!SameColor(driverColor, currentColor) || !(driverKnown & kHeldColor))
         heldChanges |= kHeldColor;
 }
 
 void OGLRenderer::SubmitHeldDraws() {
-    if (heldVertexCount > 0)
+    if (heldIndexCount > 0)
         DrawHeldVertices();
     if (heldChanges != 0)
         SendHeldChanges();
@@ -906,6 +983,8 @@ void OGLRenderer::SendHeldChanges() {
         SendUnit0State();
     if (changes & (kHeldUnit0State | kHeldUnit0Texture))
         BindOnDriverUnit(0, textures[0].Get());
+    if (changes & kHeldProjection)
+        LoadProjection();
     if (changes & kHeldModelView)
         LoadModelView();
     if (changes & kHeldTextureMatrix0)
@@ -1130,21 +1209,37 @@ ViewportParameters OGLRenderer::GetViewport() const {
 }
 
 void OGLRenderer::LoadModelView() {
+    UpdateModelView();
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(modelView.m);
+}
+
+// The product is made when it is used; under the identity view it is the
+// world matrix itself.
+void OGLRenderer::UpdateModelView() {
+    if (!modelViewStale)
+        return;
+    if (viewIsIdentity)
+        modelView = world;
+    else
+        view.Multiply(modelView, world);
+    modelViewStale = false;
 }
 
 // Held draws carry the model-view matrix in their vertices.
 void OGLRenderer::SetWorldMatrix(const Math::Matrix4x4& matrix) {
     world = matrix;
-    view.Multiply(modelView, world);
+    worldIsAffine = IsAffine(matrix);
+    modelViewStale = true;
     if (!HoldChange(kHeldModelView, false))
         LoadModelView();
 }
 
 void OGLRenderer::SetViewMatrix(const Math::Matrix4x4& matrix) {
     view = matrix;
-    view.Multiply(modelView, world);
+    viewIsIdentity = std::equal(matrix.m, matrix.m + 16, Math::Matrix4x4::Identity().m);
+    viewIsAffine = IsAffine(matrix);
+    modelViewStale = true;
     if (!HoldChange(kHeldModelView, false))
         LoadModelView();
 }
@@ -1152,6 +1247,10 @@ void OGLRenderer::SetViewMatrix(const Math::Matrix4x4& matrix) {
 void OGLRenderer::SetProjectionMatrix(const Math::Matrix4x4& matrix) {
     SubmitHeldDraws();
     projection = matrix;
+    LoadProjection();
+}
+
+void OGLRenderer::LoadProjection() {
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(projection.m);
 }
@@ -1188,7 +1287,10 @@ Math::Matrix4x4 OGLRenderer::GetTextureMatrix(int32_t unit) const {
 bool OGLRenderer::MapPoint(GluMapping mapping, Math::Vector3D& result, const Math::Vector3D& point) const {
     GLdouble modelViewValues[16];
     GLdouble projectionValues[16];
-    ToDoubles(modelView, modelViewValues);
+    Math::Matrix4x4 currentModelView = modelView;
+    if (modelViewStale)
+        view.Multiply(currentModelView, world);
+    ToDoubles(currentModelView, modelViewValues);
     ToDoubles(projection, projectionValues);
     const GLint rectangle[4] = {viewport.x, viewport.y, viewport.width, viewport.height};
     GLdouble x = 0.0;

@@ -203,6 +203,7 @@ public:
     bool IsDrawCoalescing() const { return coalescing; }
     // Held vertices not yet handed to the driver.
     int32_t GetHeldVertexCount() const { return heldVertexCount; }
+    int32_t GetHeldIndexCount() const { return heldIndexCount; }
     // Texture objects were made or deleted: bindings are sent again.
     void ForgetDriverTextures();
 
@@ -275,6 +276,7 @@ private:
         kHeldModelView = 1u << 7,
         kHeldTextureMatrix0 = 1u << 8,
         kHeldColor = 1u << 9,
+        kHeldProjection = 1u << 10,
     };
 
     // A client array as the driver has it.
@@ -305,8 +307,10 @@ private:
     void UseDriverClientUnit(int32_t unit);
     // Binds the texture (or nothing) on a unit unless the driver has it.
     void BindOnDriverUnit(int32_t unit, const ITexture* texture);
+    void UpdateModelView();
     void LoadModelView();
     void LoadTextureMatrix0();
+    void LoadProjection();
     void SendCurrentColor();
     void SendDepthBufferState();
     void SendAlphaBlendingState();
@@ -345,6 +349,10 @@ private:
     Math::Matrix4x4 world;
     Math::Matrix4x4 view;
     Math::Matrix4x4 modelView;
+    bool modelViewStale = false;
+    bool viewIsIdentity = true;
+    bool viewIsAffine = true;
+    bool worldIsAffine = true;
     Math::Matrix4x4 projection;
     std::array<Math::Matrix4x4, kTextureMatrices> textureMatrices;
     ViewportParameters viewport;
@@ -421,10 +429,12 @@ private:
     DriverArray driverSecondaryColors;
     std::array<DriverArray, kTextureMatrices> driverTexCoords;
 
-    // Held draws: eye-space corners (3 floats), final texture coordinates
+    // Held draws: clip-space corners (4 floats), final texture coordinates
     // (2) and, once the run has more than one colour, colours (4). The
     // vectors only grow.
     int32_t heldVertexCount = 0;
+    int32_t heldIndexCount = 0;
+    std::vector<uint32_t> heldIndices;
     std::vector<float> heldPositions;
     std::vector<float> heldTexCoords;
     std::vector<float> heldColors;

@@ -107,9 +107,11 @@ private:
     struct EffectPassCache;
 
     void BuildBatchingMesh();
-    // The stable order of the list under the comparator; items never move.
+    // The stable order of count items under a comparator of their indices;
+    // items never move.
     template <typename Less>
-    void SortOrder(const ItemList& items, Order& order, Less less);
+    void SortOrder(size_t count, Order& order, Less less);
+    void SortByDepth(ItemList& items, Order& order);
     // Puts the list into its drawing order (the items the order covers, in
     // front of any submitted since) and forgets the order.
     static ItemList& Settled(ItemList& items, Order& order);
@@ -145,6 +147,7 @@ private:
     mutable Order overlayOrder;
     mutable Order blendedOrder;
     Order sortScratch;
+    std::vector<float> sortKeys;
     // The object last found in an effect's unit-0 slot, held so that its
     // address names no other object while the answer is kept.
     Core::SmartPointer<Core::Object> unit0SlotObject;

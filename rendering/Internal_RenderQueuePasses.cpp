@@ -92,12 +92,11 @@ struct RenderQueue::EffectPassCache {
 // the earlier index comes first. The scratch buffer is kept from frame to
 // frame, and a list already in order is only checked.
 template <typename Less>
-void RenderQueue::SortOrder(const ItemList& items, Order& order, Less less) {
+void RenderQueue::SortOrder(size_t count, Order& order, Less less) {
     order.clear();
-    const size_t count = items.size();
     bool inOrder = true;
     for (size_t i = 1; i < count && inOrder; ++i)
-        inOrder = !less(items[i], items[i - 1]);
+        inOrder = !less(uint32_t(i), uint32_t(i - 1));
     if (inOrder)
         return;
 
@@ -109,7 +108,7 @@ void RenderQueue::SortOrder(const ItemList& items, Order& order, Less less) {
         for (size_t i = start; i < end; ++i) {
             const auto index = static_cast<uint32_t>(i);
             size_t j = i;
-            for (; j > start && less(items[index], items[order[j - 1]]); --j)
+            for (; j > start && less(index, order[j - 1]); --j)
                 order[j] = order[j - 1];
             order[j] = index;
         }
@@ -124,7 +123,7 @@ void RenderQueue::SortOrder(const ItemList& items, Order& order, Less less) {
             size_t right = middle;
             size_t out = start;
             while (left < middle && right < end)
-                to[out++] = less(items[from[right]], items[from[left]]) ? from[right++] : from[left++];
+                to[out++] = less(from[right], from[left]) ? from[right++] : from[left++];
             while (left < middle)
                 to[out++] = from[left++];
             while (right < end)
@@ -163,7 +162,10 @@ void RenderQueue::Flush() {
     if (!renderer)
         return;
     DrawBackgroundQuads();
-    SortOrder(Settled(opaqueItems, opaqueOrder), opaqueOrder, CompareItemState);
+    Settled(opaqueItems, opaqueOrder);
+    SortOrder(opaqueItems.size(), opaqueOrder, [this](uint32_t a, uint32_t b) {
+        return CompareItemState(opaqueItems[a], opaqueItems[b]);
+    });
     DrawItems(opaqueItems, opaqueOrder);
     DrawLineItems();
     DrawPointItems();
@@ -329,14 +331,19 @@ void RenderQueue::DrawSimpleItems(const ItemList& items, Renderer::Effect& effec
 
 // With the camera looking down the negative z axis the farthest items come
 // first.
-void RenderQueue::SortBlendedItems() {
-    WriteWorldDepths(Settled(blendedItems, blendedOrder));
-    SortOrder(blendedItems, blendedOrder, CompareItemDepth);
-}
+void RenderQueue::SortBlendedItems() { SortByDepth(Settled(blendedItems, blendedOrder), blendedOrder); }
 
-void RenderQueue::SortOverlayItems() {
-    WriteWorldDepths(Settled(overlayItems, overlayOrder));
-    SortOrder(overlayItems, overlayOrder, CompareItemDepth);
+void RenderQueue::SortOverlayItems() { SortByDepth(Settled(overlayItems, overlayOrder), overlayOrder); }
+
+// CompareItemDepth on the depths copied out of the items, so that the sort
+// reads one array.
+void RenderQueue::SortByDepth(ItemList& items, Order& order) {
+    WriteWorldDepths(items);
+    sortKeys.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        sortKeys[i] = items[i].depth;
+    const float* depths = sortKeys.data();
+    SortOrder(items.size(), order, [depths](uint32_t a, uint32_t b) { return depths[a] < depths[b]; });
 }
 
 void RenderQueue::DrawSortedQuads() {
