@@ -36,7 +36,7 @@ bool ReadBool(Core::File& file) {
 int32_t GetMaximumInterpolationValue() { return g_maximumInterpolationValue; }
 
 bool SetMaximumInterpolationValue(int32_t value) {
-    if (value < 2)
+    if (value < 2 || value > kMaxInterpolationValue)
         return false;
     g_maximumInterpolationValue = value;
     return true;
@@ -409,7 +409,8 @@ bool DynamicObject::Load(Core::File& file) {
     if (file.HasFailed())
         return false;
     // The stored value applies to every object, under the engine's own rule:
-    // fewer than 2 sub-steps would switch the narrow phase off or divide by zero.
+    // fewer than 2 sub-steps would switch the narrow phase off or divide by
+    // zero, and a huge count would stall every later pass.
     SetMaximumInterpolationValue(maximumInterpolationValue);
     return true;
 }

@@ -63,7 +63,9 @@ class DynamicCollisionLineSegment;
 // for the whole program (initially 20).
 int32_t GetMaximumInterpolationValue();
 // Values below 2 are refused: one sub-step is the least a motion needs, and
-// the step count divides by the value.
+// the step count divides by the value. Values above kMaxInterpolationValue
+// are refused too: every moving object runs that many sub-steps a pass.
+constexpr int32_t kMaxInterpolationValue = 1000;
 bool SetMaximumInterpolationValue(int32_t value);
 
 // Slots of the partners the broad phase found this pass, each once. The
@@ -147,6 +149,8 @@ public:
     const PoolVector<Math::Circle2D>& GetOldCircles() const { return oldCircles; }
     const PoolVector<Math::Circle2D>& GetCurrentCircles() const { return currentCircles; }
     const PoolVector<Math::Circle2D>& GetStepCircles() const { return stepCircles; }
+    // Script values of the world shapes refer to them through it.
+    const Core::ScriptAnchor& GetScriptAnchor() const { return scriptAnchor; }
     const PoolVector<Math::Point2D>& GetOldHotSpots() const { return oldHotSpots; }
     const PoolVector<Math::Point2D>& GetCurrentHotSpots() const { return currentHotSpots; }
     const PoolVector<Math::Point2D>& GetStepHotSpots() const { return stepHotSpots; }
@@ -301,6 +305,7 @@ private:
     PoolVector<Math::LineSegment2D> stepLineSegments;
     PoolVector<Math::Circle2D> oldCircles;
     PoolVector<Math::Circle2D> currentCircles;
+    Core::ScriptAnchor scriptAnchor;
     PoolVector<Math::Circle2D> stepCircles;
     PoolVector<Math::Point2D> oldHotSpots;
     PoolVector<Math::Point2D> currentHotSpots;

@@ -53,11 +53,23 @@ int PushElements(lua_State* state, const PoolVector<Element*>* elements) {
     });
 }
 
-template <class Shape>
-int PushShapes(lua_State* state, const PoolVector<Shape>& shapes) {
-    return PushList(state, shapes, [](lua_State* target, const Shape& shape) {
-        Shape copy = shape;
-        copy.PushToScript(target);
+// The entry of one of the object's world shape lists; null once the list no
+// longer has it.
+template <class Shape, const PoolVector<Shape>& (DynamicObject::*List)() const>
+Shape* ResolveWorldShape(void* owner, size_t index) {
+    const PoolVector<Shape>& shapes = (static_cast<DynamicObject*>(owner)->*List)();
+    // The object is the shapes' owner and not const; the list is read-only
+    // only to the engine's other readers.
+    return index < shapes.size() ? const_cast<Shape*>(&shapes[index]) : nullptr;
+}
+
+// The entries as script values that refer to them.
+template <class Shape, const PoolVector<Shape>& (DynamicObject::*List)() const>
+int PushWorldShapes(lua_State* state, DynamicObject* self) {
+    const PoolVector<Shape>& shapes = (self->*List)();
+    return PushList(state, shapes, [self, &shapes](lua_State* target, const Shape& shape) {
+        Math::PushScriptReference<Shape>(target, self->GetScriptAnchor(), self, &ResolveWorldShape<Shape, List>,
+                                         static_cast<size_t>(&shape - shapes.data()));
         return true;
     });
 }
@@ -196,7 +208,9 @@ int ScriptGetCurrentBoundingRectangle(DynamicObject* self, lua_State* state) {
     return 1;
 }
 
-int ScriptGetCurrentCircles(DynamicObject* self, lua_State* state) { return PushShapes(state, self->GetCurrentCircles()); }
+int ScriptGetCurrentCircles(DynamicObject* self, lua_State* state) {
+    return PushWorldShapes<Math::Circle2D, &DynamicObject::GetCurrentCircles>(state, self);
+}
 
 int ScriptGetCurrentHotSpots(DynamicObject* self, lua_State* state) {
     return PushList(state, self->GetCurrentHotSpots(), [](lua_State* target, const Math::Point2D& point) {
@@ -206,7 +220,7 @@ int ScriptGetCurrentHotSpots(DynamicObject* self, lua_State* state) {
 }
 
 int ScriptGetCurrentLineSegments(DynamicObject* self, lua_State* state) {
-    return PushShapes(state, self->GetCurrentLineSegments());
+    return PushWorldShapes<Math::LineSegment2D, &DynamicObject::GetCurrentLineSegments>(state, self);
 }
 
 int ScriptGetHotSpots(DynamicObject* self, lua_State* state) { return PushElements(state, self->GetHotSpots()); }

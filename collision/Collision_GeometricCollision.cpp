@@ -220,7 +220,10 @@ bool StaticCollisionElement<Derived, Shape, Kind>::Load(Core::File& file) {
     if (file.HasFailed() || kind != Kind)
         return false;
     SetShape(readShape);
-    nextId = counter;
+    // A counter outside the ids a layer can give this kind would overflow or
+    // hand out negative or repeated ids: the running one is kept instead.
+    if (counter >= 1 && counter <= kMaxStaticElementCounter)
+        nextId = counter;
     id = readId;
     userId = readUserId;
     zCollision = readZ;
@@ -268,10 +271,23 @@ int StaticCollisionElement<Derived, Shape, Kind>::ScriptSetShape(Derived* self, 
     return 0;
 }
 
+// Script values of the shape refer to it for as long as the element lives
+// and holds a shape.
+template <class Derived, class Shape, int32_t Kind>
+Shape* StaticCollisionElement<Derived, Shape, Kind>::ResolveShape(void* owner, size_t) {
+    auto* self = static_cast<Derived*>(owner);
+    return self->hasShape ? &self->shape : nullptr;
+}
+
+template <class Derived, class Shape, int32_t Kind>
+void StaticCollisionElement<Derived, Shape, Kind>::PushShapeReference(lua_State* state) {
+    Math::PushScriptReference<Shape>(state, scriptAnchor, static_cast<Derived*>(this), &ResolveShape);
+}
+
 template <class Derived, class Shape, int32_t Kind>
 int StaticCollisionElement<Derived, Shape, Kind>::ScriptGetShape(Derived* self, lua_State* state) {
     if (self->hasShape)
-        self->shape.PushToScript(state);
+        self->PushShapeReference(state);
     else
         lua_pushnil(state);
     return 1;
@@ -282,7 +298,7 @@ int StaticCollisionElement<Derived, Shape, Kind>::GetShapeProperty(lua_State* st
     Derived* self = ToScriptObject<Derived>(state, 1);
     if (!self || !self->hasShape)
         return 0;
-    self->shape.PushToScript(state);
+    self->PushShapeReference(state);
     return 1;
 }
 

@@ -67,6 +67,8 @@ public:
     // Chosen by the content and copied into hit records, so that a game can
     // tell which part of a sprite was hit.
     uint32_t userId = 0;
+    // Script values of the shapes above refer to them through it.
+    Core::ScriptAnchor scriptAnchor;
 
     DynamicCollisionCircle() = default;
     DynamicCollisionCircle(const DynamicCollisionCircle&) = delete;
@@ -95,6 +97,8 @@ public:
     Math::LineSegment2D lineSegmentHFlip;
     Math::LineSegment2D lineSegmentVFlip;
     uint32_t userId = 0;
+    // Script values of the shapes above refer to them through it.
+    Core::ScriptAnchor scriptAnchor;
 
     DynamicCollisionLineSegment() = default;
     DynamicCollisionLineSegment(const DynamicCollisionLineSegment&) = delete;
@@ -135,6 +139,10 @@ public:
 // What the two static elements share: a shape of their kind, an id drawn from
 // a process-wide counter of their class, a user id, a collision group and the
 // mark the layer pass sets once an element is handled for an object.
+// A layer holds static elements of a kind in slots 1 to 2999, so a loaded id
+// counter (the next id) lies in 1 to 3000.
+constexpr int32_t kMaxStaticElementCounter = 3000;
+
 template <class Derived, class Shape, int32_t Kind>
 class StaticCollisionElement : public MainCollisionObject, public Core::Base {
 public:
@@ -171,7 +179,8 @@ public:
 
     void Save(Core::File& file) const;
     // Reads into a freshly constructed element and sets the class's counter to
-    // the stored value. False when the stream ran out or holds another kind.
+    // the stored value when it lies in 1 to kMaxStaticElementCounter. False
+    // when the stream ran out or holds another kind.
     bool Load(Core::File& file);
 
 protected:
@@ -197,6 +206,9 @@ protected:
 
 private:
     const Derived& Self() const { return static_cast<const Derived&>(*this); }
+    static Shape* ResolveShape(void* owner, size_t);
+    // The shape as a script value that refers to it.
+    void PushShapeReference(lua_State* state);
 
     static int32_t nextId;
 
@@ -206,6 +218,7 @@ private:
     uint32_t userId = 0;
     uint8_t zCollision = 0;
     uint8_t visited = 0;
+    Core::ScriptAnchor scriptAnchor;
 };
 
 template <class Derived, class Shape, int32_t Kind>

@@ -74,15 +74,21 @@ int SetFloatProperty(lua_State* state) {
     return self ? LuaPropertySetFloat(state, &(self->*Member)) : 0;
 }
 
-// A shape member of T read as a script value of the shape's class (its own
-// copy), and assigned from one: the values are copied into the member, and
-// anything but a value of the shape's class is ignored.
+template <class T, class Shape, Shape T::*Member>
+Shape* ResolveShapeMember(void* owner, size_t) {
+    return &(static_cast<T*>(owner)->*Member);
+}
+
+// A shape member of T read as a script value of the shape's class that
+// refers to the member (through T's scriptAnchor, so it reads as gone once
+// the object is), and assigned from one: the values are copied into the
+// member, and anything but a value of the shape's class is ignored.
 template <class T, class Shape, Shape T::*Member>
 int GetShapeProperty(lua_State* state) {
     T* self = ToScriptObject<T>(state, 1);
     if (!self)
         return 0;
-    (self->*Member).PushToScript(state);
+    Math::PushScriptReference<Shape>(state, self->scriptAnchor, self, &ResolveShapeMember<T, Shape, Member>);
     return 1;
 }
 

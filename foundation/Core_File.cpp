@@ -134,28 +134,33 @@ Object* File::ReadObject() {
             return nullptr;
         return const_cast<Object*>(object);
     }
+    // Each level of nesting costs stack: a damaged or hostile stream must not
+    // be able to exhaust it.
+    if (nesting >= kMaxObjectNesting) {
+        SetFailed();
+        return nullptr;
+    }
     Object* object = ClassRegistry::CreateObject(className.c_str());
     objects.emplace_back(identifier, object);
-    if (object)
+    if (object) {
+        ++nesting;
         object->Load(*this);
+        --nesting;
+    }
     lastCreated = object;
     return object;
 }
 
-void File::DiscardRejected(Object* object) {
-    if (object != lastCreated || object->GetReferenceCount() != 0)
-        return;
-    // Nobody else can hold it yet: later back references to it read as null.
-    for (auto& entry : objects)
-        if (entry.second == object)
-            entry.second = nullptr;
+void File::KeepUntilClosed(Object* object) {
+    if (object && object == lastCreated && object->GetReferenceCount() == 0)
+        keptUntilClosed.emplace_back(object);
     lastCreated = nullptr;
-    delete object;
 }
 
 void File::ResetObjectTable() {
     objects.clear();
     objectCounter = 0;
+    keptUntilClosed.clear();
 }
 
 File& operator<<(File& file, const Object* object) {

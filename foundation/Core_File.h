@@ -10,6 +10,7 @@
 //            in the stream its own Save data (later occurrences stop there)
 //   list     uint32 count, then that many objects
 // Identifiers count from 1 in order of first occurrence within one stream.
+// Objects nest at most kMaxObjectNesting deep; a deeper stream fails.
 
 #include <cstdint>
 #include <cstring>
@@ -27,7 +28,7 @@ namespace Core {
 class File {
 public:
     File() = default;
-    virtual ~File() = default;
+    virtual ~File() { ResetObjectTable(); }
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
@@ -54,22 +55,31 @@ public:
         Object* object = ReadObject();
         T* typed = dynamic_cast<T*>(object);
         if (object && !typed)
-            DiscardRejected(object);
+            KeepUntilClosed(object);
         return typed;
     }
 
+    // Holds an object that the last read created and that nobody owns until
+    // the stream closes. The table may still lead to it, and objects it read
+    // may be referred to again, so it must not die before the stream does.
+    void KeepUntilClosed(Object* object);
+
+    // How deep objects may nest in a stream: every level is a ReadObject and a
+    // Load on the stack.
+    static constexpr int32_t kMaxObjectNesting = 2000;
+
 protected:
+    // Forgets the identifiers and releases what the stream was keeping.
     void ResetObjectTable();
 
 private:
     bool ReadStringBytes(std::vector<char>& bytes);
 
-    // Deletes an object of the wrong class that the last read created.
-    void DiscardRejected(Object* object);
-
     std::vector<std::pair<int32_t, const Object*>> objects;
     int32_t objectCounter = 0;
     Object* lastCreated = nullptr;
+    int32_t nesting = 0;
+    std::vector<SmartPointer<Object>> keptUntilClosed;
 };
 
 // Scalars in their fixed little-endian widths.

@@ -3,6 +3,9 @@
 // table into a class metatable, checked access to script arguments, and the
 // property and value helpers of the script-facing classes.
 
+#include <cstddef>
+#include <memory>
+
 #include <lua5.1/lua.hpp>
 
 #include "Core_Memory.h"
@@ -39,6 +42,60 @@ T* ToScriptObject(lua_State* state, int index, const char* scriptName) {
 // that the arguments start at position 1. Null when the call was malformed.
 void* TakeScriptSelf(lua_State* state);
 
+// Lets script values refer to values an engine object owns. The owner keeps
+// an anchor; once the owner is gone, every reference made through its anchor
+// reads as gone. A copied owner gets an anchor of its own.
+class ScriptAnchor {
+public:
+    ScriptAnchor() : alive(std::make_shared<bool>(true)) {}
+    ScriptAnchor(const ScriptAnchor&) : ScriptAnchor() {}
+    ScriptAnchor& operator=(const ScriptAnchor&) { return *this; }
+    ~ScriptAnchor() { *alive = false; }
+
+    std::shared_ptr<const bool> GetToken() const { return alive; }
+
+private:
+    std::shared_ptr<bool> alive;
+};
+
+// The userdata of a value class: the script's own copy, or a reference to a
+// value that an engine object owns. A reference is resolved through its owner
+// each time it is used, so a value the owner no longer holds, or an owner that
+// is gone, reads as null instead of pointing into freed memory.
+template <class T>
+class ScriptValueBlock {
+public:
+    // The owner's value at the index, or null when it holds none there.
+    using Resolver = T* (*)(void* owner, size_t index);
+
+    explicit ScriptValueBlock(const T& copy) : value(copy) {}
+    ScriptValueBlock(const ScriptAnchor& anchor, void* owner, Resolver resolve, size_t index)
+        : ownerAlive(anchor.GetToken()), owner(owner), resolve(resolve), index(index) {}
+
+    T* Get() {
+        if (!resolve)
+            return &value;
+        return *ownerAlive ? resolve(owner, index) : nullptr;
+    }
+
+    // What the collector calls: the block lets go of its owner. Safe to call
+    // more than once, as a script can call __gc by hand.
+    void Release() {
+        if (resolve) {
+            ownerAlive.reset();
+            resolve = nullptr;
+            owner = nullptr;
+        }
+    }
+
+private:
+    T value{};
+    std::shared_ptr<const bool> ownerAlive;
+    void* owner = nullptr;
+    Resolver resolve = nullptr;
+    size_t index = 0;
+};
+
 }  // namespace Core
 
 // Adapters from a member or plain function to a table entry's function.
@@ -64,7 +121,8 @@ int ScriptFunction(lua_State* state) {
 template <class T, int (T::*Method)(lua_State*)>
 int ScriptValueMethod(lua_State* state) {
     void* block = Core::TakeScriptSelf(state);
-    return block ? (static_cast<T*>(block)->*Method)(state) : 0;
+    T* self = block ? static_cast<Core::ScriptValueBlock<T>*>(block)->Get() : nullptr;
+    return self ? (self->*Method)(state) : 0;
 }
 
 // Property helpers: the value to store is at stack position 3.

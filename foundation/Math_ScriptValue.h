@@ -1,7 +1,8 @@
 #pragma once
 // How the mathematics' value classes live in scripts: each script value is a
-// full userdata holding its own copy, with the class's metatable and a __gc
-// that ends it. Nothing a script keeps points into engine memory. Also the
+// full userdata (a Core::ScriptValueBlock) holding its own copy, or referring
+// to a shape an engine object owns through that object's anchor, with the
+// class's metatable and a __gc that ends it. Also the
 // method table entries the classes share: field getters and setters, and
 // queries that test one script value and push what the test gives.
 
@@ -37,26 +38,43 @@ inline float CheckedNumberField(lua_State* state, int table, const char* field) 
 }
 
 // T names its metatable in T::kScriptName.
-template <class T>
-void PushScriptValue(lua_State* state, const T& value) {
-    void* block = lua_newuserdata(state, sizeof(T));
-    ::new (block) T(value);
+template <class T, class... Arguments>
+void PushScriptBlock(lua_State* state, const Arguments&... arguments) {
+    void* block = lua_newuserdata(state, sizeof(Core::ScriptValueBlock<T>));
+    ::new (block) Core::ScriptValueBlock<T>(arguments...);
     lua_getfield(state, LUA_REGISTRYINDEX, T::kScriptName);
     lua_setmetatable(state, -2);
 }
 
-// The value at the index, or null when it is not a script value of class T.
+// A script value of its own, a copy of the value.
+template <class T>
+void PushScriptValue(lua_State* state, const T& value) {
+    PushScriptBlock<T>(state, value);
+}
+
+// A script value that refers to a value the owner holds: what the script
+// changes, changes the owner's; once the owner is gone (or resolves the index
+// to null), methods called on it do nothing and it is no argument.
+template <class T>
+void PushScriptReference(lua_State* state, const Core::ScriptAnchor& anchor, void* owner,
+                         typename Core::ScriptValueBlock<T>::Resolver resolve, size_t index = 0) {
+    PushScriptBlock<T>(state, anchor, owner, resolve, index);
+}
+
+// The value at the index, or null when it is not a script value of class T
+// (or refers to a value that is gone).
 template <class T>
 T* ToScriptValue(lua_State* state, int index) {
-    return static_cast<T*>(Core::ToScriptUserData(state, index, T::kScriptName));
+    void* block = Core::ToScriptUserData(state, index, T::kScriptName);
+    return block ? static_cast<Core::ScriptValueBlock<T>*>(block)->Get() : nullptr;
 }
 
 // The __gc of a value class; ignores anything but its own values, as a
 // script can reach the metamethod and call it by hand.
 template <class T>
 int CollectScriptValue(lua_State* state) {
-    if (T* value = ToScriptValue<T>(state, 1))
-        value->~T();
+    if (void* block = Core::ToScriptUserData(state, 1, T::kScriptName))
+        static_cast<Core::ScriptValueBlock<T>*>(block)->Release();
     return 0;
 }
 
@@ -123,7 +141,8 @@ struct MemberOwner<Field T::*> {
 // The value a method of class T was called on (see Core::TakeScriptSelf).
 template <class T>
 T* TakeScriptValueSelf(lua_State* state) {
-    return static_cast<T*>(Core::TakeScriptSelf(state));
+    void* block = Core::TakeScriptSelf(state);
+    return block ? static_cast<Core::ScriptValueBlock<T>*>(block)->Get() : nullptr;
 }
 
 // Method table entries for a value class's field: the getter pushes it, the

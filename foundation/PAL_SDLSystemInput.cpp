@@ -11,8 +11,8 @@ struct ScancodeMapping {
 };
 
 // Letters and digits follow in runs and are mapped in code; this table holds
-// every other key with a virtual key. The numeric pad always gives its
-// number keys: the keyboard reads Num Lock itself.
+// every other key with a virtual key. The numeric pad gives its number keys
+// here; with Num Lock off the table below takes their place.
 constexpr ScancodeMapping kScancodeMappings[] = {
     {SDL_SCANCODE_RETURN, 0x0D},       {SDL_SCANCODE_ESCAPE, 0x1B},       {SDL_SCANCODE_BACKSPACE, 0x08},
     {SDL_SCANCODE_TAB, 0x09},          {SDL_SCANCODE_SPACE, 0x20},        {SDL_SCANCODE_MINUS, 0xBD},
@@ -43,6 +43,15 @@ constexpr ScancodeMapping kScancodeMappings[] = {
     {SDL_SCANCODE_AC_REFRESH, 0xA8},   {SDL_SCANCODE_AC_BOOKMARKS, 0xAB}, {SDL_SCANCODE_SLEEP, 0x5F},
 };
 
+// The numeric pad with Num Lock off: the navigation keys printed beside the
+// digits, and Clear for 5.
+constexpr ScancodeMapping kKeypadNavigation[] = {
+    {SDL_SCANCODE_KP_0, 0x2D}, {SDL_SCANCODE_KP_1, 0x23}, {SDL_SCANCODE_KP_2, 0x28},
+    {SDL_SCANCODE_KP_3, 0x22}, {SDL_SCANCODE_KP_4, 0x25}, {SDL_SCANCODE_KP_5, 0x0C},
+    {SDL_SCANCODE_KP_6, 0x27}, {SDL_SCANCODE_KP_7, 0x24}, {SDL_SCANCODE_KP_8, 0x26},
+    {SDL_SCANCODE_KP_9, 0x21}, {SDL_SCANCODE_KP_PERIOD, 0x2E},
+};
+
 struct ScancodeTable {
     uint8_t virtualKeys[SDL_NUM_SCANCODES] = {};
 
@@ -68,10 +77,16 @@ SystemInput* g_installedInput = nullptr;
 
 }  // namespace
 
-uint8_t VirtualKeyFromScancode(int scancode) {
+uint8_t VirtualKeyFromScancode(int scancode, bool numLock) {
     static const ScancodeTable table;
     if (scancode < 0 || scancode >= SDL_NUM_SCANCODES)
         return 0;
+    if (!numLock) {
+        for (const ScancodeMapping& mapping : kKeypadNavigation) {
+            if (mapping.scancode == scancode)
+                return mapping.virtualKey;
+        }
+    }
     return table.virtualKeys[scancode];
 }
 
@@ -86,9 +101,29 @@ SDLSystemInput& SDLSystemInput::GetInstance() {
 
 SDLSystemInput::SDLSystemInput() {
     // Until the first event, whatever the system knows.
-    if (SDL_WasInit(SDL_INIT_VIDEO))
-        SDL_GetGlobalMouseState(&cursorX, &cursorY);
+    TakeSystemCursor();
     ReadToggles();
+}
+
+// A cursor outside every window sends no events, so the system cursor is
+// read as well: when it has moved since the last reading, it is the newest
+// position. Events still move the position on their own (pushed events do
+// not move the system cursor).
+void SDLSystemInput::TakeSystemCursor() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return;
+    int x = 0;
+    int y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    // The first reading is the newest position only while no event gave one.
+    const bool moved = systemCursorKnown ? (x != systemCursorX || y != systemCursorY) : !cursorFromEvent;
+    systemCursorKnown = true;
+    systemCursorX = x;
+    systemCursorY = y;
+    if (moved) {
+        cursorX = x;
+        cursorY = y;
+    }
 }
 
 void SDLSystemInput::ReadToggles() {
@@ -104,6 +139,21 @@ void SDLSystemInput::SetCursorFromWindow(uint32_t windowId, int32_t x, int32_t y
         SDL_GetWindowPosition(window, &windowX, &windowY);
     cursorX = windowX + x;
     cursorY = windowY + y;
+    cursorFromEvent = true;
+}
+
+// A key goes up as the virtual key it went down as, even when Num Lock
+// changed in between.
+void SDLSystemInput::SetKey(int scancode, bool down) {
+    static_assert(kScancodeCount == SDL_NUM_SCANCODES, "one entry per scancode");
+    if (scancode < 0 || scancode >= SDL_NUM_SCANCODES)
+        return;
+    uint8_t& pressed = pressedAs[static_cast<size_t>(scancode)];
+    const uint8_t virtualKey = down || pressed == 0 ? VirtualKeyFromScancode(scancode, numLock) : pressed;
+    if (virtualKey == 0)
+        return;
+    keys[virtualKey] = down ? 1 : 0;
+    pressed = down ? virtualKey : 0;
 }
 
 void SDLSystemInput::SetButton(uint8_t sdlButton, bool down) {
@@ -142,11 +192,10 @@ void SDLSystemInput::HandleEvent(const SDL_Event& event) {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (const uint8_t virtualKey = VirtualKeyFromScancode(event.key.keysym.scancode))
-                keys[virtualKey] = event.type == SDL_KEYDOWN ? 1 : 0;
             // The modifiers of a key event tell the toggles as they stand after it.
             capsLock = (event.key.keysym.mod & KMOD_CAPS) != 0;
             numLock = (event.key.keysym.mod & KMOD_NUM) != 0;
+            SetKey(event.key.keysym.scancode, event.type == SDL_KEYDOWN);
             break;
         case SDL_WINDOWEVENT:
             // The toggles may have changed while another window had the keyboard.
@@ -159,13 +208,18 @@ void SDLSystemInput::HandleEvent(const SDL_Event& event) {
 }
 
 void SDLSystemInput::GetCursorPosition(int32_t& x, int32_t& y) {
+    TakeSystemCursor();
     x = cursorX;
     y = cursorY;
 }
 
 void SDLSystemInput::SetCursorPosition(int32_t x, int32_t y) {
-    if (SDL_WasInit(SDL_INIT_VIDEO))
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_WarpMouseGlobal(x, y);
+        systemCursorKnown = true;
+        systemCursorX = x;
+        systemCursorY = y;
+    }
     cursorX = x;
     cursorY = y;
 }

@@ -32,19 +32,31 @@ private:
     // The toggles as SDL last saw them.
     void ReadToggles();
     void SetCursorFromWindow(uint32_t windowId, int32_t x, int32_t y);
+    // The system cursor, when it moved since it was last read.
+    void TakeSystemCursor();
     void SetButton(uint8_t sdlButton, bool down);
+    void SetKey(int scancode, bool down);
 
     int32_t cursorX = 0;
     int32_t cursorY = 0;
+    // The system cursor as last read, in screen coordinates.
+    int systemCursorX = 0;
+    int systemCursorY = 0;
+    bool systemCursorKnown = false;
+    bool cursorFromEvent = false;
     uint32_t buttons = 0;
     // Keys only: buttons and the generic Shift, Control and Alt are derived.
     KeyStates keys{};
+    // The virtual key each held scancode went down as; 0 while it is up.
+    static constexpr size_t kScancodeCount = 512;
+    std::array<uint8_t, kScancodeCount> pressedAs{};
     bool capsLock = false;
     bool numLock = false;
     int32_t cursorShowCount = 0;
 };
 
-// The Windows virtual key of an SDL scancode; 0 for keys without one.
-uint8_t VirtualKeyFromScancode(int scancode);
+// The Windows virtual key of an SDL scancode; 0 for keys without one. With
+// Num Lock off the numeric pad gives the navigation keys.
+uint8_t VirtualKeyFromScancode(int scancode, bool numLock = true);
 
 }  // namespace PAL

@@ -1,12 +1,12 @@
 #include "PAL_Window.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cerrno>
 #include <cstdlib>
 
 #include "PAL_Error.h"
+#include "PAL_Picture.h"
 #include "PAL_Platform.h"
 #include "PAL_SDLSystemInput.h"
 
@@ -197,7 +197,7 @@ void Window::SetTitle(const char* text) {
 
 void Window::SetIcon(const char* path) {
     iconPath = path ? path : "";
-    SDL_Surface* icon = IMG_Load(ResolvePath(iconPath.c_str()).c_str());
+    SDL_Surface* icon = LoadPicture(iconPath.c_str());
     if (!icon)
         return;
     SDL_SetWindowIcon(handle, icon);
@@ -312,8 +312,13 @@ bool PumpMessages() {
     return true;
 }
 
+// A quit request already waiting is not doubled: the application's close
+// callback asks to quit and the window then does too, and a second request
+// left queued would end the next pump at once.
 void PostQuit() {
     InitializeEventQueue();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0)
+        return;
     SDL_Event event{};
     event.type = SDL_QUIT;
     SDL_PushEvent(&event);

@@ -1,24 +1,13 @@
-// Untyped object reads through the class registry from a memory stream: any
-// registered class may be named, with any body.
-#include "Core_File.h"
-#include "Core_Object.h"
-#include "FuzzSupport.h"
+// Object reads through the class registry from a memory stream, untyped and
+// typed: any registered class may be named, with any body.
+#include "ObjectStreamFuzz.h"
 
-#include <cstdint>
-#include <vector>
+QUARROW_FUZZ_SEEDS(ObjectStreamFuzz::WriteSeeds)
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
-    std::vector<Core::SmartPointer<Core::Object>> objects;
-    {
-        Core::MemoryFile file(data, size);
-        while (!file.HasFailed() && file.GetBytesLeft() > 0)
-        {
-            Core::Object* object = file.ReadObject();
-            if (!object)
-                break;
-            objects.emplace_back(object);
-        }
-    }
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0)
+        return 0;
+    Core::MemoryFile file(data + 1, size - 1);
+    ObjectStreamFuzz::ReadFrom(file, data[0]);
     return 0;
 }

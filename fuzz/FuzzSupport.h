@@ -45,6 +45,19 @@ namespace FuzzSupport
         }
     }
 
+    // A seed with a leading byte (a target's choice of reader) before bytes.
+    inline std::vector<std::uint8_t> Prefixed(std::uint8_t first, const std::vector<std::uint8_t>& bytes)
+    {
+        std::vector<std::uint8_t> all(1, first);
+        all.insert(all.end(), bytes.begin(), bytes.end());
+        return all;
+    }
+
+    // Pictures the engine accepts may be 16,384 pixels a side: decoded and
+    // converted, such a picture takes more memory than a fuzz run allows, so
+    // the picture targets leave out inputs that declare more than this.
+    constexpr std::uint64_t kLargestFuzzedPicturePixels = 2048 * 2048;
+
     // The first argument that names a folder: libFuzzer's corpus.
     inline std::string CorpusDirectory(int argc, char** argv)
     {

@@ -8,19 +8,6 @@ namespace Engine {
 
 CORE_DEFINE_CLASS(Group, "Engine::Group", "Engine_Group")
 
-namespace {
-
-// The groups whose Load is running, innermost last. A damaged stream can
-// name one of them as a child of its own descendant; such a child would close
-// a cycle in the tree and is refused.
-std::vector<const Group*> g_loadingGroups;
-
-bool IsLoading(const Node* node) {
-    return std::find(g_loadingGroups.begin(), g_loadingGroups.end(), node) != g_loadingGroups.end();
-}
-
-}  // namespace
-
 Group::Group(const Group& other) : Node(other) {
     children.reserve(other.children.size());
     for (const Core::SmartPointer<Node>& child : other.children) {
@@ -46,21 +33,22 @@ void Group::Save(Core::File& file) const {
         file.WriteObject(child.Get());
 }
 
-// Each child's parent comes from its own stored parent reference, a back
-// reference to this group.
+// The group becomes the parent of each child it takes; in a sound stream
+// that is what the child's own stored parent reference names.
 void Group::Load(Core::File& file) {
     Node::Load(file);
-    g_loadingGroups.push_back(this);
+    LoadingScope loading(this);
     uint32_t count = 0;
     if (Core::ReadListCount(file, count)) {
         for (uint32_t i = 0; i < count && !file.HasFailed(); ++i) {
             Node* child = nullptr;
             Core::ReadObjectReference(file, child);
-            if (child && !IsLoading(child))
+            if (child && !IsLoading(child)) {
+                child->SetParent(this);
                 children.emplace_back(child);
+            }
         }
     }
-    g_loadingGroups.pop_back();
 }
 
 void Group::TraverseWithArgument(void* argument) {

@@ -42,11 +42,34 @@ void Node::Save(Core::File& file) const {
     file << name;
 }
 
+// The stored parent is read but not taken: the group that takes the node as
+// its child becomes its parent, so a parent always holds the node. A parent
+// met first here (the saved node was not a root) belongs to nobody; the
+// stream keeps it until it closes, and the node comes back without a parent.
 void Node::Load(Core::File& file) {
     Math::ReadMatrix4x4(file, worldMatrix);
-    ReadObjectReference(file, parent);
+    {
+        LoadingScope loading(this);
+        Node* storedParent = nullptr;
+        ReadObjectReference(file, storedParent);
+        file.KeepUntilClosed(storedParent);
+    }
     file >> reserved >> updateBoundingVolume >> showBoundingVolume >> visible >> hudObject;
     file >> name;
+}
+
+namespace {
+
+thread_local std::vector<const Node*> t_loadingNodes;
+
+}  // namespace
+
+Node::LoadingScope::LoadingScope(const Node* node) { t_loadingNodes.push_back(node); }
+
+Node::LoadingScope::~LoadingScope() { t_loadingNodes.pop_back(); }
+
+bool Node::IsLoading(const Node* node) {
+    return std::find(t_loadingNodes.begin(), t_loadingNodes.end(), node) != t_loadingNodes.end();
 }
 
 Core::SmartPointer<Node> Node::FindByName(const Core::String& searched) {

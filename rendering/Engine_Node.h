@@ -119,6 +119,18 @@ protected:
     // Submits the bounding volume's debug box with the effect.
     void SubmitDebugBox(Renderer::Effect* effect);
 
+    // Marks a node whose Load is running on this thread for as long as the
+    // scope lasts. A damaged stream can name such a node as a child of its own
+    // descendant; taking it would close a cycle in the tree.
+    class LoadingScope {
+    public:
+        explicit LoadingScope(const Node* node);
+        ~LoadingScope();
+        LoadingScope(const LoadingScope&) = delete;
+        LoadingScope& operator=(const LoadingScope&) = delete;
+    };
+    static bool IsLoading(const Node* node);
+
     Math::Matrix4x4 worldMatrix;
     // Not counted: the parent's child list holds this node.
     Node* parent = nullptr;

@@ -1,12 +1,12 @@
 #include "Renderer_Platform.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "PAL_Error.h"
+#include "PAL_Picture.h"
 #include "PAL_Platform.h"
 #include "PAL_Window.h"
 #include "Renderer_DisplayModes.h"
@@ -248,7 +248,7 @@ bool HasCoreSwapControl() { return UsesEGL(); }
 bool HasCoreMultisample() { return UsesEGL(); }
 
 bool DecodePicture(const std::string& path, int32_t& width, int32_t& height, std::vector<uint8_t>& pixels) {
-    SDL_Surface* decoded = IMG_Load(PAL::ResolvePath(path).c_str());
+    SDL_Surface* decoded = PAL::LoadPicture(path.c_str());
     if (!decoded)
         return false;
     // Decoders deliver many layouts; RGBA32 is R, G, B, A bytes in memory.

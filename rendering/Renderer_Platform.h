@@ -65,7 +65,8 @@ bool HasCoreMultisample();
 // failure without one is given one.
 void ReportFailure(bool failed);
 
-// Decodes a PNG, BMP or JPEG file into RGBA bytes, top row first.
+// Decodes a PNG, BMP or JPEG file (told by its first bytes, at most
+// PAL::kLargestPictureSide a side) into RGBA bytes, top row first.
 bool DecodePicture(const std::string& path, int32_t& width, int32_t& height, std::vector<uint8_t>& pixels);
 
 }  // namespace Platform

@@ -2,12 +2,15 @@
 # Builds the libFuzzer targets with clang and runs each for the given number
 # of seconds (default 15), first over its regression inputs in
 # fuzz/regressions/<target>/. Corpora grow under build/fuzz/corpus/.
+# QUARROW_FUZZ_JOBS bounds the build jobs and the targets run side by side
+# (default: one per core); further arguments name the targets to run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 seconds=${1:-15}
-jobs=$(nproc)
+shift || true
+jobs=${QUARROW_FUZZ_JOBS:-$(nproc)}
 build=build/fuzz
 export QUARROW_HEADLESS=1 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
@@ -17,11 +20,13 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUARROW_MEMORY_POOL=OFF >/dev/null
 cmake --build "$build" -j"$jobs" --target all
 
-targets=()
-for source in fuzz/*_Fuzz.cpp; do
-  [ -e "$source" ] || continue
-  targets+=("$(basename "$source" .cpp)")
-done
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for source in fuzz/*_Fuzz.cpp; do
+    [ -e "$source" ] || continue
+    targets+=("$(basename "$source" .cpp)")
+  done
+fi
 [ ${#targets[@]} -eq 0 ] && { echo "No fuzz targets."; exit 0; }
 
 run_target() {

@@ -452,9 +452,11 @@ TEST_F(DynamicObjects, StreamRoundTripsByteForByte) {
     EXPECT_EQ(loaded.GetCurrentCircles().size(), 1u);
 }
 
-TEST_F(DynamicObjects, LoadedInterpolationValueAppliesOnlyFromTwoOn) {
+TEST_F(DynamicObjects, LoadedInterpolationValueAppliesOnlyFromTwoToTheBound) {
     const DynamicObject object;
-    for (const auto& [stored, expected] : {std::pair<int32_t, int32_t>{7, 7}, {2, 2}, {1, 20}, {0, 20}, {-4, 20}}) {
+    const int32_t bound = Collision2D::kMaxInterpolationValue;
+    for (const auto& [stored, expected] : {std::pair<int32_t, int32_t>{7, 7}, {2, 2}, {1, 20}, {0, 20}, {-4, 20},
+                                           {bound, bound}, {bound + 1, 20}, {2000000000, 20}}) {
         Collision2D::SetMaximumInterpolationValue(20);
         std::vector<uint8_t> bytes = Saved(object);
         WriteInt(bytes, kMaximumInterpolation, stored);
@@ -464,6 +466,7 @@ TEST_F(DynamicObjects, LoadedInterpolationValueAppliesOnlyFromTwoOn) {
         EXPECT_EQ(Collision2D::GetMaximumInterpolationValue(), expected) << stored;
     }
     EXPECT_FALSE(Collision2D::SetMaximumInterpolationValue(1));
+    EXPECT_FALSE(Collision2D::SetMaximumInterpolationValue(bound + 1));
 }
 
 TEST_F(DynamicObjects, HostileRecordsFailTheLoad) {
@@ -620,6 +623,25 @@ TEST_F(DynamicObjectScripts, FrameListsReachTheScript) {
     EXPECT_EQ(lua.Number("bx"), 3);
     EXPECT_EQ(lua.Number("wx"), 7);
     EXPECT_EQ(lua.Number("hot"), 8);
+}
+
+// Member shapes and world shapes reach the script as references: what the
+// script changes is the element's or the object's own shape.
+TEST_F(DynamicObjectScripts, ShapesHandedOutReferToTheirOwners) {
+    lua.Run("object:AddCollisionData(actor)");
+    object.PrepareUpdate();
+    lua.Run("element = object:GetCircles()[1]; element.circleNoFlip:SetRadius(11)"
+            "; world = object:GetCurrentCircles()[1]; world:SetRadius(13)"
+            "; segment = object:GetCurrentLineSegments()[1]; segment:SetPointB({X = 30, Y = 40})");
+    EXPECT_EQ(frame->GetCircles()[0]->circleNoFlip.radius, 11.0f);
+    EXPECT_EQ(object.GetCurrentCircles()[0].radius, 13.0f);
+    EXPECT_EQ(object.GetCurrentLineSegments()[0].pointB.x, 30.0f);
+
+    // The object drops its shapes: the script's references read as gone.
+    object.ReleaseCollisionData();
+    lua.Run("r = world:GetRadius(); b = segment:GetPointB()");
+    EXPECT_TRUE(lua.IsNil("r"));
+    EXPECT_TRUE(lua.IsNil("b"));
 }
 
 TEST_F(DynamicObjectScripts, RectanglesHandedOutOutliveTheObject) {

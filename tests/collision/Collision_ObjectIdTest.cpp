@@ -105,6 +105,28 @@ TEST_F(StaticElements, StreamsHoldTheCounterAndLoadingRestoresIt) {
     EXPECT_EQ(CollisionTest::Bytes(again), CollisionTest::Bytes(file));
 }
 
+// A loaded counter outside 1 to 3000 (the next id after slot 2999) would
+// overflow or hand out negative or repeated ids; the running one is kept.
+TEST_F(StaticElements, LoadedCounterIsTakenOnlyInsideItsRange) {
+    constexpr size_t kCounterOffset = 4 + 16;
+    StaticCollisionLineSegment segment;
+    segment.SetLineSegment(Math::LineSegment2D({0, 0}, {10, 5}));
+    Core::MemoryFile file;
+    segment.Save(file);
+    for (const auto& [stored, taken] : {std::pair<int32_t, bool>{1, true}, {3000, true}, {3001, false},
+                                        {0, false}, {-5, false}, {INT32_MAX, false}}) {
+        std::vector<uint8_t> bytes = CollisionTest::Bytes(file);
+        for (size_t i = 0; i < 4; ++i)
+            bytes[kCounterOffset + i] = static_cast<uint8_t>(static_cast<uint32_t>(stored) >> (8 * i));
+        StaticCollisionLineSegment::ResetIdCounter();
+        StaticCollisionLineSegment loaded;  // takes id 1, counter now 2
+        Core::MemoryFile input = CollisionTest::Reader(bytes);
+        ASSERT_TRUE(loaded.Load(input)) << stored;
+        EXPECT_EQ(StaticCollisionLineSegment::GetIdCounter(), taken ? stored : 2) << stored;
+        EXPECT_GT(StaticCollisionLineSegment().GetId(), 0) << stored;
+    }
+}
+
 TEST_F(StaticElements, SegmentRecordIsThirtyFourBytes) {
     StaticCollisionLineSegment segment;
     segment.SetLineSegment(Math::LineSegment2D({0, 0}, {10, 5}));
@@ -178,7 +200,7 @@ TEST_F(StaticElements, ScriptIdIsTheElementsId) {
     EXPECT_EQ(lua.Number("segmentId"), 1);
 }
 
-TEST_F(StaticElements, ScriptShapesAreCopiedInAndOut) {
+TEST_F(StaticElements, ScriptShapesAreCopiedInAndReferredToOut) {
     CollisionTest::ScriptState lua;
     StaticCollisionCircle circle;
     lua.SetObject("element", &circle);
@@ -190,11 +212,34 @@ TEST_F(StaticElements, ScriptShapesAreCopiedInAndOut) {
     // Setting twice neither leaks nor frees what the script holds.
     lua.Run("element:SetCircle(Circle2D.New({X = 1, Y = 1}, 2)); shape = nil; collectgarbage()");
     EXPECT_EQ(circle.GetCircle()->radius, 2.0f);
+    // What the element hands out refers to its own circle.
     lua.Run("got = element:GetCircle(); r = got:GetRadius(); got:SetRadius(9)");
     EXPECT_EQ(lua.Number("r"), 2);
-    EXPECT_EQ(circle.GetCircle()->radius, 2.0f);
+    EXPECT_EQ(circle.GetCircle()->radius, 9.0f);
     lua.Run("element.circle = Circle2D.New({X = 0, Y = 0}, 11); viaProperty = element.circle:GetRadius()");
     EXPECT_EQ(lua.Number("viaProperty"), 11);
+    lua.Run("element.circle:SetRadius(12)");
+    EXPECT_EQ(circle.GetCircle()->radius, 12.0f);
+}
+
+// A script may keep a member shape longer than its element lives: once the
+// element is gone, the value answers nothing and is no argument.
+TEST_F(StaticElements, ScriptShapesOfAGoneElementAreRefused) {
+    CollisionTest::ScriptState lua;
+    auto* doomed = new StaticCollisionLineSegment();
+    doomed->SetLineSegment(Math::LineSegment2D({1, 2}, {3, 4}));
+    StaticCollisionLineSegment survivor;
+    survivor.SetLineSegment(Math::LineSegment2D({5, 5}, {6, 6}));
+    lua.SetObject("doomed", doomed);
+    lua.SetObject("survivor", &survivor);
+    lua.Run("kept = doomed.lineSegment; method = doomed:GetLineSegment(); before = kept:GetPointA().X");
+    EXPECT_EQ(lua.Number("before"), 1);
+    delete doomed;
+    lua.Run("after = kept:GetPointA(); n = select('#', method:GetPointB()); survivor:SetLineSegment(kept)"
+            "; survivor.lineSegment = method; kept:SetPointA({X = 9, Y = 9}); collectgarbage()");
+    EXPECT_TRUE(lua.IsNil("after"));
+    EXPECT_EQ(lua.Number("n"), 0);
+    EXPECT_EQ(survivor.GetLineSegment()->pointA.x, 5.0f);
 }
 
 TEST_F(StaticElements, ScriptShapeArgumentsOfAnotherKindAreIgnored) {

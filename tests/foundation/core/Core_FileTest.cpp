@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -238,10 +239,56 @@ TEST(HostileStream, TypedReadOfAnotherClassIsNull) {
     Core::SmartPointer<StreamNode> node;
     in >> node;
     EXPECT_FALSE(node);
-    // The rejected object is gone: its back reference reads as null too.
+    // Its back reference is refused as well.
     StreamNode* again = nullptr;
     Core::ReadObjectReference(in, again);
     EXPECT_EQ(again, nullptr);
+}
+
+// A refused object may have read objects of its own that the stream refers
+// to again later: they stay alive until the stream closes.
+TEST(HostileStream, ObjectsReadByARefusedObjectOutliveTheRefusal) {
+    Core::SmartPointer<StreamNode> child(new StreamNode());
+    child->value = 2;
+    Core::SmartPointer<StreamNode> parent(new StreamNode());
+    parent->next = child;
+    Core::MemoryFile file;
+    file << parent << child;
+    Core::MemoryFile in(file.GetData(), file.GetSize());
+    Core::SmartPointer<OtherNode> refused;
+    Core::SmartPointer<StreamNode> again;
+    in >> refused >> again;
+    EXPECT_FALSE(refused);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->value, 2);
+    EXPECT_EQ(again->loads, 1);
+}
+
+// A chain of nodes written by hand, each the next of the one before.
+Bytes NodeChain(int32_t length) {
+    Bytes bytes;
+    for (int32_t id = 1; id <= length; ++id) {
+        Core::MemoryFile header;
+        header << uint8_t(1) << std::string("Test::StreamNode") << id << id;
+        bytes.insert(bytes.end(), header.GetData(), header.GetData() + header.GetSize());
+    }
+    bytes.push_back(0);
+    return bytes;
+}
+
+TEST(HostileStream, NestingIsBounded) {
+    for (const auto& [length, whole] : {std::pair<int32_t, bool>{Core::File::kMaxObjectNesting, true},
+                                        {Core::File::kMaxObjectNesting + 1, false}, {60000, false}}) {
+        const Bytes bytes = NodeChain(length);
+        Core::MemoryFile in(bytes.data(), bytes.size());
+        Core::SmartPointer<StreamNode> first;
+        in >> first;
+        EXPECT_EQ(in.HasFailed(), !whole) << length;
+        int32_t depth = 0;
+        for (const StreamNode* node = first; node; node = node->next)
+            ++depth;
+        EXPECT_EQ(depth, std::min(length, Core::File::kMaxObjectNesting)) << length;
+    }
 }
 
 TEST(HostileStream, UnknownClassReadsAsNull) {

@@ -125,6 +125,39 @@ TEST(SDLSystemInput, KeyEventsSetTheirKeysAndTheGenericModifiers) {
     EXPECT_EQ(ReadKeys(), before);
 }
 
+// With Num Lock off the numeric pad is a second set of navigation keys.
+TEST(SDLSystemInput, KeypadFollowsNumLock) {
+    struct Case {
+        SDL_Scancode scancode;
+        uint8_t withNumLock;
+        uint8_t withoutNumLock;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_KP_0, 0x60, 0x2D}, {SDL_SCANCODE_KP_1, 0x61, 0x23}, {SDL_SCANCODE_KP_2, 0x62, 0x28},
+        {SDL_SCANCODE_KP_3, 0x63, 0x22}, {SDL_SCANCODE_KP_4, 0x64, 0x25}, {SDL_SCANCODE_KP_5, 0x65, 0x0C},
+        {SDL_SCANCODE_KP_6, 0x66, 0x27}, {SDL_SCANCODE_KP_7, 0x67, 0x24}, {SDL_SCANCODE_KP_8, 0x68, 0x26},
+        {SDL_SCANCODE_KP_9, 0x69, 0x21}, {SDL_SCANCODE_KP_PERIOD, 0x6E, 0x2E}, {SDL_SCANCODE_KP_ENTER, 0x0D, 0x0D},
+        {SDL_SCANCODE_KP_PLUS, 0x6B, 0x6B},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PAL::VirtualKeyFromScancode(c.scancode, true), c.withNumLock) << int(c.scancode);
+        EXPECT_EQ(PAL::VirtualKeyFromScancode(c.scancode, false), c.withoutNumLock) << int(c.scancode);
+    }
+
+    // Keypad 8 without Num Lock reaches the engine as Up; it goes up as what
+    // it went down as, though Num Lock came on in between.
+    SDLSystemInput& input = SDLSystemInput::GetInstance();
+    Core::SmartPointer<Input::Keyboard> keyboard = Input::KeyboardImp::Create();
+    keyboard->ClearReleaseLatch();
+    input.HandleEvent(KeyEvent(SDL_SCANCODE_KP_8, true, KMOD_NONE));
+    keyboard->Update();
+    EXPECT_TRUE(keyboard->IsPressed(Input::kKeyUp));
+    EXPECT_FALSE(keyboard->IsPressed(Input::kKeyNumPad0 + 8));
+    input.HandleEvent(KeyEvent(SDL_SCANCODE_KP_8, false, KMOD_NUM));
+    EXPECT_EQ(ReadKeys()[0x26], 0);
+    EXPECT_EQ(ReadKeys()[0x68], 0);
+}
+
 TEST(SDLSystemInput, TogglesFollowTheModifiersOfKeyEvents) {
     SDLSystemInput& input = SDLSystemInput::GetInstance();
     input.HandleEvent(KeyEvent(SDL_SCANCODE_CAPSLOCK, true, KMOD_CAPS));

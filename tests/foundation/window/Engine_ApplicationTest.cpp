@@ -171,9 +171,10 @@ TEST_F(WindowedApplicationTest, ClosingTheWindowEndsTheLoopOnce) {
     EXPECT_EQ(g_windowX, area.x + x);
     EXPECT_EQ(g_windowY, area.y + y);
 
-    // The callback's quit and the window's own were both posted: one is left.
+    // The callback's quit request and the window's own make one quit: none
+    // is left to end a later pump.
     SDL_Event events[4];
-    EXPECT_EQ(SDL_PeepEvents(events, 4, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT), 1);
+    EXPECT_EQ(SDL_PeepEvents(events, 4, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT), 0);
 }
 
 }  // namespace

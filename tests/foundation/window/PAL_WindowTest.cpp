@@ -304,6 +304,13 @@ TEST_F(WindowTest, CloseQuitsUnlessVetoed) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"close?", "close?"}));
     // The window outlives the close.
     EXPECT_NE(window.GetHandle(), nullptr);
+
+    // A callback that asks to quit itself, as the application's does: one
+    // close is still one quit, and the next pump runs on.
+    window.GetCallbacks().close = [](Window*, uint8_t*) { PAL::PostQuit(); };
+    PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
+    EXPECT_FALSE(PAL::PumpMessages());
+    EXPECT_TRUE(PAL::PumpMessages());
 }
 
 TEST_F(WindowTest, PumpStopsAtTheQuitAndLeavesWhatFollowsQueued) {
@@ -435,6 +442,41 @@ TEST_F(WindowTest, MouseFollowsPumpedEventsInTheClientArea) {
     press.type = SDL_MOUSEBUTTONUP;
     SDL_PushEvent(&press);
     PAL::PumpMessages();
+}
+
+// A cursor that leaves the window sends it no events; the system cursor is
+// still the position, clamped to the client area and outside it.
+TEST_F(WindowTest, CursorLeftOfTheWindowIsClampedAndOutside) {
+    Window window(320, 240);
+    ASSERT_NE(window.GetHandle(), nullptr);
+    int windowX = 0;
+    int windowY = 0;
+    SDL_GetWindowPosition(window.GetHandle(), &windowX, &windowY);
+    ASSERT_GE(windowX, 30);
+
+    Core::SmartPointer<Input::Mouse> mouse = Input::MouseImp::Create();
+    mouse->SetWindow(window.GetHandle());
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = SDL_GetWindowID(window.GetHandle());
+    motion.motion.x = 319;
+    motion.motion.y = 0;
+    SDL_PushEvent(&motion);
+    ASSERT_TRUE(PAL::PumpMessages());
+    mouse->Update();
+    mouse->Update();
+    ASSERT_TRUE(mouse->IsInWindow());
+
+    SDL_WarpMouseGlobal(windowX - 30, windowY + 100);
+    ASSERT_TRUE(PAL::PumpMessages());
+    mouse->Update();
+    mouse->Update();
+    int32_t clientX = -1;
+    int32_t clientY = -1;
+    mouse->GetPositionXY(clientX, clientY);
+    EXPECT_EQ(clientX, 0);
+    EXPECT_EQ(clientY, 139);
+    EXPECT_FALSE(mouse->IsInWindow());
 }
 
 }  // namespace

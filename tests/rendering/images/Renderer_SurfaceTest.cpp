@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "PAL_Picture.h"
 #include "PictureFiles.h"
 #include "Renderer_Picture.h"
 #include "Renderer_Surface.h"
@@ -260,6 +264,77 @@ TEST_F(SurfaceFileTest, DamagedPictureFallsBackToTheRawReaderAndThePattern) {
     Surface surface(1, 1, 0);
     EXPECT_FALSE(surface.LoadImage(path.c_str()));
     EXPECT_TRUE(IsTestPattern(Surface(path.c_str())));
+}
+
+// The header reader agrees with the encoders on format and size.
+TEST_F(SurfaceFileTest, PictureHeadersDeclareTheirFormatAndSize) {
+    for (const auto& [kind, format] : {std::pair{PictureKind::kPng, PAL::PictureFormat::kPNG},
+                                       std::pair{PictureKind::kBmp, PAL::PictureFormat::kBMP},
+                                       std::pair{PictureKind::kJpeg, PAL::PictureFormat::kJPEG}}) {
+        PictureData data(5, 3);
+        data.Fill(10, 20, 30, 255);
+        const std::string path = folder.File("header.picture");
+        ASSERT_TRUE(WritePicture(path, data, kind));
+        std::ifstream file(path, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        PAL::PictureHeader header;
+        ASSERT_TRUE(PAL::ReadPictureHeader(bytes.data(), bytes.size(), header)) << int(format);
+        EXPECT_EQ(header.format, format);
+        EXPECT_EQ(header.width, 5);
+        EXPECT_EQ(header.height, 3);
+    }
+}
+
+// Only PNG, BMP and JPEG contents are decoded, whatever the name says, and
+// only up to 16,384 pixels a side, checked before decoding. A refused picture
+// is a missing one: the test pattern.
+TEST_F(SurfaceFileTest, RefusedPicturesGiveTheTestPattern) {
+    const auto bigEndian = [](uint32_t value) {
+        return std::vector<uint8_t>{uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value)};
+    };
+    const auto png = [&](uint32_t width, uint32_t height) {
+        std::vector<uint8_t> bytes = {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+        for (uint32_t value : {width, height}) {
+            const std::vector<uint8_t> field = bigEndian(value);
+            bytes.insert(bytes.end(), field.begin(), field.end());
+        }
+        bytes.insert(bytes.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});
+        return bytes;
+    };
+    // A 32-byte BMP header of 100,000 × 100,000 pixels and no pixels.
+    std::vector<uint8_t> bmp = {'B', 'M', 32, 0, 0, 0, 0, 0, 0, 0, 32, 0, 0, 0, 40, 0, 0, 0};
+    RenderingTest::AppendInt32(bmp, 100000);
+    RenderingTest::AppendInt32(bmp, 100000);
+    bmp.insert(bmp.end(), {1, 0, 32, 0, 0, 0});
+    // A JPEG frame header of 20,000 × 1.
+    const std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 8, 0, 1, 0x4E, 0x20, 1, 1, 0x11, 0, 0xFF, 0xD9};
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>";
+    const std::string gif = "GIF89a\x04\x00\x04\x00\x00\x00\x00;";
+    const std::pair<const char*, std::vector<uint8_t>> cases[] = {
+        {"svg", std::vector<uint8_t>(svg.begin(), svg.end())},
+        {"gif", std::vector<uint8_t>(gif.begin(), gif.end())},
+        {"wide png", png(16385, 1)},
+        {"tall png", png(1, 0x80000000u)},
+        {"empty png", png(0, 4)},
+        {"huge bmp", bmp},
+        {"wide jpeg", jpeg},
+    };
+    for (const auto& [name, bytes] : cases) {
+        const std::string path = folder.File("refused.png");
+        WriteBytes(path, bytes);
+        Surface surface(1, 1, 0);
+        EXPECT_FALSE(surface.LoadImage(path.c_str())) << name;
+        EXPECT_TRUE(IsTestPattern(Surface(path.c_str()))) << name;
+    }
+
+    // A BMP's own bytes under a PNG name are decoded as the BMP they are.
+    PictureData data(2, 2);
+    data.Fill(0, 0, 255, 255);
+    const std::string path = folder.File("really-a-bitmap.png");
+    ASSERT_TRUE(WritePicture(path, data, PictureKind::kBmp));
+    Surface surface(1, 1, 0);
+    ASSERT_TRUE(surface.LoadImage(path.c_str()));
+    EXPECT_EQ(SurfacePixel(surface, 1, 1), (Rgba{0, 0, 255, 255}));
 }
 
 TEST_F(SurfaceFileTest, BackslashPathsReachTheFile) {

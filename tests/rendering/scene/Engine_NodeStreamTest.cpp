@@ -217,4 +217,46 @@ TEST(NodeStream, DamagedStreamsLoadWithoutHarm) {
     EXPECT_EQ(loaded->GetChildCount(), 0);
 }
 
+// Saving a node that is not a root stores the tree above it too. Loading it
+// gives the node and what hangs below it, without a parent; the rest of the
+// tree goes when the stream closes (the leak checker watches).
+TEST(NodeStream, SubtreeLoadsWithoutItsParent) {
+    SavedTree tree;
+    SmartPointer<Group> middle = new Group();
+    middle->SetName("middle");
+    SmartPointer<Node> leaf = new Node();
+    leaf->SetName("leaf");
+    middle->AddChild(leaf);
+    tree.root->AddChild(middle);
+
+    SmartPointer<Group> loaded = dynamic_cast<Group*>(Loaded(Saved(middle)));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GetName(), "middle");
+    EXPECT_EQ(loaded->GetParent(), nullptr);
+    EXPECT_EQ(loaded->GetReferenceCount(), 1);
+    ASSERT_EQ(loaded->GetChildCount(), 1);
+    EXPECT_EQ(loaded->GetChild(0)->GetName(), "leaf");
+    EXPECT_EQ(loaded->GetChild(0)->GetParent(), loaded.Get());
+    loaded->Update(0.0f);
+}
+
+// Each node's stored parent is another new node, 60,000 deep: the stream
+// stops at its nesting bound instead of exhausting the stack.
+TEST(NodeStream, DeepParentChainFailsTheStream) {
+    const Math::Matrix4x4 identity;
+    constexpr int32_t kDepth = 60000;
+    ByteWriter chain;
+    for (int32_t id = 1; id <= kDepth; ++id)
+        chain.Object("Engine::Node", id).Matrix(identity);
+    chain.U8(0);
+    for (int32_t id = kDepth; id >= 1; --id)
+        chain.U8(1).U8(1).U8(0).U8(1).U8(0).Text("n");
+    Core::MemoryFile file(chain.bytes.data(), chain.bytes.size());
+    SmartPointer<Node> loaded = dynamic_cast<Node*>(file.ReadObject());
+    EXPECT_TRUE(file.HasFailed());
+    if (loaded) {
+        EXPECT_EQ(loaded->GetParent(), nullptr);
+    }
+}
+
 }  // namespace
