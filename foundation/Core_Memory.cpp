@@ -139,6 +139,8 @@ void MemoryPool::ReturnBatch(size_t size, void* first, void* last) {
     sizeClass.freeHead = first;
 }
 
+#ifndef QUARROW_NO_MEMORY_POOL
+
 // One thread's free blocks per request size, made on the thread's first
 // request. A plain structure, so that it stays readable while the thread's
 // other objects are destroyed; its guard hands the blocks back when the
@@ -235,6 +237,8 @@ MemoryPool::ThreadCache* CurrentThreadCache() {
 }
 
 }  // namespace
+
+#endif
 
 void* MemoryPool::Allocate(size_t size) {
 #ifdef QUARROW_NO_MEMORY_POOL
