@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "Core_Core.h"
@@ -10,10 +11,12 @@
 namespace {
 
 // Allocates and frees a working set of small blocks, as object churn does.
+// The core is initialised once, before any case runs, so that every thread
+// of every case allocates under the same conditions.
 template <void* (*Allocate)(size_t), void (*Free)(void*, size_t)>
 void AllocateAndFree(benchmark::State& state) {
-    if (state.thread_index() == 0)
-        Core::Initialize();
+    static const bool initialized = (Core::Initialize(), true);
+    benchmark::DoNotOptimize(initialized);
     const size_t size = static_cast<size_t>(state.range(0));
     std::vector<void*> blocks(64);
     for (auto _ : state) {
@@ -24,15 +27,29 @@ void AllocateAndFree(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(blocks.size()));
-    if (state.thread_index() == 0)
-        Core::Shutdown();
 }
 
 void* Malloc(size_t size) { return std::malloc(size); }
 void Release(void* block, size_t) { std::free(block); }
 
-BENCHMARK_TEMPLATE(AllocateAndFree, &Core::PoolAllocate, &Core::PoolFree)->Arg(16)->Arg(64)->Arg(256)->Threads(1)->Threads(4);
-BENCHMARK_TEMPLATE(AllocateAndFree, &Malloc, &Release)->Arg(16)->Arg(64)->Arg(256)->Threads(1)->Threads(4);
+// The pool beside malloc for each size and thread count in turn, so that
+// neither always runs first. A thread is started and joined before any case:
+// glibc's allocator takes a cheaper path while a process has never had a
+// second thread, which would favour whichever case ran first.
+const bool g_allocationCasesRegistered = [] {
+    std::thread([] {}).join();
+    for (const int threads : {1, 4}) {
+        for (const int size : {16, 64, 256}) {
+            benchmark::RegisterBenchmark("PoolAllocateAndFree", &AllocateAndFree<&Core::PoolAllocate, &Core::PoolFree>)
+                ->Arg(size)
+                ->Threads(threads);
+            benchmark::RegisterBenchmark("MallocAndFree", &AllocateAndFree<&Malloc, &Release>)
+                ->Arg(size)
+                ->Threads(threads);
+        }
+    }
+    return true;
+}();
 
 // Object-stream throughput on a memory buffer: mixed scalars and strings.
 void StreamWrite(benchmark::State& state) {

@@ -28,42 +28,56 @@ uint64_t ReadLittleEndian(File& file, size_t width) {
 
 void File::WriteString(const char* text, uint32_t length) {
     *this << length;
-    if (length != 0)
+    if (length == 0)
+        return;
+    if (memory)
+        memory->MemoryFile::Write(text, length);
+    else
         Write(text, length);
 }
 
-bool File::ReadStringBytes(std::vector<char>& bytes) {
+uint32_t File::ReadStringLength() {
     uint32_t length = 0;
     *this >> length;
     if (HasFailed())
-        return false;
-    if (length == 0)
-        return false;
+        return 0;
     // A damaged length must neither wrap nor exhaust memory.
     if (length > GetBytesLeft()) {
         SetFailed();
-        return false;
+        return 0;
     }
-    bytes.assign(static_cast<size_t>(length) + 1, '\0');
-    Read(bytes.data(), length);
-    return !HasFailed();
+    return length;
 }
 
-// The text ends at the first zero byte read, as the stored form is a C string.
-bool File::ReadString(std::string& text) {
-    std::vector<char> bytes;
-    if (!ReadStringBytes(bytes))
+namespace {
+
+// The text ends at the first zero byte read, as the stored form is a C
+// string. A memory file's bytes go straight into the target.
+template <class Text>
+bool ReadText(File& file, MemoryFile* memory, uint32_t length, Text& text) {
+    if (memory) {
+        const char* bytes = memory->TakeBytes(length);
+        text.assign(bytes, strnlen(bytes, length));
+        return true;
+    }
+    std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
+    file.Read(buffer.data(), length);
+    if (file.HasFailed())
         return false;
-    text.assign(bytes.data());
+    text.assign(buffer.data());
     return true;
+}
+
+}  // namespace
+
+bool File::ReadString(std::string& text) {
+    const uint32_t length = ReadStringLength();
+    return length != 0 && ReadText(*this, memory, length, text);
 }
 
 bool File::ReadString(String& text) {
-    std::vector<char> bytes;
-    if (!ReadStringBytes(bytes))
-        return false;
-    text.assign(bytes.data());
-    return true;
+    const uint32_t length = ReadStringLength();
+    return length != 0 && ReadText(*this, memory, length, text);
 }
 
 File& operator<<(File& file, const std::string& text) {
@@ -100,16 +114,40 @@ void File::WriteObject(const Object* object) {
     }
     *this << uint8_t(1);
     const char* className = object->GetClassName();
-    const auto entry = std::find_if(objects.begin(), objects.end(),
-                                    [object](const auto& pair) { return pair.second == object; });
-    if (entry != objects.end()) {
-        *this << className << entry->first;
+    const auto entry = identifiers.find(object);
+    if (entry != identifiers.end()) {
+        *this << className << entry->second;
         return;
     }
     // Entered before its data, so a cycle back to it ends in a back reference.
-    objects.emplace_back(++objectCounter, object);
+    RememberObject(++objectCounter, object);
     *this << className << objectCounter;
     object->Save(*this);
+}
+
+void File::RememberObject(int32_t identifier, const Object* object) {
+    if (object)
+        identifiers.try_emplace(object, identifier);
+    if (objectsById.empty())
+        objectsById.push_back(nullptr);  // Identifiers start at 1.
+    if (identifier >= 1 && static_cast<size_t>(identifier) < objectsById.size())
+        return;
+    if (static_cast<size_t>(identifier) == objectsById.size())
+        objectsById.push_back(object);
+    else
+        sparseObjects.try_emplace(identifier, object);
+}
+
+bool File::FindObject(int32_t identifier, const Object*& object) const {
+    if (identifier >= 1 && static_cast<size_t>(identifier) < objectsById.size()) {
+        object = objectsById[static_cast<size_t>(identifier)];
+        return true;
+    }
+    const auto entry = sparseObjects.find(identifier);
+    if (entry == sparseObjects.end())
+        return false;
+    object = entry->second;
+    return true;
 }
 
 Object* File::ReadObject() {
@@ -125,14 +163,12 @@ Object* File::ReadObject() {
     if (HasFailed())
         return nullptr;
 
-    const auto entry = std::find_if(objects.begin(), objects.end(),
-                                    [identifier](const auto& pair) { return pair.first == identifier; });
-    if (entry != objects.end()) {
+    const Object* known = nullptr;
+    if (FindObject(identifier, known)) {
         // A back reference must name the class it was first read as.
-        const Object* object = entry->second;
-        if (!object || className != object->GetClassName())
+        if (!known || className != known->GetClassName())
             return nullptr;
-        return const_cast<Object*>(object);
+        return const_cast<Object*>(known);
     }
     // Each level of nesting costs stack: a damaged or hostile stream must not
     // be able to exhaust it.
@@ -141,7 +177,7 @@ Object* File::ReadObject() {
         return nullptr;
     }
     Object* object = ClassRegistry::CreateObject(className.c_str());
-    objects.emplace_back(identifier, object);
+    RememberObject(identifier, object);
     if (object) {
         ++nesting;
         object->Load(*this);
@@ -158,7 +194,9 @@ void File::KeepUntilClosed(Object* object) {
 }
 
 void File::ResetObjectTable() {
-    objects.clear();
+    identifiers.clear();
+    objectsById.clear();
+    sparseObjects.clear();
     objectCounter = 0;
     keptUntilClosed.clear();
 }
@@ -239,8 +277,15 @@ void DiskFile::SetFailed() { failed = true; }
 // ---- Memory files ------------------------------------------------------------
 
 MemoryFile::MemoryFile(const void* data, size_t count) {
-    if (data && count)
+    memory = this;
+    if (data && count) {
         buffer.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + count);
+        size = count;
+    }
+}
+
+void MemoryFile::Reserve(size_t more) {
+    buffer.resize(std::max({buffer.size() * 2, size + more, size_t(64)}));
 }
 
 void MemoryFile::Write(const void* data, size_t count) {
@@ -250,10 +295,13 @@ void MemoryFile::Write(const void* data, size_t count) {
     const auto* bytes = static_cast<const uint8_t*>(data);
     if (bytes >= buffer.data() && bytes < buffer.data() + buffer.size()) {
         const std::vector<uint8_t> copy(bytes, bytes + count);
-        buffer.insert(buffer.end(), copy.begin(), copy.end());
-    } else {
-        buffer.insert(buffer.end(), bytes, bytes + count);
+        Write(copy.data(), count);
+        return;
     }
+    if (buffer.size() - size < count)
+        Reserve(count);
+    std::memcpy(buffer.data() + size, bytes, count);
+    size += count;
 }
 
 void MemoryFile::Read(void* destination, size_t count) {
@@ -269,7 +317,7 @@ void MemoryFile::Read(void* destination, size_t count) {
 }
 
 uint64_t MemoryFile::GetBytesLeft() {
-    return readPosition < 0 || static_cast<size_t>(readPosition) > buffer.size() ? 0 : buffer.size() - readPosition;
+    return readPosition < 0 || static_cast<size_t>(readPosition) > size ? 0 : size - readPosition;
 }
 
 // ---- Paths -------------------------------------------------------------------

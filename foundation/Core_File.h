@@ -17,6 +17,7 @@
 #include <fstream>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,8 @@
 #include "Core_Object.h"
 
 namespace Core {
+
+class MemoryFile;
 
 class File {
 public:
@@ -68,14 +71,34 @@ public:
     // Load on the stack.
     static constexpr int32_t kMaxObjectNesting = 2000;
 
+    // Scalars in their little-endian widths; a memory file takes and gives
+    // them without a virtual call.
+    void WriteScalar(uint64_t bits, size_t width);
+    uint64_t ReadScalar(size_t width);
+
 protected:
     // Forgets the identifiers and releases what the stream was keeping.
     void ResetObjectTable();
 
-private:
-    bool ReadStringBytes(std::vector<char>& bytes);
+    // A memory file sets it to itself.
+    MemoryFile* memory = nullptr;
 
-    std::vector<std::pair<int32_t, const Object*>> objects;
+private:
+    // Reads the length and checks it against what is left; 0 for an empty
+    // or a refused string.
+    uint32_t ReadStringLength();
+    // Enters an object under an identifier unless the identifier or the
+    // object is entered already: the first entry stands.
+    void RememberObject(int32_t identifier, const Object* object);
+    // Whether the identifier is entered, and the object (maybe null) if so.
+    bool FindObject(int32_t identifier, const Object*& object) const;
+
+    // The identity table: identifiers by object for writing; objects by
+    // identifier for reading, in a vector while identifiers come dense from
+    // 1 and in a map for any other a stream may carry.
+    std::unordered_map<const Object*, int32_t> identifiers;
+    std::vector<const Object*> objectsById;
+    std::unordered_map<int32_t, const Object*> sparseObjects;
     int32_t objectCounter = 0;
     Object* lastCreated = nullptr;
     int32_t nesting = 0;
@@ -101,13 +124,13 @@ File& operator<<(File& file, T value) {
     } else {
         bits = static_cast<uint64_t>(value);
     }
-    WriteLittleEndian(file, bits, sizeof(T));
+    file.WriteScalar(bits, sizeof(T));
     return file;
 }
 
 template <class T, class = std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T>>>
 File& operator>>(File& file, T& value) {
-    const uint64_t bits = ReadLittleEndian(file, sizeof(T));
+    const uint64_t bits = file.ReadScalar(sizeof(T));
     if constexpr (std::is_same_v<T, bool>) {
         value = bits != 0;
     } else if constexpr (std::is_floating_point_v<T>) {
@@ -209,7 +232,7 @@ private:
 // and leaves the stream failed.
 class MemoryFile : public File {
 public:
-    MemoryFile() = default;
+    MemoryFile() { memory = this; }
     MemoryFile(const void* data, size_t count);
 
     void Write(const void* data, size_t count) override;
@@ -219,14 +242,58 @@ public:
     void SetFailed() override { failed = true; }
 
     const uint8_t* GetData() const { return buffer.data(); }
-    size_t GetSize() const { return buffer.size(); }
+    size_t GetSize() const { return size; }
     int32_t GetReadPosition() const { return readPosition; }
 
+    // The fast paths of scalars and strings.
+    void AppendScalar(uint64_t bits, size_t width) {
+        if (buffer.size() - size < width)
+            Reserve(width);
+        uint8_t* out = buffer.data() + size;
+        for (size_t i = 0; i < width; ++i)
+            out[i] = static_cast<uint8_t>(bits >> (8 * i));
+        size += width;
+    }
+    uint64_t TakeScalar(size_t width) {
+        if (failed || readPosition < 0 || size - static_cast<size_t>(readPosition) < width) {
+            failed = true;
+            return 0;
+        }
+        const uint8_t* in = buffer.data() + readPosition;
+        uint64_t bits = 0;
+        for (size_t i = 0; i < width; ++i)
+            bits |= static_cast<uint64_t>(in[i]) << (8 * i);
+        readPosition += static_cast<int32_t>(width);
+        return bits;
+    }
+    // The next count bytes, which the caller has checked are there.
+    const char* TakeBytes(size_t count) {
+        const auto* bytes = reinterpret_cast<const char*>(buffer.data() + readPosition);
+        readPosition += static_cast<int32_t>(count);
+        return bytes;
+    }
+
 private:
+    // Room for more bytes at the end, growing by doubling.
+    void Reserve(size_t more);
+
+    // Bytes 0 to size are the stream's; the rest is room to grow.
     std::vector<uint8_t> buffer;
+    size_t size = 0;
     int32_t readPosition = 0;
     bool failed = false;
 };
+
+inline void File::WriteScalar(uint64_t bits, size_t width) {
+    if (memory)
+        memory->AppendScalar(bits, width);
+    else
+        WriteLittleEndian(*this, bits, width);
+}
+
+inline uint64_t File::ReadScalar(size_t width) {
+    return memory ? memory->TakeScalar(width) : ReadLittleEndian(*this, width);
+}
 
 // The part of a path after its last separator ('\' or '/').
 std::string ExtractFileName(const std::string& path);

@@ -11,7 +11,13 @@
 namespace Core {
 
 // Size-class pool for requests of up to 4095 bytes. Blocks carry no header:
-// the size must be passed again on release. Callers hold the allocation lock.
+// the size must be passed again on release.
+//
+// Each thread keeps a cache of free blocks per class and takes them from, or
+// gives them back to, the shared classes in batches under the allocation
+// lock, so that threads do not contend on every request. Within a thread
+// the last block freed is the first handed out again, and a class grows by
+// a chunk of 256 blocks only when it has none left.
 class MemoryPool {
 public:
     static constexpr size_t kLargestPooledSize = 4095;
@@ -19,8 +25,16 @@ public:
 
     static MemoryPool& GetInstance();
 
+    // Through the calling thread's cache; they take the allocation lock only
+    // to refill or drain it.
     void* Allocate(size_t size);
     void Free(void* block, size_t size);
+
+    // Blocks a thread takes from a shared class at once.
+    static size_t BatchSizeFor(size_t requestSize);
+
+    // A thread's free blocks (defined with the pool).
+    struct ThreadCache;
 
     // Introspection for tests and benchmarks.
     size_t GetBlockSize(size_t requestSize) const;
@@ -42,6 +56,12 @@ private:
         size_t chunkCount = 0;
         void Grow();
     };
+    // Under the allocation lock: up to count blocks of the class, linked in
+    // the order the class would hand them out; the last one's link is null.
+    void* TakeBatch(size_t size, size_t& count);
+    // Under the allocation lock: a linked run of blocks back to the class.
+    void ReturnBatch(size_t size, void* first, void* last);
+    SizeClass& ClassFor(size_t size);
 
     MemoryPool();
     ~MemoryPool();

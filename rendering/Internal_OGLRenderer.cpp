@@ -5,6 +5,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "Internal_GLCodes.h"
 #include "PAL_Error.h"
@@ -61,6 +62,65 @@ void SetEyeLinearGeneration(bool enabled) {
     }
 }
 
+// A matrix whose last row is (0, 0, 0, 1) keeps w (and q) at 1.
+bool IsAffine(const Math::Matrix4x4& matrix) {
+    return matrix.m[3] == 0.0f && matrix.m[7] == 0.0f && matrix.m[11] == 0.0f && matrix.m[15] == 1.0f;
+}
+
+// Bit for bit the identity, as the driver tells it.
+bool IsIdentity(const Math::Matrix4x4& matrix) {
+    return std::memcmp(matrix.m, Math::Matrix4x4::Identity().m, sizeof matrix.m) == 0;
+}
+
+// left × right, column-major, each element summed left to right as the
+// driver forms its combined matrix.
+void DriverProduct(const float* left, const float* right, float* product) {
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            const float* r = right + column * 4;
+            product[column * 4 + row] =
+                left[row] * r[0] + left[4 + row] * r[1] + left[8 + row] * r[2] + left[12 + row] * r[3];
+        }
+    }
+}
+
+// matrix × (x, y, z, 1), rows first to count, as the driver's vertex
+// program forms it: a product, then multiply-adds. Mesa's software
+// rasterizer fuses those where the processor can, so the renderer does the
+// same; a hardware driver may round in its own way.
+using DriverTransform = void (*)(const float* matrix, int rows, float x, float y, float z, float* out);
+
+__attribute__((target("fma"))) void FusedTransform(const float* m, int rows, float x, float y, float z,
+                                                     float* out) {
+    for (int row = 0; row < rows; ++row)
+        out[row] = __builtin_fmaf(m[12 + row], 1.0f,
+                                  __builtin_fmaf(m[8 + row], z, __builtin_fmaf(m[4 + row], y, m[row] * x)));
+}
+
+void SeparateTransform(const float* m, int rows, float x, float y, float z, float* out) {
+    for (int row = 0; row < rows; ++row)
+        out[row] = m[row] * x + m[4 + row] * y + m[8 + row] * z + m[12 + row] * 1.0f;
+}
+
+DriverTransform ChooseDriverTransform() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("fma") ? FusedTransform : SeparateTransform;
+}
+
+const DriverTransform g_driverTransform = ChooseDriverTransform();
+
+bool SameColor(const Math::Color& a, const Math::Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// The name no texture object has: the driver's binding is not known.
+constexpr uint32_t kUnknownTexture = 0xFFFFFFFFu;
+
+// The renderer made last, while it lives: textures are made in its context.
+// Not counted, so that a texture released while the renderer is destroyed
+// does not reach it.
+OGLRenderer* g_textureRenderer = nullptr;
+
 OGLRenderer* CurrentOGLRenderer() { return dynamic_cast<OGLRenderer*>(IRenderer::GetInstance().Get()); }
 
 }  // namespace
@@ -70,15 +130,24 @@ bool IsExtensionSupported(const char* name) {
     return renderer && HasExtension(renderer->GetGLExtensions(), name);
 }
 
+void BeforeTextureObjectChange() {
+    if (OGLRenderer* renderer = g_textureRenderer) {
+        renderer->SubmitHeldDraws();
+        renderer->ForgetDriverTextures();
+    }
+}
+
 // ---- Construction and destruction --------------------------------------------
 
 Core::SmartPointer<IRenderer> OGLRenderer::Create(const RendererSettings& settings) {
     OGLRenderer* renderer = new (kSourceFile, __LINE__) OGLRenderer(settings);
     SetInstance(renderer);
+    g_textureRenderer = renderer;
     return renderer;
 }
 
 OGLRenderer::OGLRenderer(const RendererSettings& requested) : settings(requested) {
+    ForgetDriverTextures();
     viewport = ViewportParameters{0, 0, settings.width, settings.height, 0.0f, 1.0f};
     material = new (kSourceFile, __LINE__)
         Material(0.2f, 0.2f, 0.2f, 1.0f, 0.8f, 0.8f, 0.8f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f);
@@ -141,19 +210,21 @@ OGLRenderer::OGLRenderer(const RendererSettings& requested) : settings(requested
     SetWorldMatrix(Math::Matrix4x4());
     SetViewMatrix(Math::Matrix4x4());
     SetProjectionMatrix(Math::Matrix4x4());
-    if (multitexture && textureUnitCount >= 1)
+    if (multitexture) {
         SetTextureUnitActive(0);
+        driverActiveUnit = 0;
+    }
     textureMatrices[0] = Math::Matrix4x4();
     glMatrixMode(GL_TEXTURE);
     glLoadMatrixf(textureMatrices[0].m);
-    if (multitexture)
-        SetTextureUnitActive(0);
 
     SetViewport(viewport);
     textureCache = std::make_unique<TextureCache>();
 }
 
 OGLRenderer::~OGLRenderer() {
+    if (g_textureRenderer == this)
+        g_textureRenderer = nullptr;
     textureCache.reset();
     renderingContext = nullptr;
     if (settings.fullScreen)
@@ -184,8 +255,26 @@ void OGLRenderer::DetectCapabilities() {
 }
 
 // ---- States ---------------------------------------------------------------------
+//
+// The states a run of sprites sets back and forth between its draws (depth
+// buffer, blending, alpha test, lighting, culling, unit 0) are compared with
+// what the driver has and wait while draws are held; every other change
+// first sends the held draws.
+
+bool OGLRenderer::HoldChange(uint32_t kind, bool driverHasIt) {
+    if (driverHasIt) {
+        heldChanges &= ~kind;
+        return true;
+    }
+    if (heldIndexCount > 0) {
+        heldChanges |= kind;
+        return true;
+    }
+    return false;
+}
 
 void OGLRenderer::SetMaterial(const Material& state) {
+    SubmitHeldDraws();
     *material = state;
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &state.ambient.r);
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &state.diffuse.r);
@@ -195,38 +284,85 @@ void OGLRenderer::SetMaterial(const Material& state) {
 }
 
 void OGLRenderer::SetNormalizeNormalsState(const NormalizeNormalsState& state) {
+    SubmitHeldDraws();
     *normalizeNormals = state;
     SetEnabled(GL_NORMALIZE, state.enabled);
 }
 
 void OGLRenderer::SetLightingState(const LightingState& state) {
     *lighting = state;
+    if (!HoldChange(kHeldLighting, (driverKnown & kHeldLighting) && driverLighting == state))
+        SendLightingState();
+}
+
+void OGLRenderer::SendLightingState() {
+    const LightingState& state = *lighting;
     SetEnabled(GL_LIGHTING, state.enabled);
     glLightModelf(GL_LIGHT_MODEL_LOCAL_VIEWER, state.localViewer ? 1.0f : 0.0f);
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, &state.modelAmbient.r);
+    driverLighting = state;
+    driverKnown |= kHeldLighting;
 }
 
 void OGLRenderer::SetTextureUnitState(int32_t unit, const TexturingState& state) {
+    if (unit == 0) {
+        SetTextureUnit0(state);
+        return;
+    }
+    SubmitHeldDraws();
     *textureUnits[unit] = state;
     if (multitexture && unit < textureUnitCount) {
         activeUnit = unit;
-        SetTextureUnitActive(unit);
+        UseDriverUnit(unit);
     } else {
         activeUnit = 0;
-        if (multitexture)
-            SetTextureUnitActive(0);
+        UseDriverUnit(0);
+        // Without a unit of its own the state lands on unit 0.
+        driverKnown &= ~kHeldUnit0State;
     }
     ApplyTextureUnit(state);
 }
 
-void OGLRenderer::ApplyTextureUnit(const TexturingState& state) {
-    const ITexture* texture = textures[activeUnit].Get();
+// Unit 0's state and texture come back between sprites: a state set again on
+// the texture the driver already has it for costs nothing.
+void OGLRenderer::SetTextureUnit0(const TexturingState& state) {
+    *textureUnits[0] = state;
+    activeUnit = 0;
+    UseDriverUnit(0);
+    ITexture* texture = textures[0].Get();
+    // A state still waiting for another texture goes to that texture first.
+    if ((heldChanges & kHeldUnit0State) && unit0StateTexture.Get() != texture)
+        SubmitHeldDraws();
+    if (unit0StateTexture.Get() != texture)
+        unit0StateTexture = texture;
+    const bool driverHasIt = !texture || ((driverKnown & kHeldUnit0State) && driverUnit0Texture == texture &&
+                                          driverUnit0State == state);
+    if (!HoldChange(kHeldUnit0State, driverHasIt))
+        SendUnit0State();
+}
+
+void OGLRenderer::SendUnit0State() {
+    const ITexture* texture = unit0StateTexture.Get();
     if (!texture)
         return;
+    BindOnDriverUnit(0, texture);
+    ApplyTextureUnit(*textureUnits[0], *texture);
+    static_cast<TexturingState&>(driverUnit0State) = *textureUnits[0];
+    driverUnit0Texture = texture;
+    driverKnown |= kHeldUnit0State;
+}
+
+void OGLRenderer::ApplyTextureUnit(const TexturingState& state) {
+    SubmitHeldDraws();
+    if (const ITexture* texture = textures[activeUnit].Get())
+        ApplyTextureUnit(state, *texture);
+}
+
+void OGLRenderer::ApplyTextureUnit(const TexturingState& state, const ITexture& texture) {
     const GLenum target = state.oneDimensional ? GL_TEXTURE_1D : GL_TEXTURE_2D;
     SetEnabled(target, state.enabled);
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GLint(ToGLMagnificationFilter(state.filter)));
-    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GLint(ToGLMinificationFilter(state.filter, texture->HasMipmaps())));
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GLint(ToGLMinificationFilter(state.filter, texture.HasMipmaps())));
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GLint(ToGLTextureEnvironment(state.environmentMode)));
     glTexParameteri(target, GL_TEXTURE_WRAP_S, GLint(ToGLWrap(state.wrapS)));
     if (target == GL_TEXTURE_2D)
@@ -245,27 +381,32 @@ void OGLRenderer::ApplyTextureUnit(const TexturingState& state) {
 }
 
 void OGLRenderer::SetLineState(const LineState& state) {
+    SubmitHeldDraws();
     *line = state;
     glLineWidth(state.width);
 }
 
 void OGLRenderer::SetPointState(const PointState& state) {
+    SubmitHeldDraws();
     *point = state;
     glPointSize(state.size);
 }
 
 void OGLRenderer::SetDitheringState(const DitheringState& state) {
+    SubmitHeldDraws();
     *dithering = state;
     SetEnabled(GL_DITHER, state.enabled);
 }
 
 void OGLRenderer::SetTriangleOffsetState(const TriangleOffsetState& state) {
+    SubmitHeldDraws();
     *triangleOffset = state;
     SetEnabled(GL_POLYGON_OFFSET_FILL, state.enabled);
     glPolygonOffset(state.factor, state.units);
 }
 
 void OGLRenderer::SetStencilBufferState(const StencilBufferState& state) {
+    SubmitHeldDraws();
     *stencilBuffer = state;
     SetEnabled(GL_STENCIL_TEST, state.enabled);
     glStencilMask(state.writeMask);
@@ -276,22 +417,33 @@ void OGLRenderer::SetStencilBufferState(const StencilBufferState& state) {
 
 void OGLRenderer::SetDepthBufferState(const DepthBufferState& state) {
     *depthBuffer = state;
+    if (!HoldChange(kHeldDepthBuffer, (driverKnown & kHeldDepthBuffer) && driverDepthBuffer == state))
+        SendDepthBufferState();
+}
+
+void OGLRenderer::SendDepthBufferState() {
+    const DepthBufferState& state = *depthBuffer;
     SetEnabled(GL_DEPTH_TEST, state.testEnabled);
     glDepthMask(state.writesEnabled ? GL_TRUE : GL_FALSE);
     glDepthFunc(ToGLCompareFunction(state.function));
+    driverDepthBuffer = state;
+    driverKnown |= kHeldDepthBuffer;
 }
 
 void OGLRenderer::SetShadingState(const ShadingState& state) {
+    SubmitHeldDraws();
     *shading = state;
     glShadeModel(ToGLShadeModel(state.mode));
 }
 
 void OGLRenderer::SetFillingState(const FillingState& state) {
+    SubmitHeldDraws();
     *filling = state;
     glPolygonMode(GL_FRONT_AND_BACK, ToGLPolygonMode(state.mode));
 }
 
 void OGLRenderer::SetFogState(const FogState& state) {
+    SubmitHeldDraws();
     *fog = state;
     SetEnabled(GL_FOG, state.enabled);
     glFogi(GL_FOG_MODE, GLint(ToGLFogMode(state.mode)));
@@ -303,29 +455,55 @@ void OGLRenderer::SetFogState(const FogState& state) {
 
 void OGLRenderer::SetCullingState(const CullingState& state) {
     *culling = state;
+    if (!HoldChange(kHeldCulling, (driverKnown & kHeldCulling) && driverCulling == state))
+        SendCullingState();
+}
+
+void OGLRenderer::SendCullingState() {
+    const CullingState& state = *culling;
     SetEnabled(GL_CULL_FACE, state.enabled);
     glCullFace(ToGLCullFace(state.mode));
+    driverCulling = state;
+    driverKnown |= kHeldCulling;
 }
 
 void OGLRenderer::SetAlphaTestingState(const AlphaTestingState& state) {
     *alphaTesting = state;
+    if (!HoldChange(kHeldAlphaTesting, (driverKnown & kHeldAlphaTesting) && driverAlphaTesting == state))
+        SendAlphaTestingState();
+}
+
+void OGLRenderer::SendAlphaTestingState() {
+    const AlphaTestingState& state = *alphaTesting;
     SetEnabled(GL_ALPHA_TEST, state.enabled);
     glAlphaFunc(ToGLCompareFunction(state.function), state.reference);
+    driverAlphaTesting = state;
+    driverKnown |= kHeldAlphaTesting;
 }
 
 void OGLRenderer::SetAlphaBlendingState(const AlphaBlendingState& state) {
     *alphaBlending = state;
+    if (!HoldChange(kHeldAlphaBlending, (driverKnown & kHeldAlphaBlending) && driverAlphaBlending == state))
+        SendAlphaBlendingState();
+}
+
+void OGLRenderer::SendAlphaBlendingState() {
+    const AlphaBlendingState& state = *alphaBlending;
     SetEnabled(GL_BLEND, state.enabled);
     glBlendFunc(ToGLBlendFactor(state.sourceFactor), ToGLBlendFactor(state.destinationFactor));
+    driverAlphaBlending = state;
+    driverKnown |= kHeldAlphaBlending;
 }
 
 void OGLRenderer::SetScissorState(const ScissorState& state) {
+    SubmitHeldDraws();
     *scissor = state;
     SetEnabled(GL_SCISSOR_TEST, state.enabled);
     glScissor(state.x, state.y, state.width, state.height);
 }
 
 void OGLRenderer::SetColorMaskState(const ColorMaskState& state) {
+    SubmitHeldDraws();
     *colorMask = state;
     glColorMask(state.red ? GL_TRUE : GL_FALSE, state.green ? GL_TRUE : GL_FALSE, state.blue ? GL_TRUE : GL_FALSE,
                 state.alpha ? GL_TRUE : GL_FALSE);
@@ -336,23 +514,67 @@ void OGLRenderer::SetColorMaskState(const ColorMaskState& state) {
 void OGLRenderer::ChooseActiveUnit(int32_t unit) {
     if (multitexture && unit >= 0 && unit < textureUnitCount) {
         activeUnit = unit;
-        SetTextureUnitActive(unit);
+        UseDriverUnit(unit);
     } else {
         activeUnit = 0;
     }
 }
 
+void OGLRenderer::UseDriverUnit(int32_t unit) {
+    if (!multitexture || unit == driverActiveUnit)
+        return;
+    SetTextureUnitActive(unit);
+    driverActiveUnit = unit;
+}
+
+void OGLRenderer::UseDriverClientUnit(int32_t unit) {
+    if (!multitexture || unit == driverClientUnit)
+        return;
+    GetExtensionEntryPoints().clientActiveTexture(GLenum(GL_TEXTURE0_ARB + unit));
+    driverClientUnit = unit;
+}
+
+void OGLRenderer::BindOnDriverUnit(int32_t unit, const ITexture* texture) {
+    UseDriverUnit(unit);
+    const auto bind = [](GLenum target, uint32_t& driverName, GLuint name) {
+        if (driverName != name) {
+            glBindTexture(target, name);
+            driverName = name;
+        }
+    };
+    if (!texture) {
+        bind(GL_TEXTURE_1D, driverBound1D[unit], 0);
+        bind(GL_TEXTURE_2D, driverBound2D[unit], 0);
+    } else if (texture->GetType() == kTextureType2D) {
+        bind(GL_TEXTURE_2D, driverBound2D[unit], texture->GetHandle());
+    } else {
+        bind(GL_TEXTURE_1D, driverBound1D[unit], texture->GetHandle());
+    }
+}
+
+void OGLRenderer::ForgetDriverTextures() {
+    driverBound1D.fill(kUnknownTexture);
+    driverBound2D.fill(kUnknownTexture);
+    driverKnown &= ~kHeldUnit0State;
+}
+
 void OGLRenderer::SetTexture(int32_t unit, ITexture* texture) {
     if (unit < 0 || unit >= kTextureSlots)
         return;
+    if (unit != 0)
+        SubmitHeldDraws();
     ChooseActiveUnit(unit);
     textures[unit] = texture;
-    if (texture) {
-        glBindTexture(texture->GetType() == kTextureType2D ? GL_TEXTURE_2D : GL_TEXTURE_1D, texture->GetHandle());
-    } else {
-        glBindTexture(GL_TEXTURE_1D, 0);
-        glBindTexture(GL_TEXTURE_2D, 0);
+    if (unit == 0) {
+        const bool driverHasIt =
+            texture ? (texture->GetType() == kTextureType2D ? driverBound2D[0] : driverBound1D[0]) == texture->GetHandle()
+                    : driverBound1D[0] == 0 && driverBound2D[0] == 0;
+        if (HoldChange(kHeldUnit0Texture, driverHasIt))
+            return;
     }
+    // Bound on the unit the driver has active, as a unit the pipeline lacks
+    // binds there too.
+    BindOnDriverUnit(multitexture ? std::max(driverActiveUnit, 0) : 0, texture);
 }
 
 Core::SmartPointer<ITexture> OGLRenderer::GetTexture(int32_t unit) const {
@@ -362,6 +584,7 @@ Core::SmartPointer<ITexture> OGLRenderer::GetTexture(int32_t unit) const {
 void OGLRenderer::SetLight(int32_t index, Light* light) {
     if (index < 0 || index >= kLightSlots)
         return;
+    SubmitHeldDraws();
     lights[index] = light;
     LightParameters parameters;
     if (!light) {
@@ -403,6 +626,8 @@ Core::SmartPointer<Light> OGLRenderer::GetLight(int32_t index) const {
 void OGLRenderer::UploadLight(int32_t index, const LightParameters& parameters) {
     if (index < 0 || index >= kLightSlots)
         return;
+    // Positions go through the model-view matrix the driver has now.
+    SubmitHeldDraws();
     const GLenum light = GLenum(GL_LIGHT0 + index);
     SetEnabled(light, parameters.enabled);
     glLightfv(light, GL_AMBIENT, &parameters.ambient.r);
@@ -430,55 +655,49 @@ void OGLRenderer::UploadLight(int32_t index, const LightParameters& parameters) 
 }
 
 void OGLRenderer::SetTextureGenerationPlane(const float plane[4]) {
+    SubmitHeldDraws();
     std::copy(plane, plane + 4, textureGenerationPlane);
+    // Unit 0's generation is sent again with the new plane.
+    driverKnown &= ~kHeldUnit0State;
 }
 
 void OGLRenderer::SetCurrentColor(const Math::Color& color) {
     currentColor = color;
-    glColor4f(color.r, color.g, color.b, color.a);
+    const bool driverHasIt = (driverKnown & kHeldColor) && driverColor.r == color.r && driverColor.g == color.g &&
+                             driverColor.b == color.b && driverColor.a == color.a;
+    if (!HoldChange(kHeldColor, driverHasIt))
+        SendCurrentColor();
+}
+
+void OGLRenderer::SendCurrentColor() {
+    glColor4f(currentColor.r, currentColor.g, currentColor.b, currentColor.a);
+    driverColor = currentColor;
+    driverKnown |= kHeldColor;
 }
 
 // ---- Client arrays and drawing ----------------------------------------------------------
+//
+// Arrays are only recorded; a draw sends those that differ from what the
+// driver has. Consecutive draws of triangles from client arrays that differ
+// only in matrices and current colour are held and drawn as one: corners go
+// through the model-view matrix and texture coordinates through unit 0's
+// texture matrix on the CPU, the current colour becomes a vertex colour, and
+// the driver draws the run with identity matrices.
 
-void OGLRenderer::SetVertexArray(const float* positions) {
-    positionArray = positions;
-    SetClientArray(GL_VERTEX_ARRAY, positions != nullptr);
-    if (positions)
-        glVertexPointer(3, GL_FLOAT, 0, positions);
-}
+void OGLRenderer::SetVertexArray(const float* positions) { positionArray = positions; }
 
-void OGLRenderer::SetNormalArray(const float* normals) {
-    normalArray = normals;
-    SetClientArray(GL_NORMAL_ARRAY, normals != nullptr);
-    if (normals)
-        glNormalPointer(GL_FLOAT, 0, normals);
-}
+void OGLRenderer::SetNormalArray(const float* normals) { normalArray = normals; }
 
-void OGLRenderer::SetColorArray(const float* colors) {
-    colorArray = colors;
-    SetClientArray(GL_COLOR_ARRAY, colors != nullptr);
-    if (colors)
-        glColorPointer(4, GL_FLOAT, 0, colors);
-}
+void OGLRenderer::SetColorArray(const float* colors) { colorArray = colors; }
 
-void OGLRenderer::SetSecondaryColorArray(const float* colors) {
-    secondaryColorArray = colors;
-    const auto pointer = GetExtensionEntryPoints().secondaryColorPointerEXT;
-    // Without the entry point the array stays off.
-    if (!pointer)
-        return;
-    SetClientArray(GL_SECONDARY_COLOR_ARRAY_EXT, colors != nullptr);
-    if (colors)
-        pointer(3, GL_FLOAT, kSecondaryColorStride, colors);
-}
+void OGLRenderer::SetSecondaryColorArray(const float* colors) { secondaryColorArray = colors; }
 
+// Without multitexturing every unit's coordinates are unit 0's.
 void OGLRenderer::SetTexCoordArray(int32_t unit, const float* coordinates) {
-    if (multitexture)
-        GetExtensionEntryPoints().clientActiveTexture(GLenum(GL_TEXTURE0_ARB + unit));
-    texCoordArray = coordinates;
-    SetClientArray(GL_TEXTURE_COORD_ARRAY, coordinates != nullptr);
-    if (coordinates)
-        glTexCoordPointer(2, GL_FLOAT, 0, coordinates);
+    if (!multitexture)
+        unit = 0;
+    if (unit >= 0 && unit < std::min<int32_t>(textureUnitCount, kTextureMatrices))
+        texCoordArrays[unit] = coordinates;
 }
 
 void OGLRenderer::SetIndexArray32(const uint32_t* indices) {
@@ -489,6 +708,72 @@ void OGLRenderer::SetIndexArray32(const uint32_t* indices) {
 void OGLRenderer::SetIndexArray16(const uint16_t* indices) {
     indexArray = indices;
     indices16Bit = true;
+}
+
+void OGLRenderer::SendClientArray(DriverArray& driver, uint32_t array, const float* pointer, int32_t size) {
+    if (driver.known && driver.pointer == pointer && (!pointer || driver.size == size))
+        return;
+    if (!driver.known || (driver.pointer != nullptr) != (pointer != nullptr))
+        SetClientArray(array, pointer != nullptr);
+    if (pointer) {
+        switch (array) {
+            case GL_VERTEX_ARRAY:
+                glVertexPointer(size, GL_FLOAT, 0, pointer);
+                break;
+            case GL_NORMAL_ARRAY:
+                glNormalPointer(GL_FLOAT, 0, pointer);
+                break;
+            case GL_COLOR_ARRAY:
+                glColorPointer(size, GL_FLOAT, 0, pointer);
+                break;
+            case GL_SECONDARY_COLOR_ARRAY_EXT:
+                GetExtensionEntryPoints().secondaryColorPointerEXT(3, GL_FLOAT, kSecondaryColorStride, pointer);
+                break;
+            default:
+                glTexCoordPointer(size, GL_FLOAT, 0, pointer);
+                break;
+        }
+    }
+    driver.pointer = pointer;
+    driver.size = size;
+    driver.known = true;
+}
+
+void OGLRenderer::SendClientArrays(const ArraySet& arrays) {
+    SendClientArray(driverVertices, GL_VERTEX_ARRAY, arrays.vertices, arrays.vertexSize);
+    SendClientArray(driverNormals, GL_NORMAL_ARRAY, arrays.normals, 3);
+    SendClientArray(driverColors, GL_COLOR_ARRAY, arrays.colors, 4);
+    // Without the entry point the array stays off.
+    if (GetExtensionEntryPoints().secondaryColorPointerEXT)
+        SendClientArray(driverSecondaryColors, GL_SECONDARY_COLOR_ARRAY_EXT, arrays.secondaryColors, 3);
+    const int32_t units = multitexture ? std::min<int32_t>(textureUnitCount, kTextureMatrices) : 1;
+    for (int32_t unit = 0; unit < units; ++unit) {
+        DriverArray& driver = driverTexCoords[unit];
+        const float* pointer = arrays.texCoords[unit];
+        if (driver.known && driver.pointer == pointer && (!pointer || driver.size == arrays.texCoordSize))
+            continue;
+        UseDriverClientUnit(unit);
+        SendClientArray(driver, GL_TEXTURE_COORD_ARRAY, pointer, arrays.texCoordSize);
+    }
+}
+
+void OGLRenderer::SendRecordedArrays() {
+    ArraySet arrays;
+    arrays.vertices = positionArray;
+    arrays.normals = normalArray;
+    arrays.colors = colorArray;
+    arrays.secondaryColors = secondaryColorArray;
+    arrays.texCoords = texCoordArrays;
+    SendClientArrays(arrays);
+}
+
+void OGLRenderer::ForgetDriverArrays() {
+    driverVertices.known = false;
+    driverNormals.known = false;
+    driverColors.known = false;
+    driverSecondaryColors.known = false;
+    for (DriverArray& driver : driverTexCoords)
+        driver.known = false;
 }
 
 void OGLRenderer::Draw(int32_t elementCount) {
@@ -513,6 +798,15 @@ void OGLRenderer::DrawArrays() {
     GLenum mode = GL_TRIANGLES;
     if (!ToGLPrimitive(primitiveType, mode))
         return;
+    if (CanHoldDraw()) {
+        // Waiting changes other than those the vertices carry end the run.
+        if (heldChanges & ~(kHeldProjection | kHeldModelView | kHeldTextureMatrix0 | kHeldColor))
+            SubmitHeldDraws();
+        HoldDraw();
+        return;
+    }
+    SubmitHeldDraws();
+    SendRecordedArrays();
     if (!indexArray) {
         glDrawArrays(mode, first, count);
     } else if (indices16Bit) {
@@ -522,13 +816,213 @@ void OGLRenderer::DrawArrays() {
     }
 }
 
+// Triangles whose every vertex comes from the client arrays and whose
+// shading needs nothing the CPU transform loses: no lighting (normals), no
+// coordinate generation (eye or object positions) and no projective
+// model-view or texture matrix.
+bool OGLRenderer::CanHoldDraw() const {
+    if (!coalescing || primitiveType != kPrimitiveTriangles || count < 3 || !positionArray || normalArray ||
+        colorArray || secondaryColorArray || !texCoordArrays[0] || lighting->enabled)
+        return false;
+    if (textureUnits[0]->coordinateGeneration == 1 ||
+        ((driverKnown & kHeldUnit0State) && driverUnit0State.coordinateGeneration == 1))
+        return false;
+    if (!worldIsAffine || !viewIsAffine || !IsAffine(textureMatrices[0]))
+        return false;
+    for (size_t unit = 1; unit < texCoordArrays.size(); ++unit) {
+        if (texCoordArrays[unit])
+            return false;
+    }
+    return !indexBuffer && !HasVertexBuffers();
+}
+
+// Corners (x, y, z) and coordinates (s, t) as the driver would transform
+// them, w and q staying 1. A small draw stores a corner it repeats (a quad's
+// shared corners) once. A run of one colour keeps it as the current colour;
+// the first other colour gives every vertex its own.
+void OGLRenderer::HoldDraw() {
+    // A trailing part of a triangle is not drawn.
+    const int32_t indexCount = count - count % 3;
+    const size_t vertexTotal = size_t(heldVertexCount) + size_t(indexCount);
+    if (heldPositions.size() < vertexTotal * 4) {
+        const size_t grown = std::max(vertexTotal, heldPositions.size() / 4 * 2);
+        heldPositions.resize(grown * 4);
+        heldTexCoords.resize(grown * 2);
+    }
+    const size_t indexTotal = size_t(heldIndexCount) + size_t(indexCount);
+    if (heldIndices.size() < indexTotal)
+        heldIndices.resize(std::max(indexTotal, heldIndices.size() * 2));
+    if (heldIndexCount == 0) {
+        heldColor = currentColor;
+        heldColorsPerVertex = false;
+    } else if (!heldColorsPerVertex && !SameColor(currentColor, heldColor)) {
+        heldColorsPerVertex = true;
+        FillHeldColors(0, heldVertexCount, heldColor);
+    }
+
+    // Corners go all the way to clip space, as the driver would take them
+    // through its combined matrix.
+    UpdateModelView();
+    float combined[16];
+    DriverProduct(projection.m, modelView.m, combined);
+    const float* m = combined;
+    const float* t = textureMatrices[0].m;
+    const bool transformTexCoords = !IsIdentity(textureMatrices[0]);
+    const float* texCoords = texCoordArrays[0];
+    const auto* indices16 = static_cast<const uint16_t*>(indexArray);
+    const auto* indices32 = static_cast<const uint32_t*>(indexArray);
+    constexpr int32_t kSharedCorners = 8;
+    size_t sources[kSharedCorners];
+    const bool shareCorners = indexCount <= kSharedCorners;
+    const int32_t base = heldVertexCount;
+    int32_t emitted = 0;
+    uint32_t* outIndex = heldIndices.data() + heldIndexCount;
+    for (int32_t i = first; i < first + indexCount; ++i) {
+        const size_t source = !indexArray ? size_t(i) : indices16Bit ? size_t(indices16[i]) : size_t(indices32[i]);
+        const float* p = positionArray + source * 3;
+        const float* c = texCoords + source * 2;
+        int32_t shared = -1;
+        for (int32_t j = 0; shareCorners && j < emitted && shared < 0; ++j) {
+            const size_t other = sources[j];
+            if (other == source || (std::memcmp(p, positionArray + other * 3, 3 * sizeof(float)) == 0 &&
+                                    std::memcmp(c, texCoords + other * 2, 2 * sizeof(float)) == 0))
+                shared = j;
+        }
+        if (shared >= 0) {
+            *outIndex++ = uint32_t(base + shared);
+            continue;
+        }
+        // Applied to (x, y, z, 1) and (s, t, 0, 1).
+        float* position = heldPositions.data() + size_t(base + emitted) * 4;
+        float* texCoord = heldTexCoords.data() + size_t(base + emitted) * 2;
+        g_driverTransform(m, 4, p[0], p[1], p[2], position);
+        if (transformTexCoords) {
+            g_driverTransform(t, 2, c[0], c[1], 0.0f, texCoord);
+        } else {
+            texCoord[0] = c[0];
+            texCoord[1] = c[1];
+        }
+        if (shareCorners)
+            sources[emitted] = source;
+        *outIndex++ = uint32_t(base + emitted);
+        ++emitted;
+    }
+    heldVertexCount = base + emitted;
+    heldIndexCount = int32_t(indexTotal);
+    if (heldColorsPerVertex)
+        FillHeldColors(base, heldVertexCount, currentColor);
+}
+
+void OGLRenderer::FillHeldColors(int32_t from, int32_t to, const Math::Color& color) {
+    if (heldColors.size() < size_t(to) * 4)
+        heldColors.resize(std::max(size_t(to), heldColors.size() / 4 * 2) * 4);
+    for (float* out = heldColors.data() + size_t(from) * 4; out < heldColors.data() + size_t(to) * 4; out += 4) {
+        out[0] = color.r;
+        out[1] = color.g;
+        out[2] = color.b;
+        out[3] = color.a;
+    }
+}
+
+void OGLRenderer::DrawHeldVertices() {
+    const int32_t vertexCount = heldVertexCount;
+    const int32_t indexCount = heldIndexCount;
+    heldVertexCount = 0;
+    heldIndexCount = 0;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    UseDriverUnit(0);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    ArraySet arrays;
+    arrays.vertices = heldPositions.data();
+    arrays.vertexSize = 4;
+    arrays.texCoords[0] = heldTexCoords.data();
+    if (heldColorsPerVertex) {
+        arrays.colors = heldColors.data();
+        // The colour array leaves the current colour undefined.
+        driverKnown &= ~kHeldColor;
+    } else if (!(driverKnown & kHeldColor) || !SameColor(driverColor, heldColor)) {
+        glColor4f(heldColor.r, heldColor.g, heldColor.b, heldColor.a);
+        driverColor = heldColor;
+        driverKnown |= kHeldColor;
+    }
+    SendClientArrays(arrays);
+    glDrawRangeElements(GL_TRIANGLES, 0, GLuint(vertexCount - 1), indexCount, GL_UNSIGNED_INT, heldIndices.data());
+    // The matrices and the caller's colour go back.
+    heldChanges |= kHeldProjection | kHeldModelView | kHeldTextureMatrix0;
+    if (!SameColor(driverColor, currentColor) || !(driverKnown & kHeldColor))
+        heldChanges |= kHeldColor;
+}
+
+void OGLRenderer::SubmitHeldDraws() {
+    if (heldIndexCount > 0)
+        DrawHeldVertices();
+    if (heldChanges != 0)
+        SendHeldChanges();
+}
+
+// Unit 0's state goes to the texture it was set for before unit 0 is bound
+// to its own texture again.
+void OGLRenderer::SendHeldChanges() {
+    const uint32_t changes = heldChanges;
+    heldChanges = 0;
+    if (changes & kHeldDepthBuffer)
+        SendDepthBufferState();
+    if (changes & kHeldAlphaBlending)
+        SendAlphaBlendingState();
+    if (changes & kHeldAlphaTesting)
+        SendAlphaTestingState();
+    if (changes & kHeldLighting)
+        SendLightingState();
+    if (changes & kHeldCulling)
+        SendCullingState();
+    if (changes & kHeldUnit0State)
+        SendUnit0State();
+    if (changes & (kHeldUnit0State | kHeldUnit0Texture))
+        BindOnDriverUnit(0, textures[0].Get());
+    if (changes & kHeldProjection)
+        LoadProjection();
+    if (changes & kHeldModelView)
+        LoadModelView();
+    if (changes & kHeldTextureMatrix0)
+        LoadTextureMatrix0();
+    if (changes & kHeldColor)
+        SendCurrentColor();
+    // The texture unit the caller chose stays the driver's active one.
+    ChooseActiveUnit(activeUnit);
+}
+
+void OGLRenderer::SetDrawCoalescing(bool on) {
+    SubmitHeldDraws();
+    coalescing = on;
+}
+
+// Vertex buffers bind their own arrays; without them the recorded ones are
+// drawn.
+bool OGLRenderer::HasVertexBuffers() const {
+    for (const Core::SmartPointer<IBuffer>& buffer : vertexBuffers) {
+        if (buffer)
+            return true;
+    }
+    return false;
+}
+
 void OGLRenderer::DrawPrimitives(int32_t type, int32_t firstVertex, int32_t primitiveCount) {
+    SubmitHeldDraws();
+    if (!HasVertexBuffers())
+        SendRecordedArrays();
     GLenum mode = GL_TRIANGLES;
     if (ToGLPrimitive(type, mode))
         glDrawArrays(mode, firstVertex, GetVertexCount(type, primitiveCount));
 }
 
 void OGLRenderer::DrawIndexedPrimitives(int32_t type, int32_t firstIndex, int32_t primitiveCount) {
+    SubmitHeldDraws();
+    if (!HasVertexBuffers())
+        SendRecordedArrays();
     GLenum mode = GL_TRIANGLES;
     if (!indexBuffer || !ToGLPrimitive(type, mode))
         return;
@@ -538,37 +1032,48 @@ void OGLRenderer::DrawIndexedPrimitives(int32_t type, int32_t firstIndex, int32_
     glDrawElements(mode, GetVertexCount(type, primitiveCount), wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, start);
 }
 
+// A buffer binds its own arrays: the driver's are no longer known.
 void OGLRenderer::SetVertexBuffer(int32_t stream, IBuffer* buffer) {
     if (stream < 0 || stream >= kVertexStreams)
         return;
+    SubmitHeldDraws();
     if (vertexBuffers[stream])
         vertexBuffers[stream]->Unbind();
     vertexBuffers[stream] = buffer;
     if (buffer)
         buffer->Bind();
+    ForgetDriverArrays();
 }
 
 void OGLRenderer::SetIndexBuffer(IBuffer* buffer) {
+    SubmitHeldDraws();
     if (indexBuffer)
         indexBuffer->Unbind();
     indexBuffer = buffer;
     if (buffer)
         buffer->Bind();
+    ForgetDriverArrays();
 }
 
-void OGLRenderer::DrawRect(float x1, float y1, float x2, float y2) { glRectf(x1, y1, x2, y2); }
+void OGLRenderer::DrawRect(float x1, float y1, float x2, float y2) {
+    SubmitHeldDraws();
+    glRectf(x1, y1, x2, y2);
+}
 
 void OGLRenderer::SetLineStipple(bool on) {
+    SubmitHeldDraws();
     lineStipple = on;
     SetEnabled(GL_LINE_STIPPLE, on);
 }
 
 void OGLRenderer::SetLineStipplePattern(uint16_t pattern) {
+    SubmitHeldDraws();
     lineStipplePattern = pattern;
     glLineStipple(lineStippleFactor, lineStipplePattern);
 }
 
 void OGLRenderer::SetLineStippleFactor(int32_t factor) {
+    SubmitHeldDraws();
     lineStippleFactor = factor;
     glLineStipple(lineStippleFactor, lineStipplePattern);
 }
@@ -582,12 +1087,14 @@ void OGLRenderer::DrawSurface(Surface* surface, int32_t x, int32_t y, int32_t so
 }
 
 void OGLRenderer::Present() {
+    SubmitHeldDraws();
     if (!rasterCommands.empty())
         ExecuteRasterCommands();
     Platform::SwapBuffers(*settings.window);
 }
 
 void OGLRenderer::ExecuteRasterCommands() {
+    SubmitHeldDraws();
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
@@ -687,6 +1194,7 @@ void DrawSurfaceCommand::Execute(IRenderer& renderer) {
 // ---- Viewport, matrices and clears ---------------------------------------------------------------
 
 void OGLRenderer::SetViewport(const ViewportParameters& parameters) {
+    SubmitHeldDraws();
     viewport = parameters;
     glViewport(parameters.x, parameters.y, parameters.width, parameters.height);
     glDepthRange(parameters.nearDepth, parameters.farDepth);
@@ -701,30 +1209,69 @@ ViewportParameters OGLRenderer::GetViewport() const {
 }
 
 void OGLRenderer::LoadModelView() {
-    view.Multiply(modelView, world);
+    UpdateModelView();
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(modelView.m);
 }
 
+// The product is made when it is used; under the identity view it is the
+// world matrix itself.
+void OGLRenderer::UpdateModelView() {
+    if (!modelViewStale)
+        return;
+    if (viewIsIdentity)
+        modelView = world;
+    else
+        view.Multiply(modelView, world);
+    modelViewStale = false;
+}
+
+// Held draws carry the model-view matrix in their vertices.
 void OGLRenderer::SetWorldMatrix(const Math::Matrix4x4& matrix) {
     world = matrix;
-    LoadModelView();
+    worldIsAffine = IsAffine(matrix);
+    modelViewStale = true;
+    if (!HoldChange(kHeldModelView, false))
+        LoadModelView();
 }
 
 void OGLRenderer::SetViewMatrix(const Math::Matrix4x4& matrix) {
     view = matrix;
-    LoadModelView();
+    viewIsIdentity = std::equal(matrix.m, matrix.m + 16, Math::Matrix4x4::Identity().m);
+    viewIsAffine = IsAffine(matrix);
+    modelViewStale = true;
+    if (!HoldChange(kHeldModelView, false))
+        LoadModelView();
 }
 
 void OGLRenderer::SetProjectionMatrix(const Math::Matrix4x4& matrix) {
+    SubmitHeldDraws();
     projection = matrix;
+    LoadProjection();
+}
+
+void OGLRenderer::LoadProjection() {
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(projection.m);
+}
+
+void OGLRenderer::LoadTextureMatrix0() {
+    UseDriverUnit(0);
+    glMatrixMode(GL_TEXTURE);
+    glLoadMatrixf(textureMatrices[0].m);
 }
 
 void OGLRenderer::SetTextureMatrix(int32_t unit, const Math::Matrix4x4& matrix) {
     if (unit < 0 || unit >= kTextureMatrices)
         return;
+    if (unit == 0) {
+        ChooseActiveUnit(0);
+        textureMatrices[0] = matrix;
+        if (!HoldChange(kHeldTextureMatrix0, false))
+            LoadTextureMatrix0();
+        return;
+    }
+    SubmitHeldDraws();
     ChooseActiveUnit(unit);
     textureMatrices[unit] = matrix;
     glMatrixMode(GL_TEXTURE);
@@ -740,7 +1287,10 @@ Math::Matrix4x4 OGLRenderer::GetTextureMatrix(int32_t unit) const {
 bool OGLRenderer::MapPoint(GluMapping mapping, Math::Vector3D& result, const Math::Vector3D& point) const {
     GLdouble modelViewValues[16];
     GLdouble projectionValues[16];
-    ToDoubles(modelView, modelViewValues);
+    Math::Matrix4x4 currentModelView = modelView;
+    if (modelViewStale)
+        view.Multiply(currentModelView, world);
+    ToDoubles(currentModelView, modelViewValues);
     ToDoubles(projection, projectionValues);
     const GLint rectangle[4] = {viewport.x, viewport.y, viewport.width, viewport.height};
     GLdouble x = 0.0;
@@ -761,21 +1311,25 @@ bool OGLRenderer::Unproject(Math::Vector3D& object, const Math::Vector3D& window
 }
 
 void OGLRenderer::ClearColor(const Math::Color& color) {
+    SubmitHeldDraws();
     glClearColor(color.r, color.g, color.b, color.a);
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void OGLRenderer::ClearDepth(float depth) {
+    SubmitHeldDraws();
     glClearDepth(depth);
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
 void OGLRenderer::ClearStencil(int32_t value) {
+    SubmitHeldDraws();
     glClearStencil(value);
     glClear(GL_STENCIL_BUFFER_BIT);
 }
 
 void OGLRenderer::ClearAll(const Math::Color& color, float depth, int32_t stencil) {
+    SubmitHeldDraws();
     glClearColor(color.r, color.g, color.b, color.a);
     glClearDepth(depth);
     glClearStencil(stencil);
@@ -783,6 +1337,8 @@ void OGLRenderer::ClearAll(const Math::Color& color, float depth, int32_t stenci
 }
 
 void OGLRenderer::ReadPixels(uint8_t* destination) const {
+    // What is held belongs to the frame being read.
+    const_cast<OGLRenderer*>(this)->SubmitHeldDraws();
     // Rows are packed without padding: the destination holds exactly
     // width × height × 3 bytes.
     GLint savedAlignment = 4;
@@ -804,6 +1360,7 @@ void OGLRenderer::SetVSync(bool on) {
 }
 
 void OGLRenderer::ToggleFullScreen() {
+    SubmitHeldDraws();
     if (settings.fullScreen) {
         LeaveFullScreen();
     } else {

@@ -9,6 +9,7 @@
 #include <array>
 #include <list>
 #include <memory>
+#include <vector>
 
 #include "Renderer_AdapterInformation.h"
 #include "Renderer_AlphaBlendingState.h"
@@ -42,6 +43,11 @@ class TextureCache;
 
 // Whether the current renderer's OpenGL extension list has the name.
 bool IsExtensionSupported(const char* name);
+
+// Called before code outside the renderer makes, fills or deletes texture
+// objects: the current renderer's held draws go to the driver first, and it
+// forgets which textures the driver has bound.
+void BeforeTextureObjectChange();
 
 // A raster operation queued until the next Present.
 class RasterCommand : public Core::Object {
@@ -190,6 +196,16 @@ public:
     int32_t GetLineStippleFactor() const override { return lineStippleFactor; }
 
     void Present() override;
+    void SubmitHeldDraws() override;
+    // Coalescing of like draws, on by default; off, every draw goes to the
+    // driver as it comes (the picture is the same).
+    void SetDrawCoalescing(bool on);
+    bool IsDrawCoalescing() const { return coalescing; }
+    // Held vertices not yet handed to the driver.
+    int32_t GetHeldVertexCount() const { return heldVertexCount; }
+    int32_t GetHeldIndexCount() const { return heldIndexCount; }
+    // Texture objects were made or deleted: bindings are sent again.
+    void ForgetDriverTextures();
 
     void SetViewport(const ViewportParameters& parameters) override;
     ViewportParameters GetViewport() const override;
@@ -221,6 +237,7 @@ public:
     // texture kept for it; else target, filters, environment, wrapping and
     // coordinate generation.
     void ApplyTextureUnit(const TexturingState& state);
+    void ApplyTextureUnit(const TexturingState& state, const ITexture& texture);
     // Light indices outside 0..7 do nothing.
     void UploadLight(int32_t index, const LightParameters& parameters);
     void ExecuteRasterCommands();
@@ -246,13 +263,78 @@ private:
 
     bool MapPoint(GluMapping mapping, Math::Vector3D& result, const Math::Vector3D& point) const;
 
+    // Kinds of change that wait while draws are held: their bits in
+    // heldChanges (waiting) and driverKnown (the driver's value is known).
+    enum HeldKind : uint32_t {
+        kHeldDepthBuffer = 1u << 0,
+        kHeldAlphaBlending = 1u << 1,
+        kHeldAlphaTesting = 1u << 2,
+        kHeldLighting = 1u << 3,
+        kHeldCulling = 1u << 4,
+        kHeldUnit0State = 1u << 5,
+        kHeldUnit0Texture = 1u << 6,
+        kHeldModelView = 1u << 7,
+        kHeldTextureMatrix0 = 1u << 8,
+        kHeldColor = 1u << 9,
+        kHeldProjection = 1u << 10,
+    };
+
+    // A client array as the driver has it.
+    struct DriverArray {
+        const void* pointer = nullptr;
+        int32_t size = 0;
+        bool known = false;
+    };
+
+    // The client arrays of one draw; sizes are components per element.
+    struct ArraySet {
+        const float* vertices = nullptr;
+        int32_t vertexSize = 3;
+        const float* normals = nullptr;
+        const float* colors = nullptr;
+        const float* secondaryColors = nullptr;
+        std::array<const float*, kTextureMatrices> texCoords{};
+        int32_t texCoordSize = 2;
+    };
+
     void SetTextureUnitState(int32_t unit, const TexturingState& state);
+    void SetTextureUnit0(const TexturingState& state);
     // With multitexturing and a unit the pipeline has, the unit becomes
     // active; otherwise unit 0 is recorded and the pipeline left as it is.
     void ChooseActiveUnit(int32_t unit);
+    // The driver's active texture unit, switched only when it differs.
+    void UseDriverUnit(int32_t unit);
+    void UseDriverClientUnit(int32_t unit);
+    // Binds the texture (or nothing) on a unit unless the driver has it.
+    void BindOnDriverUnit(int32_t unit, const ITexture* texture);
+    void UpdateModelView();
     void LoadModelView();
+    void LoadTextureMatrix0();
+    void LoadProjection();
+    void SendCurrentColor();
+    void SendDepthBufferState();
+    void SendAlphaBlendingState();
+    void SendAlphaTestingState();
+    void SendLightingState();
+    void SendCullingState();
+    void SendUnit0State();
+    // While draws are held a change of the kind is marked (or unmarked when
+    // the driver holds that value again) and true returned: nothing is sent.
+    // Without held draws, true only when the driver holds the value already.
+    bool HoldChange(uint32_t kind, bool driverHasIt);
+    void SendHeldChanges();
     // Draws count elements from first of the current arrays.
     void DrawArrays();
+    bool CanHoldDraw() const;
+    // Appends the draw's triangles, transformed, to the held vertices.
+    void HoldDraw();
+    void FillHeldColors(int32_t from, int32_t to, const Math::Color& color);
+    void DrawHeldVertices();
+    void SendClientArrays(const ArraySet& arrays);
+    void SendClientArray(DriverArray& driver, uint32_t array, const float* pointer, int32_t size);
+    void SendRecordedArrays();
+    void ForgetDriverArrays();
+    bool HasVertexBuffers() const;
     void EnterFullScreen();
     void LeaveFullScreen();
 
@@ -267,6 +349,10 @@ private:
     Math::Matrix4x4 world;
     Math::Matrix4x4 view;
     Math::Matrix4x4 modelView;
+    bool modelViewStale = false;
+    bool viewIsIdentity = true;
+    bool viewIsAffine = true;
+    bool worldIsAffine = true;
     Math::Matrix4x4 projection;
     std::array<Math::Matrix4x4, kTextureMatrices> textureMatrices;
     ViewportParameters viewport;
@@ -276,7 +362,7 @@ private:
     const float* positionArray = nullptr;
     const float* colorArray = nullptr;
     const float* secondaryColorArray = nullptr;
-    const float* texCoordArray = nullptr;
+    std::array<const float*, kTextureMatrices> texCoordArrays{};
     const float* normalArray = nullptr;
     const void* indexArray = nullptr;
     bool indices16Bit = false;
@@ -316,6 +402,44 @@ private:
     ExtensionList windowSystemExtensions;
     Core::SmartPointer<RenderingContext> renderingContext;
     std::unique_ptr<TextureCache> textureCache;
+
+    // What the driver was last given, so that setting it again costs no
+    // call; a value not known is always sent.
+    bool coalescing = true;
+    uint32_t heldChanges = 0;
+    uint32_t driverKnown = 0;
+    int32_t driverActiveUnit = -1;
+    int32_t driverClientUnit = -1;
+    std::array<uint32_t, kTextureSlots> driverBound1D{};
+    std::array<uint32_t, kTextureSlots> driverBound2D{};
+    DepthBufferState driverDepthBuffer;
+    AlphaBlendingState driverAlphaBlending;
+    AlphaTestingState driverAlphaTesting;
+    LightingState driverLighting;
+    CullingState driverCulling;
+    TextureUnit0State driverUnit0State;
+    const ITexture* driverUnit0Texture = nullptr;
+    Math::Color driverColor;
+    // The texture unit 0 had when its state was last set: the state's
+    // filters and wrapping belong to that texture object.
+    Core::SmartPointer<ITexture> unit0StateTexture;
+    DriverArray driverVertices;
+    DriverArray driverNormals;
+    DriverArray driverColors;
+    DriverArray driverSecondaryColors;
+    std::array<DriverArray, kTextureMatrices> driverTexCoords;
+
+    // Held draws: clip-space corners (4 floats), final texture coordinates
+    // (2) and, once the run has more than one colour, colours (4). The
+    // vectors only grow.
+    int32_t heldVertexCount = 0;
+    int32_t heldIndexCount = 0;
+    std::vector<uint32_t> heldIndices;
+    std::vector<float> heldPositions;
+    std::vector<float> heldTexCoords;
+    std::vector<float> heldColors;
+    Math::Color heldColor;
+    bool heldColorsPerVertex = false;
 };
 
 }  // namespace Renderer

@@ -126,9 +126,15 @@ void RenderQueue::ClearScreenObjects() { screenObjects.clear(); }
 
 void RenderQueue::Clear() {
     opaqueItems.clear();
+    opaqueOrder.clear();
     blendedItems.clear();
-    if (IsLastViewport())
+    blendedOrder.clear();
+    if (IsLastViewport()) {
         overlayItems.clear();
+        overlayOrder.clear();
+    }
+    unit0SlotObject = nullptr;
+    unit0SlotTexture = nullptr;
     sortedQuads.clear();
     backgroundQuads.clear();
     viewportScreenObjects.clear();

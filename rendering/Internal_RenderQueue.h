@@ -78,9 +78,10 @@ public:
     // used without a viewport count treats its single viewport as the last.
     static bool IsLastViewport();
 
-    const ItemList& GetOpaqueItems() const { return opaqueItems; }
-    const ItemList& GetBlendedItems() const { return blendedItems; }
-    const ItemList& GetOverlayItems() const { return overlayItems; }
+    // After a flush the lists read in the order they were drawn in.
+    const ItemList& GetOpaqueItems() const { return Settled(opaqueItems, opaqueOrder); }
+    const ItemList& GetBlendedItems() const { return Settled(blendedItems, blendedOrder); }
+    const ItemList& GetOverlayItems() const { return Settled(overlayItems, overlayOrder); }
     const QuadList& GetBackgroundQuads() const { return backgroundQuads; }
     const ScreenObjectList& GetScreenObjects() const { return screenObjects; }
 
@@ -99,12 +100,28 @@ public:
                                      const Core::SmartPointer<ScreenObject>& b);
 
 private:
+    // Drawing order of a list: indices into it, empty when the list is in
+    // order already.
+    using Order = std::vector<uint32_t>;
+    // Technique 0 and its pass 0 of the effect drawn last, kept through a pass.
+    struct EffectPassCache;
+
     void BuildBatchingMesh();
+    // The stable order of count items under a comparator of their indices;
+    // items never move.
+    template <typename Less>
+    void SortOrder(size_t count, Order& order, Less less);
+    void SortByDepth(ItemList& items, Order& order);
+    // Puts the list into its drawing order (the items the order covers, in
+    // front of any submitted since) and forgets the order.
+    static ItemList& Settled(ItemList& items, Order& order);
+    // The texture in the effect's unit-0 slot, if that object is one.
+    Renderer::ITexture* Unit0TextureOf(const Renderer::Effect& effect);
 
     // The passes of Flush, in drawing order.
     void DrawBackgroundQuads();
-    void DrawItems(const ItemList& items);
-    void DrawItem(const RenderItem& item);
+    void DrawItems(const ItemList& items, const Order& order);
+    void DrawItem(const RenderItem& item, EffectPassCache& cache);
     void DrawLineItems();
     void DrawPointItems();
     void DrawSimpleItems(const ItemList& items, Renderer::Effect& effect, int32_t primitiveType);
@@ -122,9 +139,19 @@ private:
 
     Renderer::IRenderer* renderer = nullptr;
     Core::SmartPointer<Camera> camera;
-    ItemList opaqueItems;
-    ItemList overlayItems;
-    ItemList blendedItems;
+    // Reordered when read after a flush.
+    mutable ItemList opaqueItems;
+    mutable ItemList overlayItems;
+    mutable ItemList blendedItems;
+    mutable Order opaqueOrder;
+    mutable Order overlayOrder;
+    mutable Order blendedOrder;
+    Order sortScratch;
+    std::vector<float> sortKeys;
+    // The object last found in an effect's unit-0 slot, held so that its
+    // address names no other object while the answer is kept.
+    Core::SmartPointer<Core::Object> unit0SlotObject;
+    Renderer::ITexture* unit0SlotTexture = nullptr;
     ItemList lineItems;
     ItemList pointItems;
     QuadList sortedQuads;

@@ -30,9 +30,6 @@ EffectPass FirstPassOf(const Renderer::Effect* effect) {
     return result;
 }
 
-Renderer::ITexture* Unit0TextureOf(const Renderer::Effect& effect) {
-    return dynamic_cast<Renderer::ITexture*>(effect.PeekTexture(Renderer::Effect::kUnit0TextureSlot));
-}
 
 // What a screen-space element binds: compared between neighbouring
 // background quads so that runs sharing them bind and save once.
@@ -86,34 +83,119 @@ Math::Matrix4x4 PixelProjection(const Renderer::ViewportParameters& viewport) {
 
 }  // namespace
 
+struct RenderQueue::EffectPassCache {
+    const Renderer::Effect* effect = nullptr;
+    EffectPass effectPass;
+};
+
+// A bottom-up merge sort of indices, from runs sorted by insertion; on ties
+// the earlier index comes first. The scratch buffer is kept from frame to
+// frame, and a list already in order is only checked.
+template <typename Less>
+void RenderQueue::SortOrder(size_t count, Order& order, Less less) {
+    order.clear();
+    bool inOrder = true;
+    for (size_t i = 1; i < count && inOrder; ++i)
+        inOrder = !less(uint32_t(i), uint32_t(i - 1));
+    if (inOrder)
+        return;
+
+    order.resize(count);
+    sortScratch.resize(count);
+    constexpr size_t kRun = 8;
+    for (size_t start = 0; start < count; start += kRun) {
+        const size_t end = std::min(start + kRun, count);
+        for (size_t i = start; i < end; ++i) {
+            const auto index = static_cast<uint32_t>(i);
+            size_t j = i;
+            for (; j > start && less(index, order[j - 1]); --j)
+                order[j] = order[j - 1];
+            order[j] = index;
+        }
+    }
+    uint32_t* from = order.data();
+    uint32_t* to = sortScratch.data();
+    for (size_t width = kRun; width < count; width *= 2) {
+        for (size_t start = 0; start < count; start += 2 * width) {
+            const size_t middle = std::min(start + width, count);
+            const size_t end = std::min(start + 2 * width, count);
+            size_t left = start;
+            size_t right = middle;
+            size_t out = start;
+            while (left < middle && right < end)
+                to[out++] = less(from[right], from[left]) ? from[right++] : from[left++];
+            while (left < middle)
+                to[out++] = from[left++];
+            while (right < end)
+                to[out++] = from[right++];
+        }
+        std::swap(from, to);
+    }
+    if (from != order.data())
+        std::copy(from, from + count, order.data());
+}
+
+RenderQueue::ItemList& RenderQueue::Settled(ItemList& items, Order& order) {
+    if (order.empty())
+        return items;
+    ItemList settled;
+    settled.reserve(items.size());
+    for (const uint32_t index : order)
+        settled.push_back(std::move(items[index]));
+    for (size_t i = order.size(); i < items.size(); ++i)
+        settled.push_back(std::move(items[i]));
+    items.swap(settled);
+    order.clear();
+    return items;
+}
+
+Renderer::ITexture* RenderQueue::Unit0TextureOf(const Renderer::Effect& effect) {
+    Core::Object* object = effect.PeekTexture(Renderer::Effect::kUnit0TextureSlot);
+    if (object != unit0SlotObject.Get()) {
+        unit0SlotObject = object;
+        unit0SlotTexture = dynamic_cast<Renderer::ITexture*>(object);
+    }
+    return unit0SlotTexture;
+}
+
 void RenderQueue::Flush() {
     if (!renderer)
         return;
     DrawBackgroundQuads();
-    std::stable_sort(opaqueItems.begin(), opaqueItems.end(), CompareItemState);
-    DrawItems(opaqueItems);
+    Settled(opaqueItems, opaqueOrder);
+    SortOrder(opaqueItems.size(), opaqueOrder, [this](uint32_t a, uint32_t b) {
+        return CompareItemState(opaqueItems[a], opaqueItems[b]);
+    });
+    DrawItems(opaqueItems, opaqueOrder);
     DrawLineItems();
     DrawPointItems();
     SortBlendedItems();
-    DrawItems(blendedItems);
+    DrawItems(blendedItems, blendedOrder);
     DrawSortedQuads();
     DrawViewportScreenObjects();
     if (IsLastViewport())
         DrawOverlay();
+    renderer->SubmitHeldDraws();
 }
 
-void RenderQueue::DrawItems(const ItemList& items) {
+// Items are drawn through the order, so that none moves while sorted; the
+// renderer gets what it held back at the end of the pass.
+void RenderQueue::DrawItems(const ItemList& items, const Order& order) {
     const Math::Matrix4x4 savedView = renderer->GetViewMatrix();
-    for (const RenderItem& item : items) {
+    EffectPassCache cache;
+    const size_t count = order.empty() ? items.size() : order.size();
+    for (size_t i = 0; i < count; ++i) {
+        const RenderItem& item = items[order.empty() ? i : order[i]];
         if (item.identityView)
             renderer->SetViewMatrix(Math::Matrix4x4::Identity());
-        DrawItem(item);
+        DrawItem(item, cache);
         if (item.identityView)
             renderer->SetViewMatrix(savedView);
     }
+    renderer->SubmitHeldDraws();
 }
 
-void RenderQueue::DrawItem(const RenderItem& item) {
+void RenderQueue::DrawItem(const RenderItem& item, EffectPassCache& cache) {
     if ((item.batched || item.particle) && item.effect)
         item.effect->SetTexture(Renderer::Effect::kUnit0TextureSlot, item.texture);
 
@@ -125,7 +207,11 @@ void RenderQueue::DrawItem(const RenderItem& item) {
     // Only points and lines may come without an effect of their own.
     if (!effect)
         return;
-    const EffectPass effectPass = FirstPassOf(effect);
+    if (effect != cache.effect) {
+        cache.effect = effect;
+        cache.effectPass = FirstPassOf(effect);
+    }
+    const EffectPass& effectPass = cache.effectPass;
 
     renderer->SetPrimitiveType(item.primitiveType);
     renderer->SetTexture(0, Unit0TextureOf(*effect));
@@ -245,14 +331,19 @@ void RenderQueue::DrawSimpleItems(const ItemList& items, Renderer::Effect& effec
 
 // With the camera looking down the negative z axis the farthest items come
 // first.
-void RenderQueue::SortBlendedItems() {
-    WriteWorldDepths(blendedItems);
-    std::stable_sort(blendedItems.begin(), blendedItems.end(), CompareItemDepth);
-}
+void RenderQueue::SortBlendedItems() { SortByDepth(Settled(blendedItems, blendedOrder), blendedOrder); }
 
-void RenderQueue::SortOverlayItems() {
-    WriteWorldDepths(overlayItems);
-    std::stable_sort(overlayItems.begin(), overlayItems.end(), CompareItemDepth);
+void RenderQueue::SortOverlayItems() { SortByDepth(Settled(overlayItems, overlayOrder), overlayOrder); }
+
+// CompareItemDepth on the depths copied out of the items, so that the sort
+// reads one array.
+void RenderQueue::SortByDepth(ItemList& items, Order& order) {
+    WriteWorldDepths(items);
+    sortKeys.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        sortKeys[i] = items[i].depth;
+    const float* depths = sortKeys.data();
+    SortOrder(items.size(), order, [depths](uint32_t a, uint32_t b) { return depths[a] < depths[b]; });
 }
 
 void RenderQueue::DrawSortedQuads() {
@@ -322,7 +413,7 @@ void RenderQueue::DrawOverlay() {
     const float distance = static_cast<float>(height) / (2.0f * halfAngleTangent);
     renderer->SetViewMatrix(Math::Matrix4x4::Translation(0.0f, 0.0f, -distance));
 
-    DrawItems(overlayItems);
+    DrawItems(overlayItems, overlayOrder);
 
     renderer->SetViewMatrix(savedView);
     renderer->SetProjectionMatrix(savedProjection);
@@ -357,6 +448,7 @@ void RenderQueue::RenderScreenObjects() {
     renderer->SetViewMatrix(savedView);
     renderer->SetViewport(savedViewport);
     renderer->SetScissorState(savedScissor);
+    renderer->SubmitHeldDraws();
     screenObjects.clear();
 }
 

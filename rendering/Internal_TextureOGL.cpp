@@ -29,7 +29,9 @@ private:
     GLint saved = 4;
 };
 
+// The renderer is told first: the new object is bound behind its back.
 GLuint GenerateBoundTexture() {
+    BeforeTextureObjectChange();
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -80,8 +82,11 @@ void TextureOGL::Reload() {
 }
 
 void TextureOGL::Unload() {
-    if (textureName != 0)
+    if (textureName != 0) {
+        // Held draws may still sample it, and the driver unbinds it.
+        BeforeTextureObjectChange();
         glDeleteTextures(1, &textureName);
+    }
     textureName = 0;
 }
 

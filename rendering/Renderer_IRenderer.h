@@ -218,6 +218,10 @@ public:
 
     // Runs and empties the queued raster commands, then shows the back buffer.
     virtual void Present() = 0;
+    // Hands the driver any draws the renderer still holds back to coalesce
+    // them, with the states set since. A renderer that holds nothing back
+    // does nothing. The render queue calls it at the end of each pass.
+    virtual void SubmitHeldDraws() {}
 
     virtual void SetViewport(const ViewportParameters& viewport) = 0;
     // As the pipeline reports it.

@@ -1,0 +1,164 @@
+// Like draws coalesced into one driver draw give the very frame that drawing
+// them one by one gives.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Engine_RenderItem.h"
+#include "Engine_SceneGraph.h"
+#include "PictureFiles.h"
+#include "RendererFixture.h"
+#include "Renderer_TextureCache.h"
+
+namespace {
+
+using RenderingTest::PictureData;
+using RenderingTest::PictureKind;
+
+class CoalescingTest : public RenderingTest::RendererFixture {
+protected:
+    void SetUp() override {
+        RendererFixture::SetUp();
+        // Three pictures of 4 × 4 cells, each cell its own colour and
+        // alpha, so that a wrong cell, texture or order shows.
+        for (int picture = 0; picture < 3; ++picture) {
+            PictureData data(16, 16);
+            for (int32_t y = 0; y < 16; ++y) {
+                for (int32_t x = 0; x < 16; ++x) {
+                    const int cell = (y / 4) * 4 + x / 4;
+                    data.Set(x, y, uint8_t(60 * picture + cell * 9), uint8_t(250 - cell * 13),
+                             uint8_t(40 + picture * 90), uint8_t(x % 4 == 0 ? 0 : 120 + cell * 8));
+                }
+            }
+            const std::string path = folder.File("sprite" + std::to_string(picture) + ".png");
+            ASSERT_TRUE(RenderingTest::WritePicture(path, data, PictureKind::kPng));
+            textures.push_back(Renderer::TextureCache::GetInstance()->GetTexture(path.c_str(), false));
+        }
+        renderer->SetProjectionMatrix(Math::Matrix4x4::Orthographic(0.0f, float(kWidth), 0.0f, float(kHeight)));
+        scene = new Engine::SceneGraph(renderer.Get());
+    }
+
+    void TearDown() override {
+        scene = nullptr;
+        textures.clear();
+        RendererFixture::TearDown();
+    }
+
+    // Runs of sprites sharing a texture, some with colours of their own,
+    // over four depths and overlapping, with a line and an identity-view
+    // sprite among them.
+    std::vector<Engine::RenderItem> SceneItems() const {
+        std::vector<Engine::RenderItem> items;
+        for (int i = 0; i < 90; ++i) {
+            Engine::RenderItem item;
+            item.batched = true;
+            item.meshPart = 0;
+            item.texture = textures[size_t((i / 6) % 3)];
+            const float side = i % 3 == 0 ? 24.0f : 16.0f;
+            item.worldMatrix = Math::Matrix4x4::Translation(float(12 + (i * 13) % 136), float(12 + (i * 29) % 96),
+                                                            float(i % 4) * 0.25f - 0.5f);
+            item.worldMatrix.m[0] = side;
+            item.worldMatrix.m[5] = side;
+            if (i % 5 == 0) {
+                item.textureMatrix = Math::Matrix4x4::Translation(0.25f * float(i % 4), 0.5f, 0.0f);
+                item.textureMatrix.m[0] = 0.25f;
+                item.textureMatrix.m[5] = 0.25f;
+            }
+            if (i % 7 == 0)
+                item.color = Math::Color(1.0f, 0.5f, 0.25f, 0.75f);
+            item.identityView = i == 40;
+            items.push_back(item);
+        }
+        Engine::RenderItem line;
+        line.primitiveType = 1;
+        line.vertexArray = lineCorners;
+        line.vertexCount = 2;
+        line.color = Math::Color(0.0f, 1.0f, 1.0f, 1.0f);
+        line.worldMatrix = Math::Matrix4x4::Translation(0.0f, 0.0f, -0.25f);
+        items.push_back(line);
+        return items;
+    }
+
+    std::vector<uint8_t> DrawScene(bool coalescing) {
+        ogl->SetDrawCoalescing(coalescing);
+        renderer->SetViewMatrix(Math::Matrix4x4::Translation(4.0f, -2.0f, 0.0f));
+        renderer->ClearAll(Math::Color(0.1f, 0.2f, 0.3f, 1.0f), 1.0f, 0);
+        Engine::RenderQueue& queue = scene->GetRenderQueue();
+        std::vector<Engine::RenderItem> items = SceneItems();
+        for (Engine::RenderItem& item : items)
+            queue.SubmitItem(item);
+        queue.Flush();
+        queue.Clear();
+        return ReadBack();
+    }
+
+    RenderingTest::TemporaryFolder folder;
+    std::vector<Core::SmartPointer<Renderer::ITexture>> textures;
+    Core::SmartPointer<Engine::SceneGraph> scene;
+    const float lineCorners[6] = {5.0f, 5.0f, 0.0f, 150.0f, 110.0f, 0.0f};
+};
+
+TEST_F(CoalescingTest, SceneOfManySpritesReadsBackTheSameWithAndWithoutCoalescing) {
+    const std::vector<uint8_t> separate = DrawScene(false);
+    const std::vector<uint8_t> coalesced = DrawScene(true);
+    ASSERT_EQ(separate.size(), coalesced.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < separate.size(); ++i)
+        differing += separate[i] != coalesced[i];
+    EXPECT_EQ(differing, 0u);
+
+    // The frame holds the sprites, not just the background.
+    renderer->ClearAll(Math::Color(0.1f, 0.2f, 0.3f, 1.0f), 1.0f, 0);
+    const std::vector<uint8_t> empty = ReadBack();
+    size_t covered = 0;
+    for (int32_t y = 0; y < kHeight; ++y)
+        for (int32_t x = 0; x < kWidth; ++x)
+            covered += !(PixelAt(coalesced, x, y) == PixelAt(empty, x, y));
+    EXPECT_GT(covered, size_t(kWidth * kHeight) / 3);
+}
+
+// Draws held back reach the frame before it is read, and any other state
+// change ends the run first.
+TEST_F(CoalescingTest, ReadBackAndOtherStatesSendHeldDraws) {
+    const float corners[18] = {10, 10, 0, 40, 10, 0, 40, 40, 0, 40, 40, 0, 10, 40, 0, 10, 10, 0};
+    const float coordinates[12] = {0, 0, 1, 0, 1, 1, 1, 1, 0, 1, 0, 0};
+    const auto draw = [&](bool coalescing) {
+        ogl->SetDrawCoalescing(coalescing);
+        renderer->ClearAll(Math::Color(0.0f, 0.0f, 0.0f, 1.0f), 1.0f, 0);
+        renderer->SetTexture(0, textures[0]);
+        Renderer::TextureUnit0State unit;
+        unit.enabled = true;
+        unit.environmentMode = Renderer::kEnvironmentModulate;
+        renderer->SetTextureUnit0State(unit);
+        renderer->SetVertexArray(corners);
+        renderer->SetTexCoordArray(0, coordinates);
+        for (int quad = 0; quad < 4; ++quad) {
+            renderer->SetWorldMatrix(Math::Matrix4x4::Translation(float(quad * 20), float(quad * 10), 0.0f));
+            renderer->SetCurrentColor(Math::Color(1.0f, quad == 2 ? 0.5f : 1.0f, 1.0f, 1.0f));
+            renderer->Draw(6);
+            if (quad == 1) {
+                // Blending on between the second and third quad.
+                Renderer::AlphaBlendingState blending;
+                blending.enabled = true;
+                renderer->SetAlphaBlendingState(blending);
+            }
+        }
+        if (coalescing) {
+            EXPECT_GT(ogl->GetHeldIndexCount(), 0);
+        }
+        std::vector<uint8_t> pixels = ReadBack();
+        EXPECT_EQ(ogl->GetHeldIndexCount(), 0);
+        renderer->SetAlphaBlendingState(Renderer::AlphaBlendingState());
+        renderer->SetVertexArray(nullptr);
+        renderer->SetTexCoordArray(0, nullptr);
+        renderer->SetTexture(0, nullptr);
+        return pixels;
+    };
+    const std::vector<uint8_t> separate = draw(false);
+    EXPECT_EQ(draw(true), separate);
+    EXPECT_FALSE(PixelAt(separate, 27, 27) == PixelAt(separate, 0, 0));
+}
+
+}  // namespace
