@@ -405,17 +405,24 @@ void GameObject::Save(Core::File& file) const {
 }
 
 void GameObject::Load(Core::File& file) {
+    // The mount tree is rebuilt from each object's support alone, so that
+    // mounts and supports always agree and a stream cannot make a cycle: a
+    // mount read here attaches itself when its own support names this object.
+    for (GameObject* mount : mounts)
+        mount->mountSupport = nullptr;
+    mounts.clear();
+    if (mountSupport)
+        mountSupport->UnMount(this);
     file >> position.x >> position.y >> center.x >> center.y >> rotation;
     uint32_t count = 0;
     if (!Core::ReadListCount(file, count))
         return;
-    mounts.clear();
-    for (uint32_t i = 0; i < count && !file.HasFailed(); ++i) {
-        if (GameObject* mount = file.ReadObjectAs<GameObject>())
-            mounts.push_back(mount);
-    }
-    mountSupport = file.ReadObjectAs<GameObject>();
-    layer = file.ReadObjectAs<Layer>();
+    for (uint32_t i = 0; i < count && !file.HasFailed(); ++i)
+        file.ReadObjectAs<GameObject>();
+    if (GameObject* support = file.ReadObjectAs<GameObject>())
+        support->Mount(this);
+    // The layer that holds the object sets it while it loads its lists.
+    file.ReadObjectAs<Layer>();
     file >> name;
     file >> scaleX >> scaleY >> opacity;
     Math::ReadColor(file, modulationColor);

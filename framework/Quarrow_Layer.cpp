@@ -59,7 +59,20 @@ Layer::Layer(float zOrder) : Layer() {
     BuildTransformation();
 }
 
-Layer::~Layer() { Release(); }
+Layer::~Layer() {
+    Release();
+    // Objects that outlive their layer must not keep naming it.
+    const auto forget = [this](const ObjectList& list) {
+        for (const Core::SmartPointer<GameObject>& object : list) {
+            if (object->GetLayer() == this)
+                object->SetLayer(nullptr);
+        }
+    };
+    forget(pendingStarts);
+    forget(pendingEnds);
+    for (const auto& entry : nameIndex)
+        forget(entry.second);
+}
 
 void Layer::PushToScript(lua_State* state) { Core::PushObjectToScript(state, this, kScriptName); }
 
@@ -370,7 +383,10 @@ void Layer::Load(Core::File& file) {
         std::string key;
         file >> key;
         ObjectList& list = nameIndex[key];
-        if (!ReadObjectList(file, [&list](GameObject* object) { list.emplace_back(object); }))
+        if (!ReadObjectList(file, [this, &list](GameObject* object) {
+                object->SetLayer(this);
+                list.emplace_back(object);
+            }))
             return;
     }
     uint32_t live = 0;
@@ -382,11 +398,17 @@ void Layer::Load(Core::File& file) {
         GameObject* object = file.ReadObjectAs<GameObject>();
         if (!object || file.HasFailed())
             continue;
+        object->SetLayer(this);
         liveObjects[key] = object;
         group->AddChild(object->GetNode());
     }
-    if (!ReadObjectList(file, [this](GameObject* object) { pendingStarts.emplace_back(object); }) ||
-        !ReadObjectList(file, [this](GameObject* object) { pendingEnds.emplace_back(object); }))
+    const auto pending = [this, &file](ObjectList& list) {
+        return ReadObjectList(file, [this, &list](GameObject* object) {
+            object->SetLayer(this);
+            list.emplace_back(object);
+        });
+    };
+    if (!pending(pendingStarts) || !pending(pendingEnds))
         return;
     file >> flag;
     collisionDataVisible = flag != 0;
