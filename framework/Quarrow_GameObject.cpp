@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Collision_DynamicObject.h"
 #include "Collision_Engine.h"
@@ -10,6 +11,7 @@
 #include "Math_Matrix4x4.h"
 #include "Quarrow_Game.h"
 #include "Quarrow_Layer.h"
+#include "Quarrow_ScriptValues.h"
 
 namespace Quarrow {
 
@@ -130,9 +132,32 @@ LuaScript* GameObject::GetHookScript() const {
     return scriptHooksEnabled && script && !script->IsNotLoaded() ? script : nullptr;
 }
 
-void GameObject::CallCloneHook() {
-    if (scriptCloned && script)
-        script->CallHook("OnClone");
+void GameObject::CallCloneHook(const GameObject& source) {
+    if (!scriptCloned || !script)
+        return;
+    lua_State* thread = script->GetThread();
+    const int top = lua_gettop(thread);
+    lua_getfield(thread, LUA_GLOBALSINDEX, "OnClone");
+    if (lua_isfunction(thread, -1)) {
+        const_cast<GameObject&>(source).PushToScript(thread);
+        lua_pcall(thread, 1, 0, 0);
+    }
+    lua_settop(thread, top);
+}
+
+std::vector<ScriptMethodEntry> GameObject::DerivedScriptTable(const char* scriptName,
+                                                              std::initializer_list<const char*> without,
+                                                              std::initializer_list<ScriptMethodEntry> extra) {
+    std::vector<ScriptMethodEntry> table{{scriptName, nullptr}};
+    for (const ScriptMethodEntry* entry = scriptMethods + 1; entry->name; ++entry) {
+        const bool left = std::any_of(without.begin(), without.end(),
+                                      [entry](const char* name) { return std::strcmp(name, entry->name) == 0; });
+        if (!left)
+            table.push_back(*entry);
+    }
+    table.insert(table.end(), extra.begin(), extra.end());
+    table.push_back({nullptr, nullptr});
+    return table;
 }
 
 void GameObject::OnStart() {
@@ -798,6 +823,21 @@ int GameObject::ScriptRunScript(lua_State* state) {
     RunScript();
     return 0;
 }
+
+int GameObject::ScriptClone(lua_State* state) {
+    GameObject* copy = Clone();
+    if (LuaScript* copyScript = copy->script) {
+        copyScript->SetGlobalObject("self", copy);
+        if (script)
+            copyScript->LoadFromScript(*script);
+    }
+    copy->PushToScript(state);
+    return 1;
+}
+
+int GameObject::ScriptSaveNetworkData(lua_State* state) { return SaveNetworkData(state, networkStream); }
+
+int GameObject::ScriptLoadNetworkData(lua_State* state) { return LoadNetworkData(state, networkStream); }
 
 #define GAME_OBJECT_METHOD(Name) {#Name, &ScriptMethod<GameObject, &GameObject::Script##Name>}
 #define GAME_OBJECT_UNBOUND(Name) {#Name, &ScriptUnbound}

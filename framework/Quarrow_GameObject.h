@@ -27,6 +27,7 @@
 // The script name must be a plain file name; any other name reads as none.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -177,8 +178,20 @@ public:
 protected:
     // The script when its hooks may run.
     LuaScript* GetHookScript() const;
-    // Calls the script's "OnClone" when this copy came from a running script.
-    void CallCloneHook();
+    // Calls the copy's script global "OnClone" with the source when this copy
+    // came from a running script; failures are ignored.
+    void CallCloneHook(const GameObject& source);
+    // The shared "Clone" script method: the copy, its script loaded from this
+    // object's compiled script, pushed for the caller.
+    int ScriptClone(lua_State* state);
+    int ScriptSaveNetworkData(lua_State* state);
+    int ScriptLoadNetworkData(lua_State* state);
+
+    // A subclass's table: this table without the names listed, then the
+    // extra entries, headed by the script name and ended by a null entry.
+    static std::vector<ScriptMethodEntry> DerivedScriptTable(const char* scriptName,
+                                                             std::initializer_list<const char*> without,
+                                                             std::initializer_list<ScriptMethodEntry> extra);
 
     int ScriptObjectFunction(lua_State* state);
     int ScriptAddManagedObject(lua_State* state);
