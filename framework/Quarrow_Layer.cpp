@@ -218,6 +218,11 @@ GameObject* Layer::AddNetworkGameObject(const std::string&, QwPlayer*) {
     return nullptr;
 }
 
+GameObject* Layer::FindGameObject(uint32_t id) const {
+    const auto found = liveObjects.find(id);
+    return found != liveObjects.end() ? found->second.Get() : nullptr;
+}
+
 void Layer::CollectGameObjects(std::vector<Core::Object*>& objects) const {
     objects.clear();
     for (const auto& entry : liveObjects)

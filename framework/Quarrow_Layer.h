@@ -29,12 +29,12 @@
 #include "Engine_TransformationGroup.h"
 #include "Math_Color.h"
 #include "Math_Vector2D.h"
+#include "Quarrow_Circle.h"
 #include "Quarrow_GameObject.h"
+#include "Quarrow_Line.h"
 
 namespace Quarrow {
 
-class Circle;
-class Line;
 class QwPlayer;
 
 class Layer : public Core::Object {
@@ -91,6 +91,8 @@ public:
     void CollectGameObjects(std::vector<Core::Object*>& objects) const;
     void GetGameObjectsByName(const std::string& objectName, std::vector<Core::Object*>& objects) const;
     size_t GetGameObjectsCount() const { return liveObjects.size(); }
+    // The live object of that ID; null when none.
+    GameObject* FindGameObject(uint32_t id) const;
 
     // ---- Frame passes ----------------------------------------------------------------
     virtual void Update(float dt);

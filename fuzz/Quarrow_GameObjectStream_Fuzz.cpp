@@ -7,9 +7,12 @@
 // and sanitizer faults still stop it.
 #include "Core_File.h"
 #include "FuzzSupport.h"
+#include "Quarrow_Camera.h"
 #include "Quarrow_Circle.h"
 #include "Quarrow_Layer.h"
 #include "Quarrow_Line.h"
+#include "Quarrow_Sprite.h"
+#include "Quarrow_SpriteAnimation.h"
 
 #include <cstdint>
 #include <string>
@@ -41,6 +44,19 @@ namespace
         Core::MemoryFile layerFile;
         layerFile.WriteObject(layer);
         FuzzSupport::WriteSeed(corpus, "layer", Bytes(layerFile));
+        Core::SmartPointer<Quarrow::SpriteAnimation> animation = new ("Quarrow_GameObjectStream_Fuzz", __LINE__)
+            Quarrow::SpriteAnimation("missing.png", 2, 2, {0.1f, 0.2f});
+        animation->SetName("walk");
+        Core::SmartPointer<Quarrow::Sprite> sprite =
+            new ("Quarrow_GameObjectStream_Fuzz", __LINE__) Quarrow::Sprite({animation.Get()});
+        Core::MemoryFile spriteFile;
+        spriteFile.WriteObject(sprite);
+        FuzzSupport::WriteSeed(corpus, "sprite", Bytes(spriteFile));
+        Core::SmartPointer<Quarrow::Camera> camera = new ("Quarrow_GameObjectStream_Fuzz", __LINE__) Quarrow::Camera(60.0f);
+        Core::MemoryFile cameraFile;
+        cameraFile.WriteObject(camera);
+        FuzzSupport::WriteSeed(corpus, "camera", Bytes(cameraFile));
+        camera->Dispose();
         Core::MemoryFile circleFile;
         circleFile.WriteObject(circle);
         FuzzSupport::WriteSeed(corpus, "circle", Bytes(circleFile));
