@@ -13,6 +13,7 @@
 #include "Quarrow_Line.h"
 #include "Quarrow_Sprite.h"
 #include "Quarrow_SpriteAnimation.h"
+#include "Quarrow_Text.h"
 
 #include <cstdint>
 #include <string>
@@ -57,6 +58,10 @@ namespace
         cameraFile.WriteObject(camera);
         FuzzSupport::WriteSeed(corpus, "camera", Bytes(cameraFile));
         camera->Dispose();
+        Core::SmartPointer<Quarrow::Text> text = new ("Quarrow_GameObjectStream_Fuzz", __LINE__) Quarrow::Text("42");
+        Core::MemoryFile textFile;
+        textFile.WriteObject(text);
+        FuzzSupport::WriteSeed(corpus, "text", Bytes(textFile));
         Core::MemoryFile circleFile;
         circleFile.WriteObject(circle);
         FuzzSupport::WriteSeed(corpus, "circle", Bytes(circleFile));
