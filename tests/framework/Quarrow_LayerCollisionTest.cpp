@@ -1,0 +1,107 @@
+// Layers and game objects in a running game: collision layers, static
+// geometry and its display, collision objects of copies, and the object
+// numbering across a level switch.
+
+#include <gtest/gtest.h>
+
+#include "Collision_DynamicObject.h"
+#include "Collision_Engine.h"
+#include "Collision_GeometricCollision.h"
+#include "Collision_Layer.h"
+#include "GameTestSupport.h"
+#include "ObjectTestSupport.h"
+#include "Quarrow_Layer.h"
+
+namespace {
+
+using Core::SmartPointer;
+using GameTest::GameFixture;
+using Quarrow::GameObject;
+using Quarrow::Layer;
+
+class LayerCollisionTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        Build();
+        layer = new ("Quarrow_LayerCollisionTest", __LINE__) Layer(5.0f);
+    }
+    void TearDown() override {
+        layer->Release();
+        layer = nullptr;
+        GameFixture::TearDown();
+    }
+    Collision2D::CollisionEngine* Engine() { return game->GetCollisionEngine(); }
+
+    SmartPointer<Layer> layer;
+};
+
+TEST_F(LayerCollisionTest, TheCollisionDisplayIsMadeOnceAndAnewAfterSwitchingOff) {
+    const int32_t layers = Engine()->GetLayerCount();
+    EXPECT_NE(layer->AddLineSegment(Math::Point2D(0, 0), Math::Point2D(10, 0), 1, 7), 0u);
+    EXPECT_NE(layer->AddCircle(Math::Point2D(5, 5), 2.0f, 255, 8), 0u);
+    layer->SetVisibleCollisionData(true);
+    layer->SetVisibleCollisionData(true);
+    EXPECT_EQ(layer->GetCollisionDisplayCount(), 2u);
+    layer->Update(0.1f);
+    EXPECT_EQ(layer->GetGameObjectsCount(), 2u);
+
+    layer->SetVisibleCollisionData(false);
+    EXPECT_EQ(layer->GetCollisionDisplayCount(), 0u);
+    layer->SetVisibleCollisionData(true);
+    layer->Update(0.1f);
+    EXPECT_EQ(layer->GetGameObjectsCount(), 2u);  // the old pair left, a new pair came
+    EXPECT_EQ(layer->GetCollisionDisplayCount(), 2u);
+
+    // A loaded layer keeps its collision id and registers no collision layer.
+    SmartPointer<Layer> loaded = ObjectTest::RoundTrip(*layer);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GetCollisionId(), layer->GetCollisionId());
+    EXPECT_EQ(Engine()->GetLayerCount(), layers);
+    loaded->Release();
+}
+
+TEST_F(LayerCollisionTest, AStaticCollisionFileAddsWhatItHoldsAndAMissingOneNothing) {
+    const std::string path = std::string(PAL::GetExecutableDirectory()) + "/layer_collision_test.txt";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("Segments\r\n2\r\n0,0,10,0,3.7,1\r\n0,0,0,10,1,2\r\nCircles\r\n1\r\n5,5,2,256,3\r\n", file);
+    std::fclose(file);
+    layer->ReadInformation_StaticCollision(path);
+    layer->ReadInformation_StaticCollision(path + ".missing");
+    std::remove(path.c_str());
+    Collision2D::CollisionLayer* collisionLayer = Engine()->GetLayer(layer->GetCollisionId());
+    ASSERT_NE(collisionLayer, nullptr);
+    EXPECT_EQ(collisionLayer->GetLineSegmentsNumber(), 3);  // slots from 1
+    EXPECT_EQ(collisionLayer->GetCirclesNumber(), 2);
+    EXPECT_EQ(collisionLayer->GetStaticLineSegment(1)->GetZCollision(), 3);
+    EXPECT_EQ(collisionLayer->GetStaticCircle(1)->GetZCollision(), 0);
+    EXPECT_EQ(collisionLayer->GetStaticCircle(1)->GetUserId(), 3u);
+}
+
+TEST_F(LayerCollisionTest, ACopyGetsItsOwnCollisionObject) {
+    SmartPointer<GameObject> source = new ("Quarrow_LayerCollisionTest", __LINE__) GameObject();
+    const Collision2D::ObjectId id = source->AddCollision(new Collision2D::DynamicObject(), layer->GetCollisionId());
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(source->GetCollisionObject()->GetGameObject(), source.Get());
+    SmartPointer<GameObject> copy = source->Clone();
+    EXPECT_NE(copy->GetCollisionId(), 0u);
+    EXPECT_NE(copy->GetCollisionId(), id);
+    ASSERT_NE(copy->GetCollisionObject(), nullptr);
+    EXPECT_EQ(copy->GetCollisionObject()->GetGameObject(), copy.Get());
+    EXPECT_EQ(copy->GetCollisionQuery().GetNumberOfCollidedSprites(true), 0);
+    source->Dispose();
+    EXPECT_EQ(Engine()->GetDynamicObject(id), nullptr);
+    copy->Dispose();
+}
+
+TEST_F(LayerCollisionTest, ALevelSwitchRestartsTheObjectNumbering) {
+    game->Update();
+    SmartPointer<GameObject> before = new ("Quarrow_LayerCollisionTest", __LINE__) GameObject();
+    EXPECT_GT(GameObject::GetIdCounter(), 0u);
+    game->RequestLevel(1);
+    game->Update();
+    EXPECT_EQ(GameObject::GetIdCounter(), 0u);
+}
+
+}  // namespace
