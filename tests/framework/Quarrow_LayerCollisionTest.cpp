@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Collision_Actor.h"
 #include "Collision_DynamicObject.h"
 #include "Collision_Engine.h"
 #include "Collision_GeometricCollision.h"
@@ -11,6 +12,8 @@
 #include "GameTestSupport.h"
 #include "ObjectTestSupport.h"
 #include "Quarrow_Layer.h"
+#include "Quarrow_Sprite.h"
+#include "Quarrow_SpriteAnimation.h"
 
 namespace {
 
@@ -102,6 +105,56 @@ TEST_F(LayerCollisionTest, ALevelSwitchRestartsTheObjectNumbering) {
     game->RequestLevel(1);
     game->Update();
     EXPECT_EQ(GameObject::GetIdCounter(), 0u);
+}
+
+TEST_F(LayerCollisionTest, ASpriteHandsItsFrameAndFlipsToTheCollisionPassAndShowsItsShapes) {
+    Collision2D::CollisionActor* actor = new Collision2D::CollisionActor();
+    for (int a = 0; a < 2; ++a) {
+        auto* animation = new Collision2D::CollisionAnimation();
+        actor->AddCollisionAnimation(animation);
+        for (int f = 0; f < 4; ++f) {
+            auto* frame = new Collision2D::CollisionFrame();
+            frame->SetBoundingRectangle(Collision2D::QwRect(5, -5, 5, -5), true);
+            frame->AddLineSegment(Math::Point2D(0, 0), Math::Point2D(4, 1), 1, true);
+            frame->AddCircle(Math::Point2D(1, 1), 2.0f, 2, true);
+            animation->AddCollisionFrame(frame);
+        }
+    }
+    game->AddCollisionAsset(actor);
+    SmartPointer<Quarrow::SpriteAnimation> first =
+        new ("Quarrow_LayerCollisionTest", __LINE__) Quarrow::SpriteAnimation("none.png", 2, 2, {0.1f, 0.1f, 0.1f, 0.1f});
+    SmartPointer<Quarrow::SpriteAnimation> second =
+        new ("Quarrow_LayerCollisionTest", __LINE__) Quarrow::SpriteAnimation("none.png", 2, 2, {0.1f, 0.1f, 0.1f, 0.1f});
+    SmartPointer<Quarrow::Sprite> sprite = new ("Quarrow_LayerCollisionTest", __LINE__) Quarrow::Sprite({first, second});
+    auto* object = new Collision2D::DynamicObject();
+    object->AddCollisionData(actor, 0, 0);
+    object->SetCollisionType(true);
+    sprite->AddCollision(object, layer->GetCollisionId());
+    sprite->SetCollisionActorIndex(0);
+    layer->AddGameObject(sprite);
+    layer->Update(0.1f);
+
+    sprite->SetCurrentAnimationIndex(1, true);
+    sprite->SetCurrentFrameIndex(3, true);
+    sprite->SetFlipHorizontal(true);
+    sprite->SetVisibleCollisionData(true);
+    layer->Update(0.1f);
+    EXPECT_EQ(object->GetAnimationIndex(), 1);
+    EXPECT_EQ(object->GetFrameIndex(), 3);
+    EXPECT_TRUE(object->GetHorizontalFlip());
+    EXPECT_FALSE(object->GetVerticalFlip());
+
+    // The shapes of the pass show as lines and circles of the layer.
+    Engine()->Update(0.1f);
+    layer->Update(0.1f);
+    EXPECT_EQ(sprite->GetCollisionDisplayCount(), 2u);
+    SmartPointer<Quarrow::Sprite> copy = sprite->Clone();
+    EXPECT_EQ(copy->GetCollisionDisplayCount(), 0u);
+    sprite->SetVisibleCollisionData(false);
+    EXPECT_EQ(sprite->GetCollisionDisplayCount(), 0u);
+    layer->Update(0.1f);
+    EXPECT_EQ(layer->GetGameObjectsCount(), 1u);
+    copy->Dispose();
 }
 
 }  // namespace
