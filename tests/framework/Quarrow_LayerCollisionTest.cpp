@@ -158,3 +158,48 @@ TEST_F(LayerCollisionTest, ASpriteHandsItsFrameAndFlipsToTheCollisionPassAndShow
 }
 
 }  // namespace
+
+#include <chrono>
+#include <thread>
+
+#include "Input_Keyboard.h"
+#include "Quarrow_Camera.h"
+
+namespace {
+
+TEST_F(LayerCollisionTest, KeyboardFlightMovesAlongTheOldForwardThenTiltsAndRResetsEveryCamera) {
+    game->Update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    game->Update();
+    SmartPointer<Quarrow::Camera> camera = new ("Quarrow_LayerCollisionTest", __LINE__) Quarrow::Camera();
+    SmartPointer<Quarrow::Camera> other = new ("Quarrow_LayerCollisionTest", __LINE__) Quarrow::Camera();
+    const auto press = [this](std::initializer_list<int32_t> keys, bool down) {
+        for (int32_t key : keys)
+            input.SetKey(Input::VirtualKeyFromKeyCode(key), down);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        game->Update();
+    };
+    press({33, 75}, true);  // up arrow and W
+    camera->UpdateFromKeyboard();
+    const float* m = camera->GetNode()->GetTransformation()->m;
+    EXPECT_NEAR(m[12], 0.0f, 1e-5f);
+    EXPECT_NEAR(m[13], 0.0f, 1e-5f);
+    EXPECT_NEAR(m[14], -4.0f, 1e-5f);
+    EXPECT_NEAR(m[5], 1.0f, 1e-5f);  // the tilt shows from the next call on
+    camera->UpdateFromKeyboard();
+    m = camera->GetNode()->GetTransformation()->m;
+    EXPECT_LT(m[5], 0.999f);
+
+    press({33, 75}, false);
+    press({70}, true);  // R: the reset orientation shows from the next call on
+    other->UpdateFromKeyboard();
+    other->UpdateFromKeyboard();
+    m = other->GetNode()->GetTransformation()->m;
+    EXPECT_NEAR(m[14], 0.0f, 1e-5f);
+    EXPECT_NEAR(m[5], 1.0f, 1e-5f);
+    press({70}, false);
+    camera->Dispose();
+    other->Dispose();
+}
+
+}  // namespace
