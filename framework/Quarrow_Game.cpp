@@ -7,6 +7,7 @@
 #include "PAL_MessageBox.h"
 #include "PAL_Platform.h"
 #include "PAL_Window.h"
+#include "Quarrow_GameObject.h"
 
 namespace Quarrow {
 
@@ -221,6 +222,8 @@ void Game::SwitchLevel() {
     currentLevel->OnEnd();
     currentLevel->Unload();
     currentLevel = nullptr;
+    // Each level numbers its objects from 0 in the order its builder makes them.
+    GameObject::ResetIdCounter();
     collisionEngine->RemoveAllLayers();
     physicsEngine->Reset();
     soundEngine->DestroyAllSources();
