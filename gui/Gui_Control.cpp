@@ -5,6 +5,7 @@
 #include "Engine_RenderingApplication.h"
 #include "Gui_Graphics.h"
 #include "Gui_HUD.h"
+#include "Gui_RadioButton.h"
 #include "Gui_ResourcePaths.h"
 #include "Input_Keyboard.h"
 #include "Input_Mouse.h"
@@ -293,6 +294,7 @@ void Control::Update(float dt) {
     ProcessPendingRemovals();
     if (needsFirstUpdate) {
         FocusFirstTabStop();
+        EnsureRadioChecked();
         needsFirstUpdate = 0;
     }
 
@@ -460,6 +462,21 @@ void Control::ReactivateActiveChild() {
 }
 
 // ---- Focus and tab order ----
+
+void Control::EnsureRadioChecked() {
+    RadioButton* firstEnabled = nullptr;
+    for (const Core::SmartPointer<Control>& child : children) {
+        RadioButton* radio = dynamic_cast<RadioButton*>(child.Get());
+        if (!radio)
+            continue;
+        if (radio->GetChecked())
+            return;
+        if (!firstEnabled && radio->IsEffectivelyEnabled())
+            firstEnabled = radio;
+    }
+    if (firstEnabled)
+        firstEnabled->SetChecked(true);
+}
 
 void Control::GainFocus() {
     if (!IsEffectivelyEnabled())

@@ -121,6 +121,8 @@ public:
     void SetTabIndex(int32_t value) { tabIndex = value; }
     int32_t GetTabIndex() const { return tabIndex; }
     void SortTabOrder();
+    // When no child radio button is checked, checks the first enabled one.
+    void EnsureRadioChecked();
     bool IsFocused() const { return focused; }
     void ProcessPendingRemovals();
     // Queued by the HUD when a child is destroyed.
