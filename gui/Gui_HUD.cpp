@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Gui_Form.h"
 #include "Gui_ResourcePaths.h"
 #include "Input_Mouse.h"
 #include "Internal_RenderQueue.h"
@@ -148,6 +149,13 @@ void HUD::AddForm(Control* form) {
     forms.emplace_back(form);
     allControls.push_back(form);
     form->BringToFront();
+    if (Form* shown = dynamic_cast<Form*>(form))
+        shown->OnAdded();
+}
+
+void HUD::FlashModalForm() {
+    if (Form* form = dynamic_cast<Form*>(modalForm))
+        form->StartFlashing();
 }
 
 Control* HUD::GetForm(const Core::String& formName) const {

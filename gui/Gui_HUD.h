@@ -69,8 +69,8 @@ public:
     Graphics& GetGraphics() const { return *graphics; }
     Cursor* GetDefaultCursor() const { return defaultCursor; }
 
-    // Forms flash in their own class; a plain control has nothing to flash.
-    virtual void FlashModalForm() {}
+    // Starts the modal form's flashing; a plain control has nothing to flash.
+    virtual void FlashModalForm();
 
     Control* FindControlUnderCursor() const;
     Control* FindTopmostTopLevel() const;
