@@ -569,3 +569,89 @@ void Control::SortTabOrder() {
 }
 
 }  // namespace GUI
+
+namespace GUI {
+
+namespace {
+
+void WritePoint(Core::File& file, const Math::Point2D& point) { file << point.x << point.y; }
+void ReadPoint(Core::File& file, Math::Point2D& point) { file >> point.x >> point.y; }
+
+template <class T>
+void ReadTyped(Core::File& file, T*& pointer) {
+    pointer = nullptr;
+    Core::ReadObjectReference(file, pointer);
+}
+
+}  // namespace
+
+void ReadControlList(Core::File& file, std::vector<Core::SmartPointer<Control>>& list) {
+    std::vector<Core::SmartPointer<Control>> read;
+    file >> read;
+    for (const Core::SmartPointer<Control>& control : read) {
+        if (control)
+            list.push_back(control);
+    }
+}
+
+void Control::Save(Core::File& file) const {
+    WritePoint(file, position);
+    for (const NRectangle* r : {&rectangle, &clientRectangle, &visibleRectangle, &visibleClientRectangle})
+        WriteNRectangle(file, *r);
+    file << children << pendingRemovals;
+    file.WriteObject(parent);
+    file.WriteObject(lastAddedChild);
+    file.WriteObject(activeChild);
+    file << name;
+    file << cursor;
+    WriteColor(file, modulationColor);
+    WriteColor(file, textModulationColor);
+    file << opacity << visible << enabled << tabStop << focused << needsFirstUpdate << tabIndex;
+    file << text << fontName << skinName << z << clipMode << currentTabIndex << previousTabIndex;
+    file.WriteObject(userData);
+    file << tabOrder << width << height;
+    WritePoint(file, previousMousePosition);
+    file << mouseEntered << pressed << activateParent << clickPending;
+    file << doubleClickMinTime << doubleClickMaxTime << clickTimer << clickOnReturn << mouseOver;
+    WritePoint(file, mousePosition);
+    file << frontChild;
+}
+
+void Control::Load(Core::File& file) {
+    ReadPoint(file, position);
+    for (NRectangle* r : {&rectangle, &clientRectangle, &visibleRectangle, &visibleClientRectangle})
+        ReadNRectangle(file, *r);
+    children.clear();
+    pendingRemovals.clear();
+    ReadControlList(file, children);
+    ReadControlList(file, pendingRemovals);
+    ReadTyped(file, parent);
+    ReadTyped(file, lastAddedChild);
+    ReadTyped(file, activeChild);
+    file >> name;
+    file >> cursor;
+    if (!cursor) {
+        cursor = new ("Gui_Control", __LINE__) Cursor(GetCursorFile("Arrow.png"));
+        cursor->SetHotspot(Math::Point2D(0.0f, Cursor::kSize));
+    }
+    ReadColor(file, modulationColor);
+    ReadColor(file, textModulationColor);
+    file >> opacity >> visible >> enabled >> tabStop >> focused >> needsFirstUpdate >> tabIndex;
+    file >> text >> fontName >> skinName >> z >> clipMode >> currentTabIndex >> previousTabIndex;
+    ReadTyped(file, userData);
+    tabOrder.clear();
+    ReadControlList(file, tabOrder);
+    file >> width >> height;
+    ReadPoint(file, previousMousePosition);
+    file >> mouseEntered >> pressed >> activateParent >> clickPending;
+    file >> doubleClickMinTime >> doubleClickMaxTime >> clickTimer >> clickOnReturn >> mouseOver;
+    ReadPoint(file, mousePosition);
+    file >> frontChild;
+    // A damaged stream may name a control among its own descendants.
+    if (parent && (parent == this || IsAncestorOf(parent)))
+        parent = nullptr;
+    if (!fontName.empty())
+        LoadFont(font, GetFontPath(fontName));
+}
+
+}  // namespace GUI

@@ -362,14 +362,24 @@ void Form::DrawCaption() {
 void Form::Save(Core::File& file) const {
     Control::Save(file);
     file << captionImage << bottomImage << leftImage << rightImage << closeButton << pictureName;
-    file << closeButtonVisible << showOnlyControls << modal;
+    file << closeButtonVisible << showOnlyControls << flashing << flashPhase << modal;
+    file << flashPhaseTimer << flashTimer << captionHeight << bottomBorderHeight << leftBorderWidth
+         << rightBorderWidth;
+    file << inactiveModulationColor.r << inactiveModulationColor.g << inactiveModulationColor.b
+         << inactiveModulationColor.a;
+    file << dragging << dragOffset.x << dragOffset.y;
 }
 
 void Form::Load(Core::File& file) {
     Control::Load(file);
     file >> captionImage >> bottomImage >> leftImage >> rightImage >> closeButton >> pictureName;
-    file >> closeButtonVisible >> showOnlyControls >> modal;
-    // The close handler is not stored: subscribe it again.
+    file >> closeButtonVisible >> showOnlyControls >> flashing >> flashPhase >> modal;
+    file >> flashPhaseTimer >> flashTimer >> captionHeight >> bottomBorderHeight >> leftBorderWidth >>
+        rightBorderWidth;
+    file >> inactiveModulationColor.r >> inactiveModulationColor.g >> inactiveModulationColor.b >>
+        inactiveModulationColor.a;
+    file >> dragging >> dragOffset.x >> dragOffset.y;
+    // Event lists are not stored: the close handler is subscribed again.
     if (closeButton)
         closeButton->Click.Subscribe(this, &Form::OnCloseButtonClick);
     SetPicture(pictureName);

@@ -4,11 +4,14 @@
 // top-right corner, dragging by the caption, a modal mode and a tint while
 // inactive. Children live in the client area.
 //
-// Stream record, after the control's:
-//   captionImage, bottomImage, leftImage, rightImage   4 object references
-//   closeButton                                        object reference
-//   pictureName                                        string
-//   closeButtonVisible, showOnlyControls, modal        3 x u8
+// Stream record, after the control's, little-endian:
+//   captionImage, bottomImage, leftImage, rightImage, closeButton   5 object references
+//   pictureName                                                     string
+//   closeButtonVisible, showOnlyControls, flashing, flashPhase, modal  5 x u8
+//   flashPhaseTimer, flashTimer, captionHeight, bottomBorderHeight,
+//   leftBorderWidth, rightBorderWidth                               6 x f32
+//   inactiveModulationColor                                         4 x f32
+//   dragging u8; dragOffset 2 x f32
 
 #include "Engine_TextRenderContext.h"
 #include "Gui_Button.h"

@@ -1,6 +1,7 @@
 #include "Gui_HUD.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Gui_Form.h"
 #include "Gui_ResourcePaths.h"
@@ -156,6 +157,102 @@ void HUD::AddForm(Control* form) {
 void HUD::FlashModalForm() {
     if (Form* form = dynamic_cast<Form*>(modalForm))
         form->StartFlashing();
+}
+
+namespace {
+
+template <class List>
+void WriteList(Core::File& file, const List& list) {
+    file << static_cast<uint32_t>(list.size());
+    for (const auto& entry : list)
+        file.WriteObject(entry);
+}
+
+// Reads a reference list of controls; false on a bad count, a failed read or
+// an object of another class.
+template <class List>
+bool ReadList(Core::File& file, List& list) {
+    uint32_t count = 0;
+    if (!Core::ReadListCount(file, count))
+        return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        Control* control = file.ReadObjectAs<Control>();
+        if (file.HasFailed() || !control)
+            return false;
+        list.push_back(control);
+    }
+    return true;
+}
+
+// A pointer may be null, but not an object of another class.
+bool ReadPointer(Core::File& file, Control*& pointer) {
+    uint64_t before = file.GetBytesLeft();
+    pointer = file.ReadObjectAs<Control>();
+    // A present record takes more than its presence byte.
+    return !file.HasFailed() && (pointer || before - file.GetBytesLeft() <= 1);
+}
+
+float ClampToWindow(float value, int32_t size) {
+    if (!std::isfinite(value) || value < 0.0f)
+        return 0.0f;
+    const float last = size > 0 ? float(size - 1) : 0.0f;
+    return value > last ? last : value;
+}
+
+}  // namespace
+
+void HUD::Save(Core::File& file) const {
+    WriteList(file, forms);
+    WriteList(file, formsPendingRemoval);
+    WriteList(file, allControls);
+    WriteList(file, deferredDestroys);
+    file << defaultCursor;
+    for (const Control* pointer :
+         {activeForm, activatedControl, focusedControl, pressedControl, hoveredControl, pendingFrontForm, modalForm})
+        file.WriteObject(pointer);
+    file << cursorVisible << systemCursorShown << GuiUpdateCounter();
+    graphics->Save(file);
+    cursorManager->Save(file);
+    int32_t x = 0;
+    int32_t y = 0;
+    if (Input::Mouse* mouse = Input::Mouse::GetInstance())
+        mouse->GetPositionXY(x, y);
+    file << float(x) << float(y);
+}
+
+bool HUD::Load(Core::File& file) {
+    loading = 1;
+    Core::SmartPointer<Cursor> cursor;
+    Control** pointers[] = {&activeForm,     &activatedControl, &focusedControl, &pressedControl,
+                            &hoveredControl, &pendingFrontForm, &modalForm};
+    bool good = ReadList(file, forms) && ReadList(file, formsPendingRemoval) && ReadList(file, allControls) &&
+                ReadList(file, deferredDestroys);
+    if (good) {
+        file >> cursor;
+        good = !file.HasFailed() && cursor;
+    }
+    for (Control** pointer : pointers)
+        good = good && ReadPointer(file, *pointer);
+    float counter = 0.0f;
+    float x = 0.0f;
+    float y = 0.0f;
+    if (good) {
+        file >> cursorVisible >> systemCursorShown >> counter;
+        graphics->Load(file);
+        cursorManager->Load(file);
+        file >> x >> y;
+        good = !file.HasFailed();
+    }
+    if (!good) {
+        Clear();
+        return false;
+    }
+    defaultCursor = cursor;
+    GuiUpdateCounter() = counter;
+    if (Input::Mouse* mouse = Input::Mouse::GetInstance())
+        mouse->SetPosition(int32_t(ClampToWindow(x, GetScreenWidth())), int32_t(ClampToWindow(y, GetScreenHeight())));
+    loading = 0;
+    return true;
 }
 
 Control* HUD::GetForm(const Core::String& formName) const {

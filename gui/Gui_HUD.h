@@ -5,6 +5,12 @@
 // sampling and has the render queue draw the GUI as the frame's last step.
 // Destruction in the GUI is deferred to the end of the HUD's update.
 //
+// Stream, little-endian: forms, formsPendingRemoval, allControls,
+// deferredDestroys (u32 count, then object references); defaultCursor and
+// the seven control pointers (object references); cursorVisible,
+// systemCursorShown (u8); the GUI update counter (f32); the drawing object's
+// record; the cursor manager's body; the mouse position (2 x f32).
+//
 // The seven control pointers hold no reference: every path that takes a
 // control out of the GUI clears them first (ForgetControl).
 
@@ -40,6 +46,12 @@ public:
     virtual void Render();
     // Every control goes; the frame's screen items are dropped.
     virtual void Clear();
+
+    // The whole GUI state. Load appends to the lists (clear first); on a
+    // damaged stream it stops at the first bad item, leaves the HUD cleared
+    // and answers false.
+    void Save(Core::File& file) const;
+    bool Load(Core::File& file);
 
     // Top-level controls and the registry.
     void AddForm(Control* form);
