@@ -647,9 +647,13 @@ void Control::Load(Core::File& file) {
     file >> doubleClickMinTime >> doubleClickMaxTime >> clickTimer >> clickOnReturn >> mouseOver;
     ReadPoint(file, mousePosition);
     file >> frontChild;
-    // A damaged stream may name a control among its own descendants.
-    if (parent && (parent == this || IsAncestorOf(parent)))
-        parent = nullptr;
+    // Plain pointers hold no reference: keep only those that name a child,
+    // and no user data, which nothing read here would keep alive.
+    if (!Contains(children, lastAddedChild))
+        lastAddedChild = nullptr;
+    if (!Contains(children, activeChild))
+        activeChild = nullptr;
+    userData = nullptr;
     if (!fontName.empty())
         LoadFont(font, GetFontPath(fontName));
 }

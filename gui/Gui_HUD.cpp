@@ -192,6 +192,30 @@ bool ReadPointer(Core::File& file, Control*& pointer) {
     return !file.HasFailed() && (pointer || before - file.GetBytesLeft() <= 1);
 }
 
+// Every control reachable from the forms once: a stream whose children
+// lists loop or share a control is refused.
+bool IsTree(const Control* control, std::vector<const Control*>& seen, size_t depth) {
+    if (depth > 1000 || std::find(seen.begin(), seen.end(), control) != seen.end())
+        return false;
+    seen.push_back(control);
+    for (size_t i = 0; i < control->GetChildCount(); ++i) {
+        const Control* child = control->GetChild(i);
+        if (child->GetParent() != control || !IsTree(child, seen, depth + 1))
+            return false;
+    }
+    return true;
+}
+
+// Lists of plain pointers hold no reference: each entry must be in the tree.
+template <class List>
+bool AllIn(const List& list, const std::vector<const Control*>& seen) {
+    for (const auto& entry : list) {
+        if (std::find(seen.begin(), seen.end(), entry) == seen.end())
+            return false;
+    }
+    return true;
+}
+
 float ClampToWindow(float value, int32_t size) {
     if (!std::isfinite(value) || value < 0.0f)
         return 0.0f;
@@ -236,6 +260,15 @@ bool HUD::Load(Core::File& file) {
     float counter = 0.0f;
     float x = 0.0f;
     float y = 0.0f;
+    std::vector<const Control*> seen;
+    for (size_t i = 0; good && i < forms.size(); ++i)
+        good = !forms[i]->GetParent() && IsTree(forms[i], seen, 0);
+    good = good && AllIn(allControls, seen) && AllIn(deferredDestroys, seen);
+    // The pointers hold no reference: each must name a registered control.
+    for (Control** pointer : pointers) {
+        good = good && (!*pointer || std::find(allControls.begin(), allControls.end(), *pointer) !=
+                                         allControls.end());
+    }
     if (good) {
         file >> cursorVisible >> systemCursorShown >> counter;
         graphics->Load(file);
