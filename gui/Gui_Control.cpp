@@ -581,6 +581,9 @@ template <class T>
 void ReadTyped(Core::File& file, T*& pointer) {
     pointer = nullptr;
     Core::ReadObjectReference(file, pointer);
+    // A plain pointer takes no reference: the stream keeps a new object alive.
+    if (pointer)
+        file.KeepUntilClosed(pointer);
 }
 
 }  // namespace

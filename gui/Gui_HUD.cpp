@@ -177,6 +177,8 @@ bool ReadList(Core::File& file, List& list) {
         return false;
     for (uint32_t i = 0; i < count; ++i) {
         Control* control = file.ReadObjectAs<Control>();
+        if (control)
+            file.KeepUntilClosed(control);
         if (file.HasFailed() || !control)
             return false;
         list.push_back(control);
@@ -188,6 +190,8 @@ bool ReadList(Core::File& file, List& list) {
 bool ReadPointer(Core::File& file, Control*& pointer) {
     uint64_t before = file.GetBytesLeft();
     pointer = file.ReadObjectAs<Control>();
+    if (pointer)
+        file.KeepUntilClosed(pointer);
     // A present record takes more than its presence byte.
     return !file.HasFailed() && (pointer || before - file.GetBytesLeft() <= 1);
 }
