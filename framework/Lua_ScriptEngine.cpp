@@ -149,7 +149,8 @@ void MarkLowerClasses(lua_State* state) {
 // objects scripts pass them through this runtime.
 void RegisterGuiClasses(lua_State* state) {
     GUI::RegisterScriptClasses(state);
-    MarkEngineClass(state, "Control", nullptr, true);
+    for (const char* name : {"Control", "Form", "Button", "RadioButton"})
+        MarkEngineClass(state, name, nullptr, true);
     MarkEngineClass(state, "HUD", nullptr, false);
     GUI::SetScriptObjectResolver(&ScriptEngine::ToListedObject);
 }

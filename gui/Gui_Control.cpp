@@ -5,6 +5,7 @@
 #include "Engine_RenderingApplication.h"
 #include "Gui_Graphics.h"
 #include "Gui_HUD.h"
+#include "Gui_RadioButton.h"
 #include "Gui_ResourcePaths.h"
 #include "Input_Keyboard.h"
 #include "Input_Mouse.h"
@@ -293,6 +294,7 @@ void Control::Update(float dt) {
     ProcessPendingRemovals();
     if (needsFirstUpdate) {
         FocusFirstTabStop();
+        EnsureRadioChecked();
         needsFirstUpdate = 0;
     }
 
@@ -461,6 +463,21 @@ void Control::ReactivateActiveChild() {
 
 // ---- Focus and tab order ----
 
+void Control::EnsureRadioChecked() {
+    RadioButton* firstEnabled = nullptr;
+    for (const Core::SmartPointer<Control>& child : children) {
+        RadioButton* radio = dynamic_cast<RadioButton*>(child.Get());
+        if (!radio)
+            continue;
+        if (radio->GetChecked())
+            return;
+        if (!firstEnabled && radio->IsEffectivelyEnabled())
+            firstEnabled = radio;
+    }
+    if (firstEnabled)
+        firstEnabled->SetChecked(true);
+}
+
 void Control::GainFocus() {
     if (!IsEffectivelyEnabled())
         return;
@@ -549,6 +566,99 @@ void Control::SortTabOrder() {
                      });
     for (size_t i = 0; i < tabOrder.size(); ++i)
         tabOrder[i]->tabIndex = static_cast<int32_t>(i);
+}
+
+}  // namespace GUI
+
+namespace GUI {
+
+namespace {
+
+void WritePoint(Core::File& file, const Math::Point2D& point) { file << point.x << point.y; }
+void ReadPoint(Core::File& file, Math::Point2D& point) { file >> point.x >> point.y; }
+
+template <class T>
+void ReadTyped(Core::File& file, T*& pointer) {
+    pointer = nullptr;
+    Core::ReadObjectReference(file, pointer);
+    // A plain pointer takes no reference: the stream keeps a new object alive.
+    if (pointer)
+        file.KeepUntilClosed(pointer);
+}
+
+}  // namespace
+
+void ReadControlList(Core::File& file, std::vector<Core::SmartPointer<Control>>& list) {
+    std::vector<Core::SmartPointer<Control>> read;
+    file >> read;
+    for (const Core::SmartPointer<Control>& control : read) {
+        if (control)
+            list.push_back(control);
+    }
+}
+
+void Control::Save(Core::File& file) const {
+    WritePoint(file, position);
+    for (const NRectangle* r : {&rectangle, &clientRectangle, &visibleRectangle, &visibleClientRectangle})
+        WriteNRectangle(file, *r);
+    file << children << pendingRemovals;
+    file.WriteObject(parent);
+    file.WriteObject(lastAddedChild);
+    file.WriteObject(activeChild);
+    file << name;
+    file << cursor;
+    WriteColor(file, modulationColor);
+    WriteColor(file, textModulationColor);
+    file << opacity << visible << enabled << tabStop << focused << needsFirstUpdate << tabIndex;
+    file << text << fontName << skinName << z << clipMode << currentTabIndex << previousTabIndex;
+    file.WriteObject(userData);
+    file << tabOrder << width << height;
+    WritePoint(file, previousMousePosition);
+    file << mouseEntered << pressed << activateParent << clickPending;
+    file << doubleClickMinTime << doubleClickMaxTime << clickTimer << clickOnReturn << mouseOver;
+    WritePoint(file, mousePosition);
+    file << frontChild;
+}
+
+void Control::Load(Core::File& file) {
+    ReadPoint(file, position);
+    for (NRectangle* r : {&rectangle, &clientRectangle, &visibleRectangle, &visibleClientRectangle})
+        ReadNRectangle(file, *r);
+    children.clear();
+    pendingRemovals.clear();
+    ReadControlList(file, children);
+    ReadControlList(file, pendingRemovals);
+    ReadTyped(file, parent);
+    ReadTyped(file, lastAddedChild);
+    ReadTyped(file, activeChild);
+    file >> name;
+    file >> cursor;
+    if (!cursor) {
+        cursor = new ("Gui_Control", __LINE__) Cursor(GetCursorFile("Arrow.png"));
+        cursor->SetHotspot(Math::Point2D(0.0f, Cursor::kSize));
+    }
+    ReadColor(file, modulationColor);
+    ReadColor(file, textModulationColor);
+    file >> opacity >> visible >> enabled >> tabStop >> focused >> needsFirstUpdate >> tabIndex;
+    file >> text >> fontName >> skinName >> z >> clipMode >> currentTabIndex >> previousTabIndex;
+    ReadTyped(file, userData);
+    tabOrder.clear();
+    ReadControlList(file, tabOrder);
+    file >> width >> height;
+    ReadPoint(file, previousMousePosition);
+    file >> mouseEntered >> pressed >> activateParent >> clickPending;
+    file >> doubleClickMinTime >> doubleClickMaxTime >> clickTimer >> clickOnReturn >> mouseOver;
+    ReadPoint(file, mousePosition);
+    file >> frontChild;
+    // Plain pointers hold no reference: keep only those that name a child,
+    // and no user data, which nothing read here would keep alive.
+    if (!Contains(children, lastAddedChild))
+        lastAddedChild = nullptr;
+    if (!Contains(children, activeChild))
+        activeChild = nullptr;
+    userData = nullptr;
+    if (!fontName.empty())
+        LoadFont(font, GetFontPath(fontName));
 }
 
 }  // namespace GUI

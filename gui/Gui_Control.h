@@ -1,4 +1,16 @@
 #pragma once
+// Stream body, little-endian (points are 2 x f32, colours and rectangles
+// 4 x f32, lists a u32 count then object references):
+//   position, rectangle, clientRectangle, visibleRectangle, visibleClientRectangle
+//   children, pendingRemovals (lists); parent, lastAddedChild, activeChild (references)
+//   name (string); cursor (reference); modulationColor, textModulationColor; opacity f32
+//   visible, enabled, tabStop, focused, needsFirstUpdate (u8); tabIndex i32
+//   text, fontName, skinName (strings); z f32; clipMode, currentTabIndex, previousTabIndex (i32)
+//   userData (reference); tabOrder (list); width, height f32; previousMousePosition
+//   mouseEntered, pressed, activateParent, clickPending (u8)
+//   doubleClickMinTime, doubleClickMaxTime, clickTimer (f32); clickOnReturn, mouseOver (u8)
+//   mousePosition; frontChild (reference)
+// Event handlers, the font and the text item are not stored.
 // The base of every GUI element: a position relative to its parent's client
 // area, a size, the rectangles derived from them, children, a text with a
 // font, a skin name, colours, opacity, visibility, enabled state, a cursor,
@@ -42,6 +54,8 @@ public:
     ~Control() override;
 
     void PushToScript(lua_State* state) override;
+    void Save(Core::File& file) const override;
+    void Load(Core::File& file) override;
 
     // ---- Overridable operations ----
     virtual void SetPosition(const Math::Point2D& point);
@@ -121,6 +135,8 @@ public:
     void SetTabIndex(int32_t value) { tabIndex = value; }
     int32_t GetTabIndex() const { return tabIndex; }
     void SortTabOrder();
+    // When no child radio button is checked, checks the first enabled one.
+    void EnsureRadioChecked();
     bool IsFocused() const { return focused; }
     void ProcessPendingRemovals();
     // Queued by the HUD when a child is destroyed.
@@ -229,6 +245,9 @@ private:
     void NotifyEnabledChanged();
     void NotifyOpacityChanged();
 };
+
+// Reads a reference list of controls; entries of another class are dropped.
+void ReadControlList(Core::File& file, std::vector<Core::SmartPointer<Control>>& list);
 
 // The GUI update counter: reset by the HUD each frame, raised by each
 // control's update and stamped into it as its z.

@@ -188,6 +188,12 @@ void GuiImage::SetFrame(uint32_t index) {
     dirty = 1;
 }
 
+void GuiImage::Refresh() {
+    ComputeSizes();
+    ComputePositions();
+    dirty = 1;
+}
+
 void GuiImage::SetDepth(float value) {
     if (value == depth)
         return;

@@ -82,6 +82,8 @@ public:
     float GetOpacity() const { return opacity; }
     void SetModulationColor(const Math::Color& value);
     void SetVisible(bool value) { visible = value; }
+    // Recomputes the pieces from the current frame and size.
+    void Refresh();
 
     // Fills the render items when needed and submits the valid pieces.
     void Draw(const NRectangle& clip);

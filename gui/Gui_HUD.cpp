@@ -1,7 +1,9 @@
 #include "Gui_HUD.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "Gui_Form.h"
 #include "Gui_ResourcePaths.h"
 #include "Input_Mouse.h"
 #include "Internal_RenderQueue.h"
@@ -148,6 +150,146 @@ void HUD::AddForm(Control* form) {
     forms.emplace_back(form);
     allControls.push_back(form);
     form->BringToFront();
+    if (Form* shown = dynamic_cast<Form*>(form))
+        shown->OnAdded();
+}
+
+void HUD::FlashModalForm() {
+    if (Form* form = dynamic_cast<Form*>(modalForm))
+        form->StartFlashing();
+}
+
+namespace {
+
+template <class List>
+void WriteList(Core::File& file, const List& list) {
+    file << static_cast<uint32_t>(list.size());
+    for (const auto& entry : list)
+        file.WriteObject(entry);
+}
+
+// Reads a reference list of controls; false on a bad count, a failed read or
+// an object of another class.
+template <class List>
+bool ReadList(Core::File& file, List& list) {
+    uint32_t count = 0;
+    if (!Core::ReadListCount(file, count))
+        return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        Control* control = file.ReadObjectAs<Control>();
+        if (control)
+            file.KeepUntilClosed(control);
+        if (file.HasFailed() || !control)
+            return false;
+        list.push_back(control);
+    }
+    return true;
+}
+
+// A pointer may be null, but not an object of another class.
+bool ReadPointer(Core::File& file, Control*& pointer) {
+    uint64_t before = file.GetBytesLeft();
+    pointer = file.ReadObjectAs<Control>();
+    if (pointer)
+        file.KeepUntilClosed(pointer);
+    // A present record takes more than its presence byte.
+    return !file.HasFailed() && (pointer || before - file.GetBytesLeft() <= 1);
+}
+
+// Every control reachable from the forms once: a stream whose children
+// lists loop or share a control is refused.
+bool IsTree(const Control* control, std::vector<const Control*>& seen, size_t depth) {
+    if (depth > 1000 || std::find(seen.begin(), seen.end(), control) != seen.end())
+        return false;
+    seen.push_back(control);
+    for (size_t i = 0; i < control->GetChildCount(); ++i) {
+        const Control* child = control->GetChild(i);
+        if (child->GetParent() != control || !IsTree(child, seen, depth + 1))
+            return false;
+    }
+    return true;
+}
+
+// Lists of plain pointers hold no reference: each entry must be in the tree.
+template <class List>
+bool AllIn(const List& list, const std::vector<const Control*>& seen) {
+    for (const auto& entry : list) {
+        if (std::find(seen.begin(), seen.end(), entry) == seen.end())
+            return false;
+    }
+    return true;
+}
+
+float ClampToWindow(float value, int32_t size) {
+    if (!std::isfinite(value) || value < 0.0f)
+        return 0.0f;
+    const float last = size > 0 ? float(size - 1) : 0.0f;
+    return value > last ? last : value;
+}
+
+}  // namespace
+
+void HUD::Save(Core::File& file) const {
+    WriteList(file, forms);
+    WriteList(file, formsPendingRemoval);
+    WriteList(file, allControls);
+    WriteList(file, deferredDestroys);
+    file << defaultCursor;
+    for (const Control* pointer :
+         {activeForm, activatedControl, focusedControl, pressedControl, hoveredControl, pendingFrontForm, modalForm})
+        file.WriteObject(pointer);
+    file << cursorVisible << systemCursorShown << GuiUpdateCounter();
+    graphics->Save(file);
+    cursorManager->Save(file);
+    int32_t x = 0;
+    int32_t y = 0;
+    if (Input::Mouse* mouse = Input::Mouse::GetInstance())
+        mouse->GetPositionXY(x, y);
+    file << float(x) << float(y);
+}
+
+bool HUD::Load(Core::File& file) {
+    loading = 1;
+    Core::SmartPointer<Cursor> cursor;
+    Control** pointers[] = {&activeForm,     &activatedControl, &focusedControl, &pressedControl,
+                            &hoveredControl, &pendingFrontForm, &modalForm};
+    bool good = ReadList(file, forms) && ReadList(file, formsPendingRemoval) && ReadList(file, allControls) &&
+                ReadList(file, deferredDestroys);
+    if (good) {
+        file >> cursor;
+        good = !file.HasFailed() && cursor;
+    }
+    for (Control** pointer : pointers)
+        good = good && ReadPointer(file, *pointer);
+    float counter = 0.0f;
+    float x = 0.0f;
+    float y = 0.0f;
+    std::vector<const Control*> seen;
+    for (size_t i = 0; good && i < forms.size(); ++i)
+        good = !forms[i]->GetParent() && IsTree(forms[i], seen, 0);
+    good = good && AllIn(allControls, seen) && AllIn(deferredDestroys, seen);
+    // The pointers hold no reference: each must name a registered control.
+    for (Control** pointer : pointers) {
+        good = good && (!*pointer || std::find(allControls.begin(), allControls.end(), *pointer) !=
+                                         allControls.end());
+    }
+    if (good) {
+        file >> cursorVisible >> systemCursorShown >> counter;
+        graphics->Load(file);
+        cursorManager->Load(file);
+        file >> x >> y;
+        good = !file.HasFailed();
+    }
+    if (!good) {
+        Clear();
+        return false;
+    }
+    defaultCursor = cursor;
+    GuiUpdateCounter() = counter;
+    if (Input::Mouse* mouse = Input::Mouse::GetInstance())
+        mouse->SetPosition(int32_t(ClampToWindow(x, GetScreenWidth())), int32_t(ClampToWindow(y, GetScreenHeight())));
+    loading = 0;
+    return true;
 }
 
 Control* HUD::GetForm(const Core::String& formName) const {

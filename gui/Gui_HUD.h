@@ -5,6 +5,12 @@
 // sampling and has the render queue draw the GUI as the frame's last step.
 // Destruction in the GUI is deferred to the end of the HUD's update.
 //
+// Stream, little-endian: forms, formsPendingRemoval, allControls,
+// deferredDestroys (u32 count, then object references); defaultCursor and
+// the seven control pointers (object references); cursorVisible,
+// systemCursorShown (u8); the GUI update counter (f32); the drawing object's
+// record; the cursor manager's body; the mouse position (2 x f32).
+//
 // The seven control pointers hold no reference: every path that takes a
 // control out of the GUI clears them first (ForgetControl).
 
@@ -41,6 +47,12 @@ public:
     // Every control goes; the frame's screen items are dropped.
     virtual void Clear();
 
+    // The whole GUI state. Load appends to the lists (clear first); on a
+    // damaged stream it stops at the first bad item, leaves the HUD cleared
+    // and answers false.
+    void Save(Core::File& file) const;
+    bool Load(Core::File& file);
+
     // Top-level controls and the registry.
     void AddForm(Control* form);
     Control* GetForm(const Core::String& name) const;
@@ -69,8 +81,8 @@ public:
     Graphics& GetGraphics() const { return *graphics; }
     Cursor* GetDefaultCursor() const { return defaultCursor; }
 
-    // Forms flash in their own class; a plain control has nothing to flash.
-    virtual void FlashModalForm() {}
+    // Starts the modal form's flashing; a plain control has nothing to flash.
+    virtual void FlashModalForm();
 
     Control* FindControlUnderCursor() const;
     Control* FindTopmostTopLevel() const;

@@ -4,7 +4,10 @@
 
 #include <cmath>
 
+#include "Gui_Button.h"
 #include "Gui_Control.h"
+#include "Gui_Form.h"
+#include "Gui_RadioButton.h"
 #include "Gui_HUD.h"
 #include "Gui_Rectangle.h"
 #include "Gui_Script.h"
@@ -283,6 +286,113 @@ int UpdatePosition(C* self, lua_State*) {
 
 }  // namespace ControlScript
 
+// ---- Form, Button and RadioButton ----
+// Their methods that a control's virtual operation serves call the control's
+// script functions: the call reaches the class's own override.
+
+namespace FormScript {
+
+using F = Form;
+
+int Close(F* self, lua_State*) {
+    self->OnClose();
+    self->Close();
+    return 0;
+}
+
+int SetPosition(F* self, lua_State* state) { return ControlScript::SetPosition(self, state); }
+int SetVisible(F* self, lua_State* state) { return ControlScript::SetVisible(self, state); }
+
+int SetModal(F* self, lua_State* state) {
+    if (HasArgument(state))
+        self->SetModal(lua_toboolean(state, 1) != 0);
+    return 0;
+}
+
+int GetModal(F* self, lua_State* state) { return PushBoolean(state, self->GetModal()); }
+
+int SetShowOnlyControls(F* self, lua_State* state) {
+    if (HasArgument(state))
+        self->SetShowOnlyControls(lua_toboolean(state, 1) != 0);
+    return 0;
+}
+
+int GetShowOnlyControls(F* self, lua_State* state) { return PushBoolean(state, self->GetShowOnlyControls()); }
+
+int SetPicture(F* self, lua_State* state) {
+    if (HasArgument(state))
+        self->SetPicture(CheckString(state, 1));
+    return 0;
+}
+
+int GetPicture(F* self, lua_State* state) { return PushString(state, self->GetPicture()); }
+
+int SetInactiveModulationColor(F* self, lua_State* state) {
+    if (!HasArgument(state))
+        return 0;
+    Math::Color color;
+    self->SetInactiveModulationColor(LuaToColor(color, state, 1));
+    return 0;
+}
+
+int GetInactiveModulationColor(F* self, lua_State* state) {
+    return PushColor(state, self->GetInactiveModulationColor());
+}
+
+int SetCloseButtonVisible(F* self, lua_State* state) {
+    if (HasArgument(state))
+        self->SetCloseButtonVisible(lua_toboolean(state, 1) != 0);
+    return 0;
+}
+
+int GetCloseButtonVisible(F* self, lua_State* state) { return PushBoolean(state, self->GetCloseButtonVisible()); }
+
+template <Form::Measure measure>
+int SetMeasure(F* self, lua_State* state) {
+    if (HasArgument(state))
+        self->SetMeasure(measure, CheckFloat(state, 1));
+    return 0;
+}
+
+template <Form::Measure measure>
+int GetMeasure(F* self, lua_State* state) {
+    return PushNumber(state, self->GetMeasure(measure));
+}
+
+int SetCaptionHeight(F* self, lua_State* state) { return SetMeasure<Form::kCaptionHeight>(self, state); }
+int GetCaptionHeight(F* self, lua_State* state) { return GetMeasure<Form::kCaptionHeight>(self, state); }
+int SetBottomBorderHeight(F* self, lua_State* state) { return SetMeasure<Form::kBottomBorderHeight>(self, state); }
+int GetBottomBorderHeight(F* self, lua_State* state) { return GetMeasure<Form::kBottomBorderHeight>(self, state); }
+int SetLeftBorderWidth(F* self, lua_State* state) { return SetMeasure<Form::kLeftBorderWidth>(self, state); }
+int GetLeftBorderWidth(F* self, lua_State* state) { return GetMeasure<Form::kLeftBorderWidth>(self, state); }
+int SetRightBorderWidth(F* self, lua_State* state) { return SetMeasure<Form::kRightBorderWidth>(self, state); }
+int GetRightBorderWidth(F* self, lua_State* state) { return GetMeasure<Form::kRightBorderWidth>(self, state); }
+
+}  // namespace FormScript
+
+namespace RadioButtonScript {
+
+// Only the table form exists: anything else gives the point (0, 0).
+int SetPosition(RadioButton* self, lua_State* state) {
+    if (!HasArgument(state))
+        return 0;
+    Math::Point2D point(0.0f, 0.0f);
+    if (lua_istable(state, 1))
+        LuaToPoint2D(point, state, 1);
+    self->SetPosition(point);
+    return 0;
+}
+
+int SetChecked(RadioButton* self, lua_State* state) {
+    if (HasArgument(state))
+        self->SetChecked(lua_toboolean(state, 1) != 0);
+    return 0;
+}
+
+int GetChecked(RadioButton* self, lua_State* state) { return PushBoolean(state, self->GetChecked()); }
+
+}  // namespace RadioButtonScript
+
 // ---- HUD ----
 
 int HudShowCursor(HUD* self, lua_State* state) {
@@ -298,7 +408,8 @@ int HudIsCursorVisible(HUD* self, lua_State* state) { return PushBoolean(state, 
 int HudAddForm(HUD* self, lua_State* state) {
     if (!HasArgument(state))
         return 0;
-    Control* form = dynamic_cast<Control*>(ToScriptEngineObject(state, 1));
+    // Only forms are shown; any other value does nothing.
+    Form* form = dynamic_cast<Form*>(ToScriptEngineObject(state, 1));
     if (form && !form->GetParent())
         self->AddForm(form);
     return 0;
@@ -327,7 +438,11 @@ void SetScriptObjectResolver(ScriptObjectResolver resolver) { g_resolver = resol
 Core::Object* ToScriptEngineObject(lua_State* state, int index) {
     if (g_resolver)
         return g_resolver(state, index);
-    return Core::ToScriptObject<Control>(state, index, Control::kScriptName);
+    for (const char* name : {Control::kScriptName, Form::kScriptName, Button::kScriptName, RadioButton::kScriptName}) {
+        if (Control* control = Core::ToScriptObject<Control>(state, index, name))
+            return control;
+    }
+    return nullptr;
 }
 
 const ScriptMethodEntry Control::scriptMethods[] = {
@@ -380,6 +495,176 @@ const ScriptMethodEntry Control::scriptMethods[] = {
     {nullptr, nullptr},
 };
 
+const ScriptMethodEntry Form::scriptMethods[] = {
+    {kScriptName, nullptr},
+    {"Close", &ScriptFunction<Form, &FormScript::Close>},
+    {"SetPosition", &ScriptFunction<Form, &FormScript::SetPosition>},
+    {"SetOpacity", &ScriptFunction<C, &ControlScript::SetOpacity>},
+    {"SetVisible", &ScriptFunction<Form, &FormScript::SetVisible>},
+    {"SetModal", &ScriptFunction<Form, &FormScript::SetModal>},
+    {"GetModal", &ScriptFunction<Form, &FormScript::GetModal>},
+    {"SetShowOnlyControls", &ScriptFunction<Form, &FormScript::SetShowOnlyControls>},
+    {"GetShowOnlyControls", &ScriptFunction<Form, &FormScript::GetShowOnlyControls>},
+    {"SetPicture", &ScriptFunction<Form, &FormScript::SetPicture>},
+    {"GetPicture", &ScriptFunction<Form, &FormScript::GetPicture>},
+    {"SetInactiveModulationColor", &ScriptFunction<Form, &FormScript::SetInactiveModulationColor>},
+    {"GetInactiveModulationColor", &ScriptFunction<Form, &FormScript::GetInactiveModulationColor>},
+    {"SetCloseButtonVisible", &ScriptFunction<Form, &FormScript::SetCloseButtonVisible>},
+    {"GetCloseButtonVisible", &ScriptFunction<Form, &FormScript::GetCloseButtonVisible>},
+    {"SetCaptionHeight", &ScriptFunction<Form, &FormScript::SetCaptionHeight>},
+    {"GetCaptionHeight", &ScriptFunction<Form, &FormScript::GetCaptionHeight>},
+    {"SetBottomBorderHeight", &ScriptFunction<Form, &FormScript::SetBottomBorderHeight>},
+    {"GetBottomBorderHeight", &ScriptFunction<Form, &FormScript::GetBottomBorderHeight>},
+    {"SetLeftBorderWidth", &ScriptFunction<Form, &FormScript::SetLeftBorderWidth>},
+    {"GetLeftBorderWidth", &ScriptFunction<Form, &FormScript::GetLeftBorderWidth>},
+    {"SetRightBorderWidth", &ScriptFunction<Form, &FormScript::SetRightBorderWidth>},
+    {"GetRightBorderWidth", &ScriptFunction<Form, &FormScript::GetRightBorderWidth>},
+    {"SetPositionX", &ScriptFunction<C, &ControlScript::SetPositionX>},
+    {"SetPositionY", &ScriptFunction<C, &ControlScript::SetPositionY>},
+    {"GetPosition", &ScriptFunction<C, &ControlScript::GetPosition>},
+    {"GetPositionX", &ScriptFunction<C, &ControlScript::GetPositionX>},
+    {"GetPositionY", &ScriptFunction<C, &ControlScript::GetPositionY>},
+    {"SetWidth", &ScriptFunction<C, &ControlScript::SetWidth>},
+    {"GetWidth", &ScriptFunction<C, &ControlScript::GetWidth>},
+    {"SetHeight", &ScriptFunction<C, &ControlScript::SetHeight>},
+    {"GetHeight", &ScriptFunction<C, &ControlScript::GetHeight>},
+    {"SetControlSize", &ScriptFunction<C, &ControlScript::SetControlSize>},
+    {"GetControlSize", &ScriptFunction<C, &ControlScript::GetControlSize>},
+    {"SetSkin", &ScriptFunction<C, &ControlScript::SetSkin>},
+    {"GetSkin", &ScriptFunction<C, &ControlScript::GetSkin>},
+    {"SetText", &ScriptFunction<C, &ControlScript::SetText>},
+    {"GetText", &ScriptFunction<C, &ControlScript::GetText>},
+    {"GetVisible", &ScriptFunction<C, &ControlScript::GetVisible>},
+    {"SetFont", &ScriptFunction<C, &ControlScript::SetFont>},
+    {"GetFont", &ScriptFunction<C, &ControlScript::GetFont>},
+    {"SetModulationColor", &ScriptFunction<C, &ControlScript::SetModulationColor>},
+    {"GetModulationColor", &ScriptFunction<C, &ControlScript::GetModulationColor>},
+    {"SetTextModulationColor", &ScriptFunction<C, &ControlScript::SetTextModulationColor>},
+    {"GetTextModulationColor", &ScriptFunction<C, &ControlScript::GetTextModulationColor>},
+    {"GetOpacity", &ScriptFunction<C, &ControlScript::GetOpacity>},
+    {"SetEnabled", &ScriptFunction<C, &ControlScript::SetEnabled>},
+    {"GetEnabled", &ScriptFunction<C, &ControlScript::GetEnabled>},
+    {"SetName", &ScriptFunction<C, &ControlScript::SetName>},
+    {"GetName", &ScriptFunction<C, &ControlScript::GetName>},
+    {"SetTabStop", &ScriptFunction<C, &ControlScript::SetTabStop>},
+    {"GetTabStop", &ScriptFunction<C, &ControlScript::GetTabStop>},
+    {"SetTabIndex", &ScriptFunction<C, &ControlScript::SetTabIndex>},
+    {"GetTabIndex", &ScriptFunction<C, &ControlScript::GetTabIndex>},
+    {"Destroy", &ScriptFunction<C, &ControlScript::Destroy>},
+    {"GetRectangle", &ScriptFunction<C, &ControlScript::GetRectangle>},
+    {"GetClientRectangle", &ScriptFunction<C, &ControlScript::GetClientRectangle>},
+    {"GetFocused", &ScriptFunction<C, &ControlScript::GetFocused>},
+    {"SetUserData", &ScriptFunction<C, &ControlScript::SetUserData>},
+    {"GetUserData", &ScriptFunction<C, &ControlScript::GetUserData>},
+    {"AddControl", &ScriptFunction<C, &ControlScript::AddControl>},
+    {"GetControl", &ScriptFunction<C, &ControlScript::GetControl>},
+    {"GetParent", &ScriptFunction<C, &ControlScript::GetParent>},
+    {"GetControlsCount", &ScriptFunction<C, &ControlScript::GetControlsCount>},
+    {nullptr, nullptr},
+};
+
+const ScriptMethodEntry Button::scriptMethods[] = {
+    {kScriptName, nullptr},
+    {"SetModulationColor", &ScriptFunction<C, &ControlScript::SetModulationColor>},
+    {"SetPosition", &ScriptFunction<C, &ControlScript::SetPosition>},
+    {"SetOpacity", &ScriptFunction<C, &ControlScript::SetOpacity>},
+    {"SetVisible", &ScriptFunction<C, &ControlScript::SetVisible>},
+    {"SetEnabled", &ScriptFunction<C, &ControlScript::SetEnabled>},
+    {"UpdatePosition", &ScriptFunction<C, &ControlScript::UpdatePosition>},
+    {"SetPositionX", &ScriptFunction<C, &ControlScript::SetPositionX>},
+    {"SetPositionY", &ScriptFunction<C, &ControlScript::SetPositionY>},
+    {"GetPosition", &ScriptFunction<C, &ControlScript::GetPosition>},
+    {"GetPositionX", &ScriptFunction<C, &ControlScript::GetPositionX>},
+    {"GetPositionY", &ScriptFunction<C, &ControlScript::GetPositionY>},
+    {"SetWidth", &ScriptFunction<C, &ControlScript::SetWidth>},
+    {"GetWidth", &ScriptFunction<C, &ControlScript::GetWidth>},
+    {"SetHeight", &ScriptFunction<C, &ControlScript::SetHeight>},
+    {"GetHeight", &ScriptFunction<C, &ControlScript::GetHeight>},
+    {"SetControlSize", &ScriptFunction<C, &ControlScript::SetControlSize>},
+    {"GetControlSize", &ScriptFunction<C, &ControlScript::GetControlSize>},
+    {"SetSkin", &ScriptFunction<C, &ControlScript::SetSkin>},
+    {"GetSkin", &ScriptFunction<C, &ControlScript::GetSkin>},
+    {"SetText", &ScriptFunction<C, &ControlScript::SetText>},
+    {"GetText", &ScriptFunction<C, &ControlScript::GetText>},
+    {"GetVisible", &ScriptFunction<C, &ControlScript::GetVisible>},
+    {"SetFont", &ScriptFunction<C, &ControlScript::SetFont>},
+    {"GetFont", &ScriptFunction<C, &ControlScript::GetFont>},
+    {"GetModulationColor", &ScriptFunction<C, &ControlScript::GetModulationColor>},
+    {"SetTextModulationColor", &ScriptFunction<C, &ControlScript::SetTextModulationColor>},
+    {"GetTextModulationColor", &ScriptFunction<C, &ControlScript::GetTextModulationColor>},
+    {"GetOpacity", &ScriptFunction<C, &ControlScript::GetOpacity>},
+    {"GetEnabled", &ScriptFunction<C, &ControlScript::GetEnabled>},
+    {"SetName", &ScriptFunction<C, &ControlScript::SetName>},
+    {"GetName", &ScriptFunction<C, &ControlScript::GetName>},
+    {"SetTabStop", &ScriptFunction<C, &ControlScript::SetTabStop>},
+    {"GetTabStop", &ScriptFunction<C, &ControlScript::GetTabStop>},
+    {"SetTabIndex", &ScriptFunction<C, &ControlScript::SetTabIndex>},
+    {"GetTabIndex", &ScriptFunction<C, &ControlScript::GetTabIndex>},
+    {"Destroy", &ScriptFunction<C, &ControlScript::Destroy>},
+    {"GetRectangle", &ScriptFunction<C, &ControlScript::GetRectangle>},
+    {"GetClientRectangle", &ScriptFunction<C, &ControlScript::GetClientRectangle>},
+    {"GetFocused", &ScriptFunction<C, &ControlScript::GetFocused>},
+    {"SetUserData", &ScriptFunction<C, &ControlScript::SetUserData>},
+    {"GetUserData", &ScriptFunction<C, &ControlScript::GetUserData>},
+    {"AddControl", &ScriptFunction<C, &ControlScript::AddControl>},
+    {"GetControl", &ScriptFunction<C, &ControlScript::GetControl>},
+    {"GetParent", &ScriptFunction<C, &ControlScript::GetParent>},
+    {"GetControlsCount", &ScriptFunction<C, &ControlScript::GetControlsCount>},
+    {nullptr, nullptr},
+};
+
+const ScriptMethodEntry RadioButton::scriptMethods[] = {
+    {kScriptName, nullptr},
+    {"UpdatePosition", &ScriptFunction<C, &ControlScript::UpdatePosition>},
+    {"SetModulationColor", &ScriptFunction<C, &ControlScript::SetModulationColor>},
+    {"SetPosition", &ScriptFunction<RadioButton, &RadioButtonScript::SetPosition>},
+    {"SetOpacity", &ScriptFunction<C, &ControlScript::SetOpacity>},
+    {"SetVisible", &ScriptFunction<C, &ControlScript::SetVisible>},
+    {"SetEnabled", &ScriptFunction<C, &ControlScript::SetEnabled>},
+    {"SetChecked", &ScriptFunction<RadioButton, &RadioButtonScript::SetChecked>},
+    {"GetChecked", &ScriptFunction<RadioButton, &RadioButtonScript::GetChecked>},
+    {"SetPositionX", &ScriptFunction<C, &ControlScript::SetPositionX>},
+    {"SetPositionY", &ScriptFunction<C, &ControlScript::SetPositionY>},
+    {"GetPosition", &ScriptFunction<C, &ControlScript::GetPosition>},
+    {"GetPositionX", &ScriptFunction<C, &ControlScript::GetPositionX>},
+    {"GetPositionY", &ScriptFunction<C, &ControlScript::GetPositionY>},
+    {"SetWidth", &ScriptFunction<C, &ControlScript::SetWidth>},
+    {"GetWidth", &ScriptFunction<C, &ControlScript::GetWidth>},
+    {"SetHeight", &ScriptFunction<C, &ControlScript::SetHeight>},
+    {"GetHeight", &ScriptFunction<C, &ControlScript::GetHeight>},
+    {"SetControlSize", &ScriptFunction<C, &ControlScript::SetControlSize>},
+    {"GetControlSize", &ScriptFunction<C, &ControlScript::GetControlSize>},
+    {"SetSkin", &ScriptFunction<C, &ControlScript::SetSkin>},
+    {"GetSkin", &ScriptFunction<C, &ControlScript::GetSkin>},
+    {"SetText", &ScriptFunction<C, &ControlScript::SetText>},
+    {"GetText", &ScriptFunction<C, &ControlScript::GetText>},
+    {"GetVisible", &ScriptFunction<C, &ControlScript::GetVisible>},
+    {"SetFont", &ScriptFunction<C, &ControlScript::SetFont>},
+    {"GetFont", &ScriptFunction<C, &ControlScript::GetFont>},
+    {"GetModulationColor", &ScriptFunction<C, &ControlScript::GetModulationColor>},
+    {"SetTextModulationColor", &ScriptFunction<C, &ControlScript::SetTextModulationColor>},
+    {"GetTextModulationColor", &ScriptFunction<C, &ControlScript::GetTextModulationColor>},
+    {"GetOpacity", &ScriptFunction<C, &ControlScript::GetOpacity>},
+    {"GetEnabled", &ScriptFunction<C, &ControlScript::GetEnabled>},
+    {"SetName", &ScriptFunction<C, &ControlScript::SetName>},
+    {"GetName", &ScriptFunction<C, &ControlScript::GetName>},
+    {"SetTabStop", &ScriptFunction<C, &ControlScript::SetTabStop>},
+    {"GetTabStop", &ScriptFunction<C, &ControlScript::GetTabStop>},
+    {"SetTabIndex", &ScriptFunction<C, &ControlScript::SetTabIndex>},
+    {"GetTabIndex", &ScriptFunction<C, &ControlScript::GetTabIndex>},
+    {"Destroy", &ScriptFunction<C, &ControlScript::Destroy>},
+    {"GetRectangle", &ScriptFunction<C, &ControlScript::GetRectangle>},
+    {"GetClientRectangle", &ScriptFunction<C, &ControlScript::GetClientRectangle>},
+    {"GetFocused", &ScriptFunction<C, &ControlScript::GetFocused>},
+    {"SetUserData", &ScriptFunction<C, &ControlScript::SetUserData>},
+    {"GetUserData", &ScriptFunction<C, &ControlScript::GetUserData>},
+    {"AddControl", &ScriptFunction<C, &ControlScript::AddControl>},
+    {"GetControl", &ScriptFunction<C, &ControlScript::GetControl>},
+    {"GetParent", &ScriptFunction<C, &ControlScript::GetParent>},
+    {"GetControlsCount", &ScriptFunction<C, &ControlScript::GetControlsCount>},
+    {nullptr, nullptr},
+};
+
 const ScriptMethodEntry HUD::scriptMethods[] = {
     {kScriptName, nullptr},
     {"ShowCursor", &ScriptFunction<HUD, &HudShowCursor>},
@@ -393,6 +678,9 @@ const ScriptMethodEntry HUD::scriptMethods[] = {
 void RegisterScriptClasses(lua_State* state) {
     RegisterRectangleScriptClass(state);
     Core::RegisterScriptClass(state, Control::scriptMethods);
+    Core::RegisterScriptClass(state, Form::scriptMethods);
+    Core::RegisterScriptClass(state, Button::scriptMethods);
+    Core::RegisterScriptClass(state, RadioButton::scriptMethods);
     Core::RegisterScriptClass(state, HUD::scriptMethods);
 }
 

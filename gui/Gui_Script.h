@@ -16,7 +16,8 @@ using ScriptObjectResolver = Core::Object* (*)(lua_State* state, int index);
 void SetScriptObjectResolver(ScriptObjectResolver resolver);
 Core::Object* ToScriptEngineObject(lua_State* state, int index);
 
-// Registers the GUI's metatables ("NRectangle", "Control", "HUD").
+// Registers the GUI's metatables ("NRectangle", "Control", "Form", "Button",
+// "RadioButton", "HUD").
 void RegisterScriptClasses(lua_State* state);
 
 }  // namespace GUI

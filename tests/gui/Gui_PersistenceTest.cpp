@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "Core_File.h"
+#include "GuiTestSupport.h"
+#include "Gui_Button.h"
+#include "Gui_Form.h"
+#include "Gui_RadioButton.h"
+#include "WidgetTestSupport.h"
+
+namespace {
+
+using GUI::Button;
+using GUI::Form;
+using GUI::RadioButton;
+
+struct ClickCounter {
+    int clicks = 0;
+    void OnClick(GUI::Control*) { ++clicks; }
+};
+
+class GuiPersistence : public GuiTest::GuiFixture {
+protected:
+    void SetUp() override {
+        GuiFixture::SetUp();
+        ASSERT_TRUE(GuiTest::WriteTestSkin("DefaultFormSkin", 7));
+        ASSERT_TRUE(GuiTest::WriteTestSkin("DefaultButtonSkin", 5));
+        ASSERT_TRUE(GuiTest::WriteTestSkin("DefaultRadioButtonSkin", 10));
+        ASSERT_TRUE(GuiTest::WriteTestFont("DefaultFont", 16, 10));
+    }
+
+    // A form at (100, 100) holding a button and two radio buttons.
+    void BuildGui() {
+        Form* form = new Form();
+        form->SetPosition(Math::Point2D(100, 100));
+        form->SetName("main");
+        Button* button = new Button();
+        button->SetName("ok");
+        button->Click.Subscribe(&counter, &ClickCounter::OnClick);
+        form->AddControl(button);
+        for (float x : {20.0f, 50.0f}) {
+            RadioButton* radio = new RadioButton();
+            radio->SetPosition(Math::Point2D(x, 100));
+            form->AddControl(radio);
+        }
+        hud->AddForm(form);
+        MoveTo(400, 300);
+        Frame(0);
+        Frame(0);
+    }
+
+    std::vector<uint8_t> Save() {
+        Core::MemoryFile file;
+        hud->Save(file);
+        return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
+    }
+
+    bool Load(const std::vector<uint8_t>& bytes) {
+        hud->Clear();
+        Core::MemoryFile file(bytes.data(), bytes.size());
+        return hud->Load(file);
+    }
+
+    void ExpectCleared() {
+        EXPECT_TRUE(hud->GetForms().empty());
+        EXPECT_TRUE(hud->GetAllControls().empty());
+        EXPECT_FALSE(hud->IsLoading());
+    }
+
+    ClickCounter counter;
+};
+
+TEST_F(GuiPersistence, AGuiSavesLoadsAndSavesAgainToTheSameBytes) {
+    BuildGui();
+    const std::vector<uint8_t> saved = Save();
+    MoveTo(10, 10);
+    ASSERT_TRUE(Load(saved));
+    EXPECT_EQ(Save(), saved);
+
+    ASSERT_EQ(hud->GetForms().size(), 1u);
+    Form* form = dynamic_cast<Form*>(hud->GetForms()[0].Get());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->GetName(), Core::String("main"));
+    Button* button = dynamic_cast<Button*>(form->FindChild("ok"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetParent(), form);
+    bool inTabOrder = false;
+    for (const auto& stop : form->GetTabOrder())
+        inTabOrder = inTabOrder || stop.Get() == button;
+    EXPECT_TRUE(inTabOrder);
+    // One object per reference: the HUD's registry holds the same button.
+    bool registered = false;
+    for (GUI::Control* control : hud->GetAllControls())
+        registered = registered || control == button;
+    EXPECT_TRUE(registered);
+
+    // The cursor went back to where it was at saving.
+    Frame(0);
+    int32_t x = 0;
+    int32_t y = 0;
+    mouse->GetPositionXY(x, y);
+    EXPECT_EQ(x, 400);
+    EXPECT_EQ(y, 300);
+
+    // Handlers added by code are gone; the close button still closes.
+    const GUI::NRectangle buttonRectangle = button->GetRectangle();
+    MoveTo(int32_t(buttonRectangle.x + 5), int32_t(buttonRectangle.y + 5));
+    Frame(0);
+    Frame(0);
+    Frame(kLeft);
+    Frame(0);
+    EXPECT_EQ(counter.clicks, 0);
+    const GUI::NRectangle close = form->GetCloseButton()->GetRectangle();
+    MoveTo(int32_t(close.x + 5), int32_t(close.y + 5));
+    Frame(0);
+    Frame(0);
+    Frame(kLeft);
+    Frame(0);
+    Frame(0);
+    EXPECT_TRUE(hud->GetForms().empty());
+}
+
+TEST_F(GuiPersistence, DamagedStreamsLoadNothingAndLeaveTheHudCleared) {
+    BuildGui();
+    const std::vector<uint8_t> saved = Save();
+    for (size_t length = 0; length < saved.size(); length += 1) {
+        std::vector<uint8_t> cut(saved.begin(), saved.begin() + length);
+        EXPECT_FALSE(Load(cut)) << length;
+        ExpectCleared();
+    }
+
+    std::vector<uint8_t> huge = saved;
+    const uint32_t count = 0xFFFFFFFFu;
+    std::memcpy(huge.data(), &count, sizeof(count));
+    EXPECT_FALSE(Load(huge));
+    ExpectCleared();
+}
+
+TEST_F(GuiPersistence, ACursorWhereAControlStandsIsRefused) {
+    // A HUD stream with no controls and a control where the cursor goes.
+    Core::MemoryFile file;
+    for (int i = 0; i < 4; ++i)
+        file << uint32_t(0);
+    Core::SmartPointer<GUI::Control> control(new GUI::Control());
+    file.WriteObject(control);
+    for (int i = 0; i < 7; ++i)
+        file.WriteObject(nullptr);
+    std::vector<uint8_t> bytes(file.GetData(), file.GetData() + file.GetSize());
+    bytes.resize(bytes.size() + 256, 0);
+    EXPECT_FALSE(Load(bytes));
+    ExpectCleared();
+}
+
+}  // namespace
