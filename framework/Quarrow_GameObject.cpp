@@ -11,6 +11,7 @@
 #include "Math_Matrix4x4.h"
 #include "Quarrow_Game.h"
 #include "Quarrow_Layer.h"
+#include "Quarrow_ScriptArguments.h"
 #include "Quarrow_ScriptValues.h"
 
 namespace Quarrow {
@@ -490,16 +491,6 @@ void GameObject::Load(Core::File& file) {
 // ---- Script methods ----------------------------------------------------------------------
 
 namespace {
-
-// Number of script arguments; methods ignore calls with fewer than they need.
-bool HasArguments(lua_State* state, int count) { return lua_gettop(state) >= count; }
-
-float CheckFloat(lua_State* state, int index) { return static_cast<float>(luaL_checknumber(state, index)); }
-
-int PushNumber(lua_State* state, double value) {
-    lua_pushnumber(state, value);
-    return 1;
-}
 
 // The point at position 1: a point table, or two numbers.
 bool ReadPointArguments(lua_State* state, Math::Point2D& point) {

@@ -14,6 +14,7 @@
 #include "Quarrow_Circle.h"
 #include "Quarrow_Game.h"
 #include "Quarrow_Line.h"
+#include "Quarrow_ScriptArguments.h"
 #include "Quarrow_StaticCollision.h"
 
 namespace Quarrow {
@@ -431,19 +432,6 @@ void Layer::Load(Core::File& file) {
 }
 
 // ---- Script methods ---------------------------------------------------------------------------
-
-namespace {
-
-bool HasArguments(lua_State* state, int count) { return lua_gettop(state) >= count; }
-
-float CheckFloat(lua_State* state, int index) { return static_cast<float>(luaL_checknumber(state, index)); }
-
-int PushNumber(lua_State* state, double value) {
-    lua_pushnumber(state, value);
-    return 1;
-}
-
-}  // namespace
 
 int Layer::ScriptSetName(lua_State* state) {
     if (HasArguments(state, 1))

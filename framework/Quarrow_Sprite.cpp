@@ -13,6 +13,7 @@
 #include "Quarrow_Layer.h"
 #include "Quarrow_Level.h"
 #include "Quarrow_Line.h"
+#include "Quarrow_ScriptArguments.h"
 #include "Quarrow_SpriteAnimation.h"
 #include "Quarrow_Viewport.h"
 
@@ -28,11 +29,6 @@ constexpr uint32_t kNoObject = 0xFFFFFFFF;
 Collision2D::CollisionEngine* Collisions() {
     Game* game = Game::GetInstance();
     return game ? game->GetCollisionEngine() : nullptr;
-}
-
-int PushNumber(lua_State* state, double value) {
-    lua_pushnumber(state, value);
-    return 1;
 }
 
 int PushBool(lua_State* state, bool value) {

@@ -2,6 +2,7 @@
 
 #include "Lua_ScriptEngine.h"
 #include "PAL_Platform.h"
+#include "Quarrow_ScriptArguments.h"
 #include "Renderer_TextureCache.h"
 
 namespace Quarrow {
@@ -9,11 +10,6 @@ namespace Quarrow {
 namespace {
 
 const ScriptClassRegistration kSpriteAnimationClass(SpriteAnimation::scriptMethods);
-
-int PushNumber(lua_State* state, double value) {
-    lua_pushnumber(state, value);
-    return 1;
-}
 
 }  // namespace
 

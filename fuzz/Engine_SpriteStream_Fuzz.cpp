@@ -14,12 +14,7 @@
 
 namespace
 {
-    std::vector<std::uint8_t> Saved(const Core::Object& object)
-    {
-        Core::MemoryFile file;
-        file.WriteObject(&object);
-        return std::vector<std::uint8_t>(file.GetData(), file.GetData() + file.GetSize());
-    }
+    using FuzzSupport::Saved;
 
     Core::SmartPointer<Engine::SpriteAnimation> Animation(uint32_t frameCount, const char* name)
     {

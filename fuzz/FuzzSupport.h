@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "Core_File.h"
+#include "Core_Object.h"
+
 namespace FuzzSupport
 {
     inline bool IsEmptyDirectory(const std::string& path)
@@ -51,6 +54,14 @@ namespace FuzzSupport
         std::vector<std::uint8_t> all(1, first);
         all.insert(all.end(), bytes.begin(), bytes.end());
         return all;
+    }
+
+    // The object as the engine's object stream writes it.
+    inline std::vector<std::uint8_t> Saved(const Core::Object& object)
+    {
+        Core::MemoryFile file;
+        file.WriteObject(&object);
+        return std::vector<std::uint8_t>(file.GetData(), file.GetData() + file.GetSize());
     }
 
     // Pictures the engine accepts may be 16,384 pixels a side: decoded and

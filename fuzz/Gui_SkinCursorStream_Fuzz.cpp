@@ -17,12 +17,7 @@
 
 namespace
 {
-    std::vector<std::uint8_t> Saved(const Core::Object& object)
-    {
-        Core::MemoryFile file;
-        file.WriteObject(&object);
-        return std::vector<std::uint8_t>(file.GetData(), file.GetData() + file.GetSize());
-    }
+    using FuzzSupport::Saved;
 
     void WriteSeeds(const std::string& corpus)
     {

@@ -8,19 +8,16 @@
 
 #include <cmath>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "Engine_BitmapFont.h"
 #include "Engine_Camera.h"
-#include "Engine_SceneGraph.h"
 #include "Engine_Sprite.h"
 #include "Engine_Text.h"
 #include "Engine_TransformationGroup.h"
 #include "Engine_Viewport.h"
-#include "Internal_OGLRenderer.h"
-#include "PAL_Window.h"
+#include "GLSceneWindow.h"
 #include "Renderer_TextureCache.h"
 #include "Tools_ResourceTables.h"
 
@@ -87,30 +84,16 @@ size_t SheetIndex(const std::string& file) {
 class ResourceDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = std::make_unique<PAL::Window>(kWidth, kHeight);
-        Renderer::RendererSettings settings(kWidth, kHeight);
-        settings.window = window.get();
-        renderer = Renderer::OGLRenderer::Create(settings);
-        scene = new Engine::SceneGraph(renderer.Get());
+        gl.Open();
         viewport = new Engine::Viewport(0, 0, kWidth, kHeight, 0);
-        const float distance = kHeight / (2.0f * float(std::tan(0.39269908169872414)));
         camera = new Engine::Camera(45.0f, 1.0f, 10000.0f);
-        Mount(0.0f, 0.0f, distance)->AddChild(camera);
+        gl.Mount(0.0f, 0.0f, gl.OnePixelPerUnitDistance())->AddChild(camera);
     }
 
     void TearDown() override {
         camera = nullptr;
         viewport = nullptr;
-        scene = nullptr;
-        renderer = nullptr;
-        window.reset();
-    }
-
-    SmartPointer<Engine::TransformationGroup> Mount(float x, float y, float z) {
-        SmartPointer<Engine::TransformationGroup> mount = new Engine::TransformationGroup();
-        mount->SetTransformation(Math::Matrix4x4::Translation(x, y, z));
-        scene->AddChild(mount);
-        return mount;
+        gl.Close();
     }
 
     // One frame of the sheet, centred at (x, y).
@@ -121,31 +104,20 @@ protected:
             Engine::SpriteFrame{frame % uint32_t(sheet.columns), frame / uint32_t(sheet.columns), 1.0f}};
         SmartPointer<Engine::Sprite> sprite =
             new Engine::Sprite({new Engine::SpriteAnimation(texture, sheet.cellWidth, sheet.cellHeight, frames)});
-        Mount(x, y, 0.0f)->AddChild(sprite);
+        gl.Mount(x, y, 0.0f)->AddChild(sprite);
     }
 
-    void RenderFrame() {
-        scene->UpdateAsCurrent(0.0f);
-        scene->ClearScreen(Math::Color(0.0f, 0.0f, 0.0f, 1.0f));
-        scene->SetViewportCount(1);
-        scene->SetCurrentViewportIndex(0);
-        scene->RenderFromCamera(camera, viewport);
-        pixels.assign(size_t(kWidth) * kHeight * 3, 0);
-        renderer->ReadPixels(pixels.data());
-    }
+    void RenderFrame() { gl.RenderFrame(camera, viewport, 0.0f); }
 
     // The pixel whose lower-left corner lies at (x, y) from the centre.
     Color PixelAt(int32_t x, int32_t y) const {
-        const uint8_t* pixel = &pixels[(size_t(kHeight / 2 + y) * kWidth + kWidth / 2 + x) * 3];
+        const uint8_t* pixel = gl.PixelFromCentre(x, y);
         return {pixel[0], pixel[1], pixel[2]};
     }
 
-    std::unique_ptr<PAL::Window> window;
-    SmartPointer<Renderer::IRenderer> renderer;
-    SmartPointer<Engine::SceneGraph> scene;
+    TestSupport::GLSceneWindow gl{kWidth, kHeight};
     SmartPointer<Engine::Viewport> viewport;
     SmartPointer<Engine::Camera> camera;
-    std::vector<uint8_t> pixels;
 };
 
 TEST_F(ResourceDrawing, EachFontLoadsAndDrawsItsGlyphs) {
@@ -184,7 +156,7 @@ TEST_F(ResourceDrawing, EachFontLoadsAndDrawsItsGlyphs) {
         SmartPointer<Engine::Text> text = new Engine::Text(kText, false);
         text->SetFont(font);
         text->SetColor(Math::Color(1.0f, 1.0f, 0.0f, 1.0f));
-        Mount(-200.0f, float(originY), 0.0f)->AddChild(text);
+        gl.Mount(-200.0f, float(originY), 0.0f)->AddChild(text);
         placed.push_back({base, font, -200, originY});
         originY -= 100;
     }

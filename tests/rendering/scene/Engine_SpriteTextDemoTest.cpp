@@ -6,21 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "Core_File.h"
 #include "Engine_Camera.h"
-#include "Engine_SceneGraph.h"
 #include "Engine_Sprite.h"
 #include "Engine_Text.h"
 #include "Engine_TransformationGroup.h"
 #include "Engine_Viewport.h"
 #include "FontFiles.h"
-#include "Internal_OGLRenderer.h"
-#include "PAL_Window.h"
+#include "GLSceneWindow.h"
 #include "PictureFiles.h"
 #include "RendererFixture.h"
 #include "Renderer_TextureCache.h"
@@ -47,32 +43,24 @@ constexpr int32_t kSpriteY = 40;
 constexpr int32_t kTextX = 0;
 constexpr int32_t kTextY = -40;
 
-float OnePixelPerUnitDistance() {
-    return static_cast<float>(kHeight) / (2.0f * static_cast<float>(std::tan(0.39269908169872414)));
-}
-
 class SpriteTextDemo : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = std::make_unique<PAL::Window>(kWidth, kHeight);
-        Renderer::RendererSettings settings(kWidth, kHeight);
-        settings.window = window.get();
-        renderer = Renderer::OGLRenderer::Create(settings);
-        scene = new Engine::SceneGraph(renderer.Get());
+        gl.Open();
         viewport = new Engine::Viewport(0, 0, kWidth, kHeight, 0);
 
-        SmartPointer<Engine::TransformationGroup> cameraMount = Mount(0.0f, 0.0f, OnePixelPerUnitDistance());
+        SmartPointer<Engine::TransformationGroup> cameraMount = gl.Mount(0.0f, 0.0f, gl.OnePixelPerUnitDistance());
         camera = new Engine::Camera(45.0f, 1.0f, 10000.0f);
         cameraMount->AddChild(camera);
 
         sprite = new Engine::Sprite({SheetAnimation()});
-        Mount(float(kSpriteX), float(kSpriteY), 0.0f)->AddChild(sprite);
+        gl.Mount(float(kSpriteX), float(kSpriteY), 0.0f)->AddChild(sprite);
         sprite->SetPlaying(true);
 
         text = new Engine::Text("HI", false);
         text->SetFont(GlyphFont());
         text->SetColor(Math::Color(1.0f, 1.0f, 0.0f, 1.0f));
-        Mount(float(kTextX), float(kTextY), 0.0f)->AddChild(text);
+        gl.Mount(float(kTextX), float(kTextY), 0.0f)->AddChild(text);
     }
 
     void TearDown() override {
@@ -80,16 +68,7 @@ protected:
         sprite = nullptr;
         camera = nullptr;
         viewport = nullptr;
-        scene = nullptr;
-        renderer = nullptr;
-        window.reset();
-    }
-
-    SmartPointer<Engine::TransformationGroup> Mount(float x, float y, float z) {
-        SmartPointer<Engine::TransformationGroup> mount = new Engine::TransformationGroup();
-        mount->SetTransformation(Math::Matrix4x4::Translation(x, y, z));
-        scene->AddChild(mount);
-        return mount;
+        gl.Close();
     }
 
     // A raw surface file of the four frames side by side, each lasting 0.1 s.
@@ -126,20 +105,12 @@ protected:
     }
 
     // One frame as the framework runs it, then the pixels.
-    void RenderFrame(float dt) {
-        scene->UpdateAsCurrent(dt);
-        scene->ClearScreen(Math::Color(0.0f, 0.0f, 0.0f, 1.0f));
-        scene->SetViewportCount(1);
-        scene->SetCurrentViewportIndex(0);
-        scene->RenderFromCamera(camera, viewport);
-        pixels.assign(size_t(kWidth) * kHeight * 3, 0);
-        renderer->ReadPixels(pixels.data());
-    }
+    void RenderFrame(float dt) { gl.RenderFrame(camera, viewport, dt); }
 
     // The pixel whose lower-left corner lies at (x, y) from the screen
     // centre; rows are read bottom-up.
     Rgb PixelAt(int32_t x, int32_t y) const {
-        const uint8_t* pixel = &pixels[(size_t(kHeight / 2 + y) * kWidth + kWidth / 2 + x) * 3];
+        const uint8_t* pixel = gl.PixelFromCentre(x, y);
         return {pixel[0], pixel[1], pixel[2]};
     }
 
@@ -148,14 +119,11 @@ protected:
     }
 
     RenderingTest::TemporaryFolder folder;
-    std::unique_ptr<PAL::Window> window;
-    SmartPointer<Renderer::IRenderer> renderer;
-    SmartPointer<Engine::SceneGraph> scene;
+    TestSupport::GLSceneWindow gl{kWidth, kHeight};
     SmartPointer<Engine::Viewport> viewport;
     SmartPointer<Engine::Camera> camera;
     SmartPointer<Engine::Sprite> sprite;
     SmartPointer<Engine::Text> text;
-    std::vector<uint8_t> pixels;
 };
 
 TEST_F(SpriteTextDemo, TheSpriteShowsItsCurrentFrameAndTheTextItsGlyphs) {

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,8 +20,7 @@
 #include "Engine_TextRenderContext.h"
 #include "Engine_TransformationGroup.h"
 #include "Engine_Viewport.h"
-#include "Internal_OGLRenderer.h"
-#include "PAL_Window.h"
+#include "GLSceneWindow.h"
 #include "Renderer_TextureCache.h"
 #include "SceneTestSupport.h"
 
@@ -55,22 +53,10 @@ std::string WritePicture(const std::string& name, uint8_t r, uint8_t g, uint8_t 
     return path;
 }
 
-// The camera distance at which a 45-degree view shows one world unit per
-// pixel in the plane z = 0.
-float OnePixelPerUnitDistance() {
-    return static_cast<float>(kHeight) / (2.0f * static_cast<float>(std::tan(0.39269908169872414)));
-}
-
 class TwoViewportDemo : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Hidden, so that other tests' windows on the same X screen cannot
-        // cover the pixels read back.
-        window = std::make_unique<PAL::Window>(kWidth, kHeight);
-        Renderer::RendererSettings settings(kWidth, kHeight);
-        settings.window = window.get();
-        renderer = Renderer::OGLRenderer::Create(settings);
-        scene = new Engine::SceneGraph(renderer.Get());
+        gl.Open();
         BuildScene();
     }
 
@@ -78,9 +64,7 @@ protected:
         overlayQuad = nullptr;
         cameras.clear();
         viewports.clear();
-        scene = nullptr;
-        renderer = nullptr;
-        window.reset();
+        gl.Close();
         for (const std::string& path : pictures)
             std::remove(path.c_str());
     }
@@ -95,11 +79,8 @@ protected:
     }
 
     void AddCamera(float x) {
-        SmartPointer<Engine::TransformationGroup> mount = new Engine::TransformationGroup();
-        mount->SetTransformation(Math::Matrix4x4::Translation(x, 0.0f, OnePixelPerUnitDistance()));
         SmartPointer<Engine::Camera> camera = new Engine::Camera(45.0f, 1.0f, 10000.0f);
-        mount->AddChild(camera);
-        scene->AddChild(mount);
+        gl.Mount(x, 0.0f, gl.OnePixelPerUnitDistance())->AddChild(camera);
         cameras.push_back(camera);
     }
 
@@ -116,7 +97,7 @@ protected:
         Engine::RenderItem sprite = SceneTest::SpriteItem(Picture("red", 255, 0, 0), -120.0f, 150.0f, 0.0f);
         sprite.worldMatrix.m[0] = 30.0f;
         sprite.worldMatrix.m[5] = 30.0f;
-        scene->AddChild(new SceneTest::ItemNode(sprite));
+        gl.scene->AddChild(new SceneTest::ItemNode(sprite));
 
         // A yellow, half-transparent 40 x 40 overlay sprite at the origin.
         Engine::RenderItem overlay = SceneTest::SpriteItem(Picture("yellow", 255, 255, 0), 0.0f, 0.0f, 0.0f);
@@ -124,21 +105,21 @@ protected:
         overlay.worldMatrix.m[5] = 40.0f;
         overlay.color.a = 0.5f;
         overlay.overlay = true;
-        scene->AddChild(new SceneTest::ItemNode(overlay));
+        gl.scene->AddChild(new SceneTest::ItemNode(overlay));
 
         // A red horizontal line through the middle of pixel row 200 of the
         // left viewport.
         SmartPointer<Engine::Lines> lines = new Engine::Lines();
         lines->AddLine(Math::Vector3D(-120.0f, -99.5f, 0.0f), Math::Vector3D(120.0f, -99.5f, 0.0f));
         lines->SetColor(Math::Color(1.0f, 0.0f, 0.0f, 1.0f));
-        scene->AddChild(lines);
+        gl.scene->AddChild(lines);
 
         // A white circle of radius 100 in the right camera's world, centred
         // on pixel (600, 300) so that its extreme points lie mid-pixel.
         SmartPointer<Engine::TransformationGroup> circleMount = new Engine::TransformationGroup();
         circleMount->SetTransformation(Math::Matrix4x4::Translation(kRightWorldX + 0.5f, 0.5f, 0.0f));
         circleMount->AddChild(new Engine::Circle(100.0f, 10));
-        scene->AddChild(circleMount);
+        gl.scene->AddChild(circleMount);
 
         // A magenta screen quad over pixels 10 to 50 at the lower left.
         overlayQuad = new Engine::TextRenderContext();
@@ -155,22 +136,21 @@ protected:
 
     // One frame as the framework runs it.
     void RenderFrame() {
-        scene->UpdateAsCurrent(0.016f);
-        scene->ClearScreen(Math::Color(0.0f, 0.0f, 0.0f, 1.0f));
+        gl.scene->UpdateAsCurrent(0.016f);
+        gl.scene->ClearScreen(Math::Color(0.0f, 0.0f, 0.0f, 1.0f));
         const int32_t count = static_cast<int32_t>(viewports.size());
         for (int32_t i = 0; i < count; ++i) {
-            scene->SetViewportCount(count);
-            scene->SetCurrentViewportIndex(i);
-            scene->RenderFromCamera(cameras[i], viewports[i]);
+            gl.scene->SetViewportCount(count);
+            gl.scene->SetCurrentViewportIndex(i);
+            gl.scene->RenderFromCamera(cameras[i], viewports[i]);
         }
-        scene->GetRenderQueue().SubmitScreenObject(overlayQuad);
-        scene->GetRenderQueue().RenderScreenObjects();
-        pixels.assign(size_t(kWidth) * kHeight * 3, 0);
-        renderer->ReadPixels(pixels.data());
+        gl.scene->GetRenderQueue().SubmitScreenObject(overlayQuad);
+        gl.scene->GetRenderQueue().RenderScreenObjects();
+        gl.ReadPixels();
     }
 
     Rgb PixelAt(int32_t x, int32_t y) const {
-        const uint8_t* pixel = &pixels[(size_t(y) * kWidth + x) * 3];
+        const uint8_t* pixel = gl.Pixel(x, y);
         return {pixel[0], pixel[1], pixel[2]};
     }
 
@@ -193,13 +173,10 @@ protected:
         return best;
     }
 
-    std::unique_ptr<PAL::Window> window;
-    SmartPointer<Renderer::IRenderer> renderer;
-    SmartPointer<Engine::SceneGraph> scene;
+    TestSupport::GLSceneWindow gl{kWidth, kHeight};
     std::vector<SmartPointer<Engine::Camera>> cameras;
     std::vector<SmartPointer<Engine::Viewport>> viewports;
     SmartPointer<Engine::TextRenderContext> overlayQuad;
-    std::vector<uint8_t> pixels;
     std::vector<std::string> pictures;
 };
 
@@ -261,17 +238,17 @@ TEST_F(TwoViewportDemo, RendersBothViewportsWithTheirOwnCameras) {
 
 TEST_F(TwoViewportDemo, FramesRepeatIdenticallyAndLeaveTheRendererAsFound) {
     RenderFrame();
-    const std::vector<uint8_t> first = pixels;
+    const std::vector<uint8_t> first = gl.pixels;
     RenderFrame();
-    EXPECT_TRUE(first == pixels);
+    EXPECT_TRUE(first == gl.pixels);
     // Every pass put the viewport and the scissor back.
-    const Renderer::ViewportParameters viewport = renderer->GetViewport();
+    const Renderer::ViewportParameters viewport = gl.renderer->GetViewport();
     EXPECT_EQ(viewport.width, kWidth);
     EXPECT_EQ(viewport.height, kHeight);
     Renderer::ScissorState scissor;
-    renderer->GetScissorState(scissor);
+    gl.renderer->GetScissorState(scissor);
     EXPECT_FALSE(scissor.enabled);
-    EXPECT_FALSE(renderer->GetTexture(0));
+    EXPECT_FALSE(gl.renderer->GetTexture(0));
 }
 
 }  // namespace
