@@ -98,14 +98,7 @@ bool SoundEngine::Init(int deviceIndex, int period) {
                 }
             }
         }
-        StopWorker();
-        threadManager.DestroyCondition(exitCondition);
-        threadManager.DestroyMutex(exitLock);
-        threadManager.DestroyMutex(sourceLock);
-        exitCondition = nullptr;
-        exitLock = nullptr;
-        sourceLock = nullptr;
-        CloseDevice();
+        ReleaseWorkerAndDevice();
         return false;
     }
     initialized = true;
@@ -143,16 +136,20 @@ bool SoundEngine::CreateDefaultSource() {
 void SoundEngine::Shutdown() {
     if (!initialized)
         return;
+    ReleaseWorkerAndDevice();
+    initialized = false;
+}
+
+void SoundEngine::ReleaseWorkerAndDevice() {
     StopWorker();
-    threadManager.DestroyMutex(sourceLock);
-    threadManager.DestroyMutex(exitLock);
     threadManager.DestroyCondition(exitCondition);
-    sourceLock = nullptr;
-    exitLock = nullptr;
+    threadManager.DestroyMutex(exitLock);
+    threadManager.DestroyMutex(sourceLock);
     exitCondition = nullptr;
+    exitLock = nullptr;
+    sourceLock = nullptr;
     speedOfSound = 0.0f;
     CloseDevice();
-    initialized = false;
 }
 
 void SoundEngine::StopWorker() {

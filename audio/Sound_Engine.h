@@ -110,6 +110,9 @@ private:
     bool OpenDevice(int deviceIndex);
     bool CreateDefaultSource();
     void StopWorker();
+    // Stops the worker, destroys its locks and closes the device: what both
+    // Shutdown and a failed Init undo.
+    void ReleaseWorkerAndDevice();
     void CloseDevice();
     void DestroyRecord(SourceList& list, SourceList::iterator record);
     void DestroyEveryRecord();

@@ -3,7 +3,7 @@
 // field and Ogg Vorbis files encoded with libvorbisenc. Also used by the
 // benchmarks and the fuzz seeds.
 
-#include <vorbis/vorbisenc.h>
+#include "Tools_OggEncoder.h"
 
 #include <cmath>
 #include <cstdint>
@@ -141,81 +141,19 @@ inline bool WriteToneWave(const std::string& path, uint16_t channels, uint32_t s
 }
 
 // Encodes frames sample frames of sine tones as Ogg Vorbis, channel c at
-// frequencies[c], so that reordered channels can be told apart.
+// frequencies[c], so that reordered channels can be told apart. The
+// generator's encoder writes the stream.
 inline Bytes EncodeOgg(long sampleRate, long frames, const std::vector<double>& frequencies, float quality = 0.2f) {
-    const int channels = static_cast<int>(frequencies.size());
-    Bytes bytes;
-    vorbis_info info;
-    vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, channels, sampleRate, quality) != 0) {
-        vorbis_info_clear(&info);
-        return bytes;
-    }
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 1);
-
-    const auto appendPage = [&bytes](const ogg_page& page) {
-        bytes.insert(bytes.end(), page.header, page.header + page.header_len);
-        bytes.insert(bytes.end(), page.body, page.body + page.body_len);
-    };
-    ogg_packet header, commentHeader, codeHeader;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &commentHeader);
-    ogg_stream_packetin(&stream, &codeHeader);
-    ogg_page page;
-    while (ogg_stream_flush(&stream, &page) != 0)
-        appendPage(page);
-
-    constexpr long kStep = 1024;
-    long written = 0;
-    bool endOfStream = false;
-    while (!endOfStream) {
-        const long count = frames - written < kStep ? frames - written : kStep;
-        if (count > 0) {
-            float** input = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
-            for (long i = 0; i < count; ++i) {
-                for (int channel = 0; channel < channels; ++channel) {
-                    const double phase = 2.0 * M_PI * frequencies[channel] * (written + i) / sampleRate;
-                    input[channel][i] = static_cast<float>(0.4 * std::sin(phase));
-                }
-            }
-            written += count;
+    const size_t channels = frequencies.size();
+    std::vector<float> samples;
+    samples.reserve(static_cast<size_t>(frames > 0 ? frames : 0) * channels);
+    for (long frame = 0; frame < frames; ++frame)
+        for (size_t channel = 0; channel < channels; ++channel) {
+            const double phase = 2.0 * M_PI * frequencies[channel] * frame / sampleRate;
+            samples.push_back(static_cast<float>(0.4 * std::sin(phase)));
         }
-        vorbis_analysis_wrote(&dsp, static_cast<int>(count));
-        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0) {
-                ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_pageout(&stream, &page) != 0) {
-                    appendPage(page);
-                    if (ogg_page_eos(&page))
-                        endOfStream = true;
-                }
-            }
-        }
-        if (count == 0 && !endOfStream) {
-            while (ogg_stream_flush(&stream, &page) != 0) {
-                appendPage(page);
-                if (ogg_page_eos(&page))
-                    endOfStream = true;
-            }
-        }
-    }
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    return bytes;
+    return Tools::EncodeOggVorbis(samples, static_cast<int32_t>(channels), static_cast<int32_t>(sampleRate), 1,
+                                  quality);
 }
 
 // A tone of the same frequency on every channel.
