@@ -13,17 +13,9 @@ namespace methods {
 
 using Script::ArgumentCount;
 using Script::FloatArgument;
-using Script::PushFlag;
 using Script::PushNumber;
 
 // ---- Force -------------------------------------------------------------------------
-
-int Initialize(Force* self, lua_State* state) {
-    if (ArgumentCount(state) >= 1)
-        if (RigidBody* body = Script::ToBody(state, 1))
-            self->SetBody(body);
-    return 0;
-}
 
 // The number is required but not used.
 int Evaluate(Force* self, lua_State* state) {
@@ -82,29 +74,7 @@ constexpr lua_CFunction BindForce = &ScriptFunction<Force, Function>;
 
 // ---- Forces ------------------------------------------------------------------------
 
-int SetBody(Forces* self, lua_State* state) {
-    if (ArgumentCount(state) >= 1)
-        if (RigidBody* body = Script::ToBody(state, 1))
-            self->SetBody(body);
-    return 0;
-}
-
 int GetCollectionBody(Forces* self, lua_State* state) { return Script::PushObject(state, self->GetBody()); }
-
-int AddForce(Forces* self, lua_State* state) {
-    if (ArgumentCount(state) < 1)
-        return 0;
-    Force* force = Script::ToForce(state, 1);
-    return force ? PushNumber(state, self->AddForce(force)) : 0;
-}
-
-int RemoveForce(Forces* self, lua_State* state) {
-    if (ArgumentCount(state) < 1)
-        return 0;
-    return PushFlag(state, self->RemoveForce(Script::IndexArgument(state, 1)));
-}
-
-int RemoveAllForces(Forces* self, lua_State* state) { return PushFlag(state, self->RemoveAllForces()); }
 
 int UpdateForces(Forces*, lua_State*) { return 0; }
 
@@ -116,7 +86,7 @@ constexpr lua_CFunction BindForces = &ScriptFunction<Forces, Function>;
 
 const ScriptMethodEntry Force::scriptMethods[] = {
     {Force::kScriptName, nullptr},
-    {"Initialize", methods::BindForce<methods::Initialize>},
+    {"Initialize", methods::BindForce<Script::SetBodyMethod<Force>>},
     {"Evaluate", methods::BindForce<methods::Evaluate>},
     {"Update", methods::BindForce<methods::Update>},
     {"SetPosition", methods::BindForce<methods::SetPosition>},
@@ -133,11 +103,11 @@ const ScriptMethodEntry Force::scriptMethods[] = {
 
 const ScriptMethodEntry Forces::scriptMethods[] = {
     {Forces::kScriptName, nullptr},
-    {"SetBody", methods::BindForces<methods::SetBody>},
+    {"SetBody", methods::BindForces<Script::SetBodyMethod<Forces>>},
     {"GetBody", methods::BindForces<methods::GetCollectionBody>},
-    {"AddForce", methods::BindForces<methods::AddForce>},
-    {"RemoveForce", methods::BindForces<methods::RemoveForce>},
-    {"RemoveAllForces", methods::BindForces<methods::RemoveAllForces>},
+    {"AddForce", methods::BindForces<Script::AddForceMethod<Forces>>},
+    {"RemoveForce", methods::BindForces<Script::RemoveForceMethod<Forces>>},
+    {"RemoveAllForces", methods::BindForces<Script::RemoveAllForcesMethod<Forces>>},
     {"UpdateForces", methods::BindForces<methods::UpdateForces>},
     {nullptr, nullptr},
 };

@@ -13,7 +13,6 @@ namespace methods {
 
 using Script::ArgumentCount;
 using Script::FloatArgument;
-using Script::PushFlag;
 using Script::PushNumber;
 
 // ---- Rigid body --------------------------------------------------------------------
@@ -89,21 +88,6 @@ int GetCenterOfMass(RigidBody* self, lua_State* state) {
     return 1;
 }
 
-int AddForce(RigidBody* self, lua_State* state) {
-    if (ArgumentCount(state) < 1)
-        return 0;
-    Force* force = Script::ToForce(state, 1);
-    return force ? PushNumber(state, self->AddForce(force)) : 0;
-}
-
-int RemoveForce(RigidBody* self, lua_State* state) {
-    if (ArgumentCount(state) < 1)
-        return 0;
-    return PushFlag(state, self->RemoveForce(Script::IndexArgument(state, 1)));
-}
-
-int RemoveAllForces(RigidBody* self, lua_State* state) { return PushFlag(state, self->RemoveAllForces()); }
-
 template <int (*Function)(RigidBody*, lua_State*)>
 constexpr lua_CFunction BindBody = &ScriptFunction<RigidBody, Function>;
 
@@ -165,9 +149,9 @@ const ScriptMethodEntry RigidBody::scriptMethods[] = {
     {"GetCenterOfMass", methods::BindBody<methods::GetCenterOfMass>},
     {"SetData", methods::BindBody<methods::DoNothing>},
     {"GetData", methods::BindBody<methods::DoNothing>},
-    {"AddForce", methods::BindBody<methods::AddForce>},
-    {"RemoveForce", methods::BindBody<methods::RemoveForce>},
-    {"RemoveAllForces", methods::BindBody<methods::RemoveAllForces>},
+    {"AddForce", methods::BindBody<Script::AddForceMethod<RigidBody>>},
+    {"RemoveForce", methods::BindBody<Script::RemoveForceMethod<RigidBody>>},
+    {"RemoveAllForces", methods::BindBody<Script::RemoveAllForcesMethod<RigidBody>>},
     {nullptr, nullptr},
 };
 

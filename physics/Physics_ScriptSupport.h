@@ -63,5 +63,32 @@ Force* ToForce(lua_State* state, int index);
 Joint* ToJoint(lua_State* state, int index);
 Contact* ToContact(lua_State* state, int index);
 
+// Script methods of whatever holds a body (forces and force collections)
+// and of whatever holds forces (bodies and force collections).
+template <class Owner>
+int SetBodyMethod(Owner* self, lua_State* state) {
+    if (ArgumentCount(state) >= 1)
+        if (RigidBody* body = ToBody(state, 1))
+            self->SetBody(body);
+    return 0;
+}
+template <class Owner>
+int AddForceMethod(Owner* self, lua_State* state) {
+    if (ArgumentCount(state) < 1)
+        return 0;
+    Force* force = ToForce(state, 1);
+    return force ? PushNumber(state, self->AddForce(force)) : 0;
+}
+template <class Owner>
+int RemoveForceMethod(Owner* self, lua_State* state) {
+    if (ArgumentCount(state) < 1)
+        return 0;
+    return PushFlag(state, self->RemoveForce(IndexArgument(state, 1)));
+}
+template <class Owner>
+int RemoveAllForcesMethod(Owner* self, lua_State* state) {
+    return PushFlag(state, self->RemoveAllForces());
+}
+
 }  // namespace Script
 }  // namespace Physics2D
