@@ -469,6 +469,29 @@ void CollisionLayer::ClearVisitedMarks() {
     visitedLineSegments.clear();
 }
 
+namespace {
+
+// Meets the statics a cell lists that the object has not met yet in this
+// pass: swept when it moved, tested still otherwise, and only when it tests
+// geometry; either way they are marked met.
+template <class Shape, class Table>
+void MeetCellStatics(DynamicObject& object, const GridIndexList& indices, Table& shapes,
+                     PoolVector<int32_t>& visited, bool moved, bool geometry, uint8_t layerIndex,
+                     void (DynamicObject::*sweep)(const Shape&, uint8_t),
+                     void (DynamicObject::*still)(const Shape&, uint8_t)) {
+    for (int32_t i = 0; i < indices.GetCount(); ++i) {
+        Shape* shape = shapes.Get(indices[i]);
+        if (!shape || shape->IsVisited() || !object.GetCanCollid(shape->GetZCollision()))
+            continue;
+        if (geometry)
+            (object.*(moved ? sweep : still))(*shape, layerIndex);
+        shape->SetVisited(true);
+        visited.push_back(indices[i]);
+    }
+}
+
+}  // namespace
+
 void CollisionLayer::TestStaticsAndTileMaps(DynamicObject& object) {
     const bool moved = object.HasMoved();
     if (moved || object.GetUpdateOnIdle()) {
@@ -479,32 +502,11 @@ void CollisionLayer::TestStaticsAndTileMaps(DynamicObject& object) {
                 const GridCell* cell = grid.GetCell(column, row);
                 if (!cell)
                     continue;
-                for (int32_t i = 0; i < cell->staticCircles.GetCount(); ++i) {
-                    StaticCollisionCircle* circle = circles.Get(cell->staticCircles[i]);
-                    if (!circle || circle->IsVisited() || !object.GetCanCollid(circle->GetZCollision()))
-                        continue;
-                    if (geometry) {
-                        if (moved)
-                            object.SweepAgainstStaticCircle(*circle, layerIndex);
-                        else
-                            object.TestStillAgainstStaticCircle(*circle, layerIndex);
-                    }
-                    circle->SetVisited(true);
-                    visitedCircles.push_back(cell->staticCircles[i]);
-                }
-                for (int32_t i = 0; i < cell->staticLineSegments.GetCount(); ++i) {
-                    StaticCollisionLineSegment* segment = lineSegments.Get(cell->staticLineSegments[i]);
-                    if (!segment || segment->IsVisited() || !object.GetCanCollid(segment->GetZCollision()))
-                        continue;
-                    if (geometry) {
-                        if (moved)
-                            object.SweepAgainstStaticLineSegment(*segment, layerIndex);
-                        else
-                            object.TestStillAgainstStaticLineSegment(*segment, layerIndex);
-                    }
-                    segment->SetVisited(true);
-                    visitedLineSegments.push_back(cell->staticLineSegments[i]);
-                }
+                MeetCellStatics(object, cell->staticCircles, circles, visitedCircles, moved, geometry, layerIndex,
+                                &DynamicObject::SweepAgainstStaticCircle, &DynamicObject::TestStillAgainstStaticCircle);
+                MeetCellStatics(object, cell->staticLineSegments, lineSegments, visitedLineSegments, moved, geometry,
+                                layerIndex, &DynamicObject::SweepAgainstStaticLineSegment,
+                                &DynamicObject::TestStillAgainstStaticLineSegment);
             }
         }
     }
