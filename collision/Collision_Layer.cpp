@@ -252,13 +252,12 @@ ObjectId CollisionLayer::CloneObject(uint32_t index, const Math::Point2D& positi
             delete copy;
         return id;
     }
-    if (index < kTileMapBase)
-        return index == 6535 || index == 7535 ? 0 : MakeObjectId(index, layerIndex, 0);
-    if (index < kDynamicObjectBase) {
-        const TileMap* source = tileMaps.Get(static_cast<int32_t>(index - kTileMapBase));
+    // A copy of the source added at the position, or nothing when there is
+    // no source or no room; the copy belongs to the same game object.
+    const auto addCopy = [&](const auto* source) -> ObjectId {
         if (!source)
             return 0;
-        TileMap* copy = source->Clone();
+        auto* copy = source->Clone();
         const ObjectId id = AddObject(copy, position);
         if (id == 0) {
             delete copy;
@@ -266,18 +265,12 @@ ObjectId CollisionLayer::CloneObject(uint32_t index, const Math::Point2D& positi
         }
         copy->SetGameObject(gameObject);
         return id;
-    }
-    const DynamicObject* source = dynamics.Get(static_cast<int32_t>(index - kDynamicObjectBase));
-    if (!source)
-        return 0;
-    DynamicObject* copy = source->Clone();
-    const ObjectId id = AddObject(copy, position);
-    if (id == 0) {
-        delete copy;
-        return 0;
-    }
-    copy->SetGameObject(gameObject);
-    return id;
+    };
+    if (index < kTileMapBase)
+        return index == 6535 || index == 7535 ? 0 : MakeObjectId(index, layerIndex, 0);
+    if (index < kDynamicObjectBase)
+        return addCopy(tileMaps.Get(static_cast<int32_t>(index - kTileMapBase)));
+    return addCopy(dynamics.Get(static_cast<int32_t>(index - kDynamicObjectBase)));
 }
 
 // ---- Removal ---------------------------------------------------------------------------------------
