@@ -24,35 +24,6 @@ Math::Point2D PointArgument(lua_State* state, int index) {
     return point;
 }
 
-// A table {1, 2, ...} of the pushed values, nil entries skipped.
-template <class Container, class Pusher>
-int PushList(lua_State* state, const Container& items, Pusher push) {
-    luaL_checkstack(state, 4, "collision list");
-    lua_createtable(state, static_cast<int>(items.size()), 0);
-    const int table = lua_gettop(state);
-    lua_Number key = 0;
-    for (const auto& item : items) {
-        if (!push(state, item))
-            continue;
-        lua_pushnumber(state, ++key);
-        lua_insert(state, -2);
-        lua_settable(state, table);
-    }
-    return 1;
-}
-
-template <class Element>
-int PushElements(lua_State* state, const PoolVector<Element*>* elements) {
-    if (!elements)
-        return 0;
-    return PushList(state, *elements, [](lua_State* target, Element* element) {
-        if (!element)
-            return false;
-        element->PushToScript(target);
-        return true;
-    });
-}
-
 // The entry of one of the object's world shape lists; null once the list no
 // longer has it.
 template <class Shape, const PoolVector<Shape>& (DynamicObject::*List)() const>
@@ -67,7 +38,7 @@ Shape* ResolveWorldShape(void* owner, size_t index) {
 template <class Shape, const PoolVector<Shape>& (DynamicObject::*List)() const>
 int PushWorldShapes(lua_State* state, DynamicObject* self) {
     const PoolVector<Shape>& shapes = (self->*List)();
-    return PushList(state, shapes, [self, &shapes](lua_State* target, const Shape& shape) {
+    return PushScriptList(state, shapes, [self, &shapes](lua_State* target, const Shape& shape) {
         Math::PushScriptReference<Shape>(target, self->GetScriptAnchor(), self, &ResolveWorldShape<Shape, List>,
                                          static_cast<size_t>(&shape - shapes.data()));
         return true;
@@ -201,7 +172,7 @@ int ScriptGetCanCollid(DynamicObject* self, lua_State* state) {
     return 1;
 }
 
-int ScriptGetCircles(DynamicObject* self, lua_State* state) { return PushElements(state, self->GetCircles()); }
+int ScriptGetCircles(DynamicObject* self, lua_State* state) { return PushScriptObjects(state, self->GetCircles()); }
 
 int ScriptGetCurrentBoundingRectangle(DynamicObject* self, lua_State* state) {
     PushRectangleCopy(state, self->GetCurrentBoundingRectangle());
@@ -213,7 +184,7 @@ int ScriptGetCurrentCircles(DynamicObject* self, lua_State* state) {
 }
 
 int ScriptGetCurrentHotSpots(DynamicObject* self, lua_State* state) {
-    return PushList(state, self->GetCurrentHotSpots(), [](lua_State* target, const Math::Point2D& point) {
+    return PushScriptList(state, self->GetCurrentHotSpots(), [](lua_State* target, const Math::Point2D& point) {
         LuaPushPoint2D(target, point.x, point.y);
         return true;
     });
@@ -223,9 +194,9 @@ int ScriptGetCurrentLineSegments(DynamicObject* self, lua_State* state) {
     return PushWorldShapes<Math::LineSegment2D, &DynamicObject::GetCurrentLineSegments>(state, self);
 }
 
-int ScriptGetHotSpots(DynamicObject* self, lua_State* state) { return PushElements(state, self->GetHotSpots()); }
+int ScriptGetHotSpots(DynamicObject* self, lua_State* state) { return PushScriptObjects(state, self->GetHotSpots()); }
 
-int ScriptGetLineSegments(DynamicObject* self, lua_State* state) { return PushElements(state, self->GetLineSegments()); }
+int ScriptGetLineSegments(DynamicObject* self, lua_State* state) { return PushScriptObjects(state, self->GetLineSegments()); }
 
 }  // namespace
 

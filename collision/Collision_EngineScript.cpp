@@ -43,18 +43,6 @@ int PushLayerCircles(lua_State* state, const CollisionLayer& layer) {
     return PushStatics(state, layer, layer.GetCirclesNumber(), &CollisionLayer::GetStaticCircle);
 }
 
-template <class Element>
-int PushFrameElements(lua_State* state, const PoolVector<Element*>* elements) {
-    if (!elements)
-        return 0;
-    return PushScriptList(state, *elements, [](lua_State* target, Element* element) {
-        if (!element)
-            return false;
-        element->PushToScript(target);
-        return true;
-    });
-}
-
 template <class Shape>
 int PushShapeCopies(lua_State* state, const PoolVector<Shape>& shapes) {
     return PushScriptList(state, shapes, [](lua_State* target, const Shape& shape) {
@@ -205,17 +193,17 @@ const DynamicObject* DynamicArgument(CollisionEngine* self, lua_State* state) {
 
 int GetFrameLineSegments(CollisionEngine* self, lua_State* state) {
     const DynamicObject* object = DynamicArgument(self, state);
-    return object ? PushFrameElements(state, object->GetLineSegments()) : 0;
+    return object ? PushScriptObjects(state, object->GetLineSegments()) : 0;
 }
 
 int GetFrameCircles(CollisionEngine* self, lua_State* state) {
     const DynamicObject* object = DynamicArgument(self, state);
-    return object ? PushFrameElements(state, object->GetCircles()) : 0;
+    return object ? PushScriptObjects(state, object->GetCircles()) : 0;
 }
 
 int GetFrameHotSpots(CollisionEngine* self, lua_State* state) {
     const DynamicObject* object = DynamicArgument(self, state);
-    return object ? PushFrameElements(state, object->GetHotSpots()) : 0;
+    return object ? PushScriptObjects(state, object->GetHotSpots()) : 0;
 }
 
 int GetCurrentLineSegments(CollisionEngine* self, lua_State* state) {

@@ -252,13 +252,12 @@ ObjectId CollisionLayer::CloneObject(uint32_t index, const Math::Point2D& positi
             delete copy;
         return id;
     }
-    if (index < kTileMapBase)
-        return index == 6535 || index == 7535 ? 0 : MakeObjectId(index, layerIndex, 0);
-    if (index < kDynamicObjectBase) {
-        const TileMap* source = tileMaps.Get(static_cast<int32_t>(index - kTileMapBase));
+    // A copy of the source added at the position, or nothing when there is
+    // no source or no room; the copy belongs to the same game object.
+    const auto addCopy = [&](const auto* source) -> ObjectId {
         if (!source)
             return 0;
-        TileMap* copy = source->Clone();
+        auto* copy = source->Clone();
         const ObjectId id = AddObject(copy, position);
         if (id == 0) {
             delete copy;
@@ -266,18 +265,12 @@ ObjectId CollisionLayer::CloneObject(uint32_t index, const Math::Point2D& positi
         }
         copy->SetGameObject(gameObject);
         return id;
-    }
-    const DynamicObject* source = dynamics.Get(static_cast<int32_t>(index - kDynamicObjectBase));
-    if (!source)
-        return 0;
-    DynamicObject* copy = source->Clone();
-    const ObjectId id = AddObject(copy, position);
-    if (id == 0) {
-        delete copy;
-        return 0;
-    }
-    copy->SetGameObject(gameObject);
-    return id;
+    };
+    if (index < kTileMapBase)
+        return index == 6535 || index == 7535 ? 0 : MakeObjectId(index, layerIndex, 0);
+    if (index < kDynamicObjectBase)
+        return addCopy(tileMaps.Get(static_cast<int32_t>(index - kTileMapBase)));
+    return addCopy(dynamics.Get(static_cast<int32_t>(index - kDynamicObjectBase)));
 }
 
 // ---- Removal ---------------------------------------------------------------------------------------
@@ -469,6 +462,29 @@ void CollisionLayer::ClearVisitedMarks() {
     visitedLineSegments.clear();
 }
 
+namespace {
+
+// Meets the statics a cell lists that the object has not met yet in this
+// pass: swept when it moved, tested still otherwise, and only when it tests
+// geometry; either way they are marked met.
+template <class Shape, class Table>
+void MeetCellStatics(DynamicObject& object, const GridIndexList& indices, Table& shapes,
+                     PoolVector<int32_t>& visited, bool moved, bool geometry, uint8_t layerIndex,
+                     void (DynamicObject::*sweep)(const Shape&, uint8_t),
+                     void (DynamicObject::*still)(const Shape&, uint8_t)) {
+    for (int32_t i = 0; i < indices.GetCount(); ++i) {
+        Shape* shape = shapes.Get(indices[i]);
+        if (!shape || shape->IsVisited() || !object.GetCanCollid(shape->GetZCollision()))
+            continue;
+        if (geometry)
+            (object.*(moved ? sweep : still))(*shape, layerIndex);
+        shape->SetVisited(true);
+        visited.push_back(indices[i]);
+    }
+}
+
+}  // namespace
+
 void CollisionLayer::TestStaticsAndTileMaps(DynamicObject& object) {
     const bool moved = object.HasMoved();
     if (moved || object.GetUpdateOnIdle()) {
@@ -479,32 +495,11 @@ void CollisionLayer::TestStaticsAndTileMaps(DynamicObject& object) {
                 const GridCell* cell = grid.GetCell(column, row);
                 if (!cell)
                     continue;
-                for (int32_t i = 0; i < cell->staticCircles.GetCount(); ++i) {
-                    StaticCollisionCircle* circle = circles.Get(cell->staticCircles[i]);
-                    if (!circle || circle->IsVisited() || !object.GetCanCollid(circle->GetZCollision()))
-                        continue;
-                    if (geometry) {
-                        if (moved)
-                            object.SweepAgainstStaticCircle(*circle, layerIndex);
-                        else
-                            object.TestStillAgainstStaticCircle(*circle, layerIndex);
-                    }
-                    circle->SetVisited(true);
-                    visitedCircles.push_back(cell->staticCircles[i]);
-                }
-                for (int32_t i = 0; i < cell->staticLineSegments.GetCount(); ++i) {
-                    StaticCollisionLineSegment* segment = lineSegments.Get(cell->staticLineSegments[i]);
-                    if (!segment || segment->IsVisited() || !object.GetCanCollid(segment->GetZCollision()))
-                        continue;
-                    if (geometry) {
-                        if (moved)
-                            object.SweepAgainstStaticLineSegment(*segment, layerIndex);
-                        else
-                            object.TestStillAgainstStaticLineSegment(*segment, layerIndex);
-                    }
-                    segment->SetVisited(true);
-                    visitedLineSegments.push_back(cell->staticLineSegments[i]);
-                }
+                MeetCellStatics(object, cell->staticCircles, circles, visitedCircles, moved, geometry, layerIndex,
+                                &DynamicObject::SweepAgainstStaticCircle, &DynamicObject::TestStillAgainstStaticCircle);
+                MeetCellStatics(object, cell->staticLineSegments, lineSegments, visitedLineSegments, moved, geometry,
+                                layerIndex, &DynamicObject::SweepAgainstStaticLineSegment,
+                                &DynamicObject::TestStillAgainstStaticLineSegment);
             }
         }
     }

@@ -74,6 +74,20 @@ int PushScriptList(lua_State* state, const Container& items, Pusher push) {
     return 1;
 }
 
+// Pushes a list of the objects each pushed by its own PushToScript, null
+// entries skipped; nothing for a missing container.
+template <class Container>
+int PushScriptObjects(lua_State* state, const Container* objects) {
+    if (!objects)
+        return 0;
+    return PushScriptList(state, *objects, [](lua_State* target, auto* object) {
+        if (!object)
+            return false;
+        object->PushToScript(target);
+        return true;
+    });
+}
+
 // The number of arguments a script method received.
 inline int ScriptArgumentCount(lua_State* state) { return lua_gettop(state); }
 

@@ -267,6 +267,8 @@ private:
                           float x);
     bool AddRowEntries(DynamicObject& object, int32_t row, int32_t firstColumn, int32_t lastColumn, int32_t side,
                        float y);
+    // Records an edge entry for the cell when it is used; false when it is not.
+    bool AddEdgeEntry(DynamicObject& object, int32_t column, int32_t row, int32_t side, const Math::Point2D& position);
     // One new entry of the hot-spot test when the cell is used.
     bool AddHotSpotCrossing(DynamicObject& object, int32_t column, int32_t row, int32_t side, int32_t hotSpotIndex,
                             const Math::Point2D& position);

@@ -40,8 +40,9 @@ int ScriptSetZCollision(TileMap* self, lua_State* state) {
     return 0;
 }
 
-template <int32_t (TileMap::*Get)() const>
-int PushNumber(TileMap* self, lua_State* state) {
+// A whole-number getter of a map, cell or tile.
+template <class T, auto Get>
+int PushInteger(T* self, lua_State* state) {
     lua_pushinteger(state, (self->*Get)());
     return 1;
 }
@@ -99,50 +100,17 @@ int PushIds(lua_State* state, const PoolVector<uint8_t>& ids) {
     });
 }
 
-int ScriptGetCellsWithRectangle(TileMap* self, lua_State* state) {
+// The ids the collector finds around the object in the direction.
+template <void (TileMap::*Collect)(const DynamicObject&, int32_t, PoolVector<uint8_t>&) const>
+int ScriptGetNeighbourIds(TileMap* self, lua_State* state) {
     if (!HasArguments(state, 2))
         return 0;
     const DynamicObject* object = ToScriptObject<DynamicObject>(state, 1);
     if (!object)
         return 0;
     PoolVector<uint8_t> ids;
-    self->CollectEdgeCellIds(*object, CellArgument(state, 2), ids);
+    (self->*Collect)(*object, CellArgument(state, 2), ids);
     return PushIds(state, ids);
-}
-
-int ScriptGetCellsWithHotSpots(TileMap* self, lua_State* state) {
-    if (!HasArguments(state, 2))
-        return 0;
-    const DynamicObject* object = ToScriptObject<DynamicObject>(state, 1);
-    if (!object)
-        return 0;
-    PoolVector<uint8_t> ids;
-    self->CollectHotSpotNeighbourIds(*object, CellArgument(state, 2), ids);
-    return PushIds(state, ids);
-}
-
-// ---- Cell -------------------------------------------------------------------------------
-
-int CellId(Cell* self, lua_State* state) {
-    lua_pushinteger(state, self->GetTileId());
-    return 1;
-}
-
-int CellImage(Cell* self, lua_State* state) {
-    lua_pushinteger(state, self->GetImage());
-    return 1;
-}
-
-// ---- Tile -------------------------------------------------------------------------------
-
-int TileCurrentId(Tile* self, lua_State* state) {
-    lua_pushinteger(state, self->GetCurrentId());
-    return 1;
-}
-
-int TileCurrentImage(Tile* self, lua_State* state) {
-    lua_pushinteger(state, self->GetCurrentImage());
-    return 1;
 }
 
 }  // namespace
@@ -152,26 +120,26 @@ const ScriptMethodEntry TileMap::scriptMethods[] = {
     {"ReadInformation", &ScriptFunction<TileMap, ScriptReadInformation>},
     {"SetPosition", &ScriptFunction<TileMap, ScriptSetPosition>},
     {"SetZCollision", &ScriptFunction<TileMap, ScriptSetZCollision>},
-    {"Dimension", &ScriptFunction<TileMap, PushNumber<&TileMap::GetCellDimension>>},
-    {"Width", &ScriptFunction<TileMap, PushNumber<&TileMap::GetWidth>>},
-    {"Height", &ScriptFunction<TileMap, PushNumber<&TileMap::GetHeight>>},
-    {"NumberOfRows", &ScriptFunction<TileMap, PushNumber<&TileMap::GetRowCount>>},
-    {"NumberOfColumns", &ScriptFunction<TileMap, PushNumber<&TileMap::GetColumnCount>>},
+    {"Dimension", &ScriptFunction<TileMap, PushInteger<TileMap, &TileMap::GetCellDimension>>},
+    {"Width", &ScriptFunction<TileMap, PushInteger<TileMap, &TileMap::GetWidth>>},
+    {"Height", &ScriptFunction<TileMap, PushInteger<TileMap, &TileMap::GetHeight>>},
+    {"NumberOfRows", &ScriptFunction<TileMap, PushInteger<TileMap, &TileMap::GetRowCount>>},
+    {"NumberOfColumns", &ScriptFunction<TileMap, PushInteger<TileMap, &TileMap::GetColumnCount>>},
     {"SetBoundingRectangle", &ScriptFunction<TileMap, ScriptSetBoundingRectangle>},
     {"GetBoundingRectangle", &ScriptFunction<TileMap, ScriptGetBoundingRectangle>},
     {"GetCurrentBoundingRectangle", &ScriptFunction<TileMap, ScriptGetCurrentBoundingRectangle>},
     {"GetCell", &ScriptFunction<TileMap, ScriptGetCell>},
     {"GetCellUsed", &ScriptFunction<TileMap, ScriptGetCellUsed>},
     {"GetCollidedCellId", &ScriptFunction<TileMap, ScriptGetCollidedCellId>},
-    {"GetCollidedCellsIDWithBoundingRectangle", &ScriptFunction<TileMap, ScriptGetCellsWithRectangle>},
-    {"GetCollidedCellsIDWithHotSpots", &ScriptFunction<TileMap, ScriptGetCellsWithHotSpots>},
+    {"GetCollidedCellsIDWithBoundingRectangle", &ScriptFunction<TileMap, ScriptGetNeighbourIds<&TileMap::CollectEdgeCellIds>>},
+    {"GetCollidedCellsIDWithHotSpots", &ScriptFunction<TileMap, ScriptGetNeighbourIds<&TileMap::CollectHotSpotNeighbourIds>>},
     {nullptr, nullptr},
 };
 
 const ScriptMethodEntry Cell::scriptMethods[] = {
     {kScriptName, nullptr},
-    {"Id", &ScriptFunction<Cell, CellId>},
-    {"MyImage", &ScriptFunction<Cell, CellImage>},
+    {"Id", &ScriptFunction<Cell, PushInteger<Cell, &Cell::GetTileId>>},
+    {"MyImage", &ScriptFunction<Cell, PushInteger<Cell, &Cell::GetImage>>},
     {nullptr, nullptr},
 };
 
@@ -222,8 +190,8 @@ const ScriptPropertyEntry Cell::scriptProperties[] = {
 
 const ScriptMethodEntry Tile::scriptMethods[] = {
     {kScriptName, nullptr},
-    {"CurrentId", &ScriptFunction<Tile, TileCurrentId>},
-    {"CurrentImage", &ScriptFunction<Tile, TileCurrentImage>},
+    {"CurrentId", &ScriptFunction<Tile, PushInteger<Tile, &Tile::GetCurrentId>>},
+    {"CurrentImage", &ScriptFunction<Tile, PushInteger<Tile, &Tile::GetCurrentImage>>},
     {nullptr, nullptr},
 };
 

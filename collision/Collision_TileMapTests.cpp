@@ -99,24 +99,30 @@ void TileMap::TestObject(DynamicObject& object, uint8_t layerIndex) {
     object.GetCollisionResults()->CommitTileMapHit();
 }
 
+bool TileMap::AddEdgeEntry(DynamicObject& object, int32_t column, int32_t row, int32_t side,
+                           const Math::Point2D& position) {
+    if (!IsCellUsed(column, row))
+        return false;
+    TMAP_DATA entry;
+    entry.id = GetCellId(column, row);
+    entry.cellX = column;
+    entry.cellY = row;
+    entry.collisionSide = side;
+    entry.hotSpotIndex = 0;
+    entry.position = position;
+    entry.normal = SideNormal(side);
+    entry.zAngle = 0.0f;
+    CurrentRecord(object).AddNewEntry(entry);
+    return true;
+}
+
 bool TileMap::AddColumnEntries(DynamicObject& object, int32_t column, int32_t firstRow, int32_t lastRow,
                                int32_t side, float x) {
     bool added = false;
     // Cells outside the map are skipped; so the loop runs over the map only.
     for (int32_t row = std::max(firstRow, 0); row <= std::min(lastRow, rowCount - 1); ++row) {
-        if (!IsCellUsed(column, row))
-            continue;
-        TMAP_DATA entry;
-        entry.id = GetCellId(column, row);
-        entry.cellX = column;
-        entry.cellY = row;
-        entry.collisionSide = side;
-        entry.hotSpotIndex = 0;
-        entry.position = Math::Point2D(x, object.GetPosition().y);
-        entry.normal = SideNormal(side);
-        entry.zAngle = 0.0f;
-        CurrentRecord(object).AddNewEntry(entry);
-        added = true;
+        if (AddEdgeEntry(object, column, row, side, Math::Point2D(x, object.GetPosition().y)))
+            added = true;
     }
     return added;
 }
@@ -125,19 +131,8 @@ bool TileMap::AddRowEntries(DynamicObject& object, int32_t row, int32_t firstCol
                             int32_t side, float y) {
     bool added = false;
     for (int32_t column = std::max(firstColumn, 0); column <= std::min(lastColumn, columnCount - 1); ++column) {
-        if (!IsCellUsed(column, row))
-            continue;
-        TMAP_DATA entry;
-        entry.id = GetCellId(column, row);
-        entry.cellX = column;
-        entry.cellY = row;
-        entry.collisionSide = side;
-        entry.hotSpotIndex = 0;
-        entry.position = Math::Point2D(object.GetPosition().x, y);
-        entry.normal = SideNormal(side);
-        entry.zAngle = 0.0f;
-        CurrentRecord(object).AddNewEntry(entry);
-        added = true;
+        if (AddEdgeEntry(object, column, row, side, Math::Point2D(object.GetPosition().x, y)))
+            added = true;
     }
     return added;
 }

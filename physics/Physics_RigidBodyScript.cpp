@@ -12,9 +12,6 @@ namespace {
 namespace methods {
 
 using Script::ArgumentCount;
-using Script::FloatArgument;
-using Script::PushFlag;
-using Script::PushNumber;
 
 // ---- Rigid body --------------------------------------------------------------------
 
@@ -48,19 +45,6 @@ int SetVelocity(RigidBody* self, lua_State* state) {
     return 0;
 }
 
-int GetVelocity(RigidBody* self, lua_State* state) {
-    LuaPushVector2D(state, self->GetVelocity().x, self->GetVelocity().y);
-    return 1;
-}
-
-int SetAngularVelocity(RigidBody* self, lua_State* state) {
-    if (ArgumentCount(state) >= 1)
-        self->SetAngularVelocity(FloatArgument(state, 1));
-    return 0;
-}
-
-int GetAngularVelocity(RigidBody* self, lua_State* state) { return PushNumber(state, self->GetAngularVelocity()); }
-
 int SetPosition(RigidBody* self, lua_State* state) {
     Math::Vector2D position;
     if (VectorArgument(state, position))
@@ -68,78 +52,14 @@ int SetPosition(RigidBody* self, lua_State* state) {
     return 0;
 }
 
-int GetPosition(RigidBody* self, lua_State* state) {
-    LuaPushPoint2D(state, self->GetPosition().x, self->GetPosition().y);
-    return 1;
-}
-
-int SetOrientation(RigidBody* self, lua_State* state) {
-    if (ArgumentCount(state) >= 1)
-        self->SetOrientation(FloatArgument(state, 1));
-    return 0;
-}
-
-int GetOrientation(RigidBody* self, lua_State* state) { return PushNumber(state, self->GetOrientation()); }
 int GetMatrix(RigidBody* self, lua_State* state) { return Script::PushMatrix(state, self->GetMatrix()); }
 int GetRotationMatrix(RigidBody* self, lua_State* state) { return Script::PushMatrix(state, self->GetRotationMatrix()); }
 int GetInverseMatrix(RigidBody* self, lua_State* state) { return Script::PushMatrix(state, self->GetInverseMatrix()); }
-
-int GetCenterOfMass(RigidBody* self, lua_State* state) {
-    LuaPushPoint2D(state, self->GetCenterOfMass().x, self->GetCenterOfMass().y);
-    return 1;
-}
-
-int AddForce(RigidBody* self, lua_State* state) {
-    if (ArgumentCount(state) < 1)
-        return 0;
-    Force* force = Script::ToForce(state, 1);
-    return force ? PushNumber(state, self->AddForce(force)) : 0;
-}
-
-int RemoveForce(RigidBody* self, lua_State* state) {
-    if (ArgumentCount(state) < 1)
-        return 0;
-    return PushFlag(state, self->RemoveForce(Script::IndexArgument(state, 1)));
-}
-
-int RemoveAllForces(RigidBody* self, lua_State* state) { return PushFlag(state, self->RemoveAllForces()); }
 
 template <int (*Function)(RigidBody*, lua_State*)>
 constexpr lua_CFunction BindBody = &ScriptFunction<RigidBody, Function>;
 
 // ---- Mass properties ---------------------------------------------------------------
-
-int SetMass(MassProperties* self, lua_State* state) {
-    if (ArgumentCount(state) >= 1)
-        self->SetMass(FloatArgument(state, 1));
-    return 0;
-}
-
-int GetMass(MassProperties* self, lua_State* state) { return PushNumber(state, self->GetMass()); }
-int GetInverseMass(MassProperties* self, lua_State* state) { return PushNumber(state, self->GetInverseMass()); }
-
-int SetInertia(MassProperties* self, lua_State* state) {
-    if (ArgumentCount(state) >= 1)
-        self->SetInertia(FloatArgument(state, 1));
-    return 0;
-}
-
-int GetInertia(MassProperties* self, lua_State* state) { return PushNumber(state, self->GetInertia()); }
-int GetInverseInertia(MassProperties* self, lua_State* state) { return PushNumber(state, self->GetInverseInertia()); }
-
-int SetCenterOfMass(MassProperties* self, lua_State* state) {
-    if (ArgumentCount(state) < 1 || !lua_istable(state, 1))
-        return 0;
-    Math::Point2D centre;
-    LuaToPoint2D(centre, state, 1);
-    self->SetCenterOfMass(centre);
-    return 0;
-}
-
-int GetCenterOfMassOfProperties(MassProperties* self, lua_State* state) {
-    LuaPushPoint2D(state, self->centerOfMass.x, self->centerOfMass.y);
-    return 1;
-}
 
 template <int (*Function)(MassProperties*, lua_State*)>
 constexpr lua_CFunction BindMass = &ScriptFunction<MassProperties, Function>;
@@ -152,35 +72,35 @@ const ScriptMethodEntry RigidBody::scriptMethods[] = {
     {"SetMassProperties", methods::BindBody<methods::SetMassProperties>},
     {"GetMassProperties", methods::BindBody<methods::GetMassProperties>},
     {"SetVelocity", methods::BindBody<methods::SetVelocity>},
-    {"GetVelocity", methods::BindBody<methods::GetVelocity>},
-    {"SetAngularVelocity", methods::BindBody<methods::SetAngularVelocity>},
-    {"GetAngularVelocity", methods::BindBody<methods::GetAngularVelocity>},
+    {"GetVelocity", methods::BindBody<Script::GetVectorMethod<RigidBody, &RigidBody::GetVelocity>>},
+    {"SetAngularVelocity", methods::BindBody<Script::SetFloatMethod<RigidBody, &RigidBody::SetAngularVelocity>>},
+    {"GetAngularVelocity", methods::BindBody<Script::GetNumberMethod<RigidBody, &RigidBody::GetAngularVelocity>>},
     {"SetPosition", methods::BindBody<methods::SetPosition>},
-    {"GetPosition", methods::BindBody<methods::GetPosition>},
-    {"SetOrientation", methods::BindBody<methods::SetOrientation>},
-    {"GetOrientation", methods::BindBody<methods::GetOrientation>},
+    {"GetPosition", methods::BindBody<Script::GetPointMethod<RigidBody, &RigidBody::GetPosition>>},
+    {"SetOrientation", methods::BindBody<Script::SetFloatMethod<RigidBody, &RigidBody::SetOrientation>>},
+    {"GetOrientation", methods::BindBody<Script::GetNumberMethod<RigidBody, &RigidBody::GetOrientation>>},
     {"GetMatrix", methods::BindBody<methods::GetMatrix>},
     {"GetRotationMatrix", methods::BindBody<methods::GetRotationMatrix>},
     {"GetInverseMatrix", methods::BindBody<methods::GetInverseMatrix>},
-    {"GetCenterOfMass", methods::BindBody<methods::GetCenterOfMass>},
+    {"GetCenterOfMass", methods::BindBody<Script::GetPointMethod<RigidBody, &RigidBody::GetCenterOfMass>>},
     {"SetData", methods::BindBody<methods::DoNothing>},
     {"GetData", methods::BindBody<methods::DoNothing>},
-    {"AddForce", methods::BindBody<methods::AddForce>},
-    {"RemoveForce", methods::BindBody<methods::RemoveForce>},
-    {"RemoveAllForces", methods::BindBody<methods::RemoveAllForces>},
+    {"AddForce", methods::BindBody<Script::AddForceMethod<RigidBody>>},
+    {"RemoveForce", methods::BindBody<Script::RemoveForceMethod<RigidBody>>},
+    {"RemoveAllForces", methods::BindBody<Script::RemoveAllForcesMethod<RigidBody>>},
     {nullptr, nullptr},
 };
 
 const ScriptMethodEntry MassProperties::scriptMethods[] = {
     {MassProperties::kScriptName, nullptr},
-    {"SetMass", methods::BindMass<methods::SetMass>},
-    {"GetMass", methods::BindMass<methods::GetMass>},
-    {"GetInverseMass", methods::BindMass<methods::GetInverseMass>},
-    {"SetInertia", methods::BindMass<methods::SetInertia>},
-    {"GetInertia", methods::BindMass<methods::GetInertia>},
-    {"GetInverseInertia", methods::BindMass<methods::GetInverseInertia>},
-    {"SetCenterOfMass", methods::BindMass<methods::SetCenterOfMass>},
-    {"GetCenterOfMass", methods::BindMass<methods::GetCenterOfMassOfProperties>},
+    {"SetMass", methods::BindMass<Script::SetFloatMethod<MassProperties, &MassProperties::SetMass>>},
+    {"GetMass", methods::BindMass<Script::GetNumberMethod<MassProperties, &MassProperties::GetMass>>},
+    {"GetInverseMass", methods::BindMass<Script::GetNumberMethod<MassProperties, &MassProperties::GetInverseMass>>},
+    {"SetInertia", methods::BindMass<Script::SetFloatMethod<MassProperties, &MassProperties::SetInertia>>},
+    {"GetInertia", methods::BindMass<Script::GetNumberMethod<MassProperties, &MassProperties::GetInertia>>},
+    {"GetInverseInertia", methods::BindMass<Script::GetNumberMethod<MassProperties, &MassProperties::GetInverseInertia>>},
+    {"SetCenterOfMass", methods::BindMass<Script::SetPointMethod<MassProperties, &MassProperties::SetCenterOfMass>>},
+    {"GetCenterOfMass", methods::BindMass<Script::GetPointMethod<MassProperties, &MassProperties::GetCenterOfMass>>},
     {nullptr, nullptr},
 };
 

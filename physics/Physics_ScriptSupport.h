@@ -10,6 +10,7 @@
 
 #include "Core_Script.h"
 #include "Math_Matrix3x3.h"
+#include "Math_Vector2D.h"
 
 namespace Physics2D {
 
@@ -62,6 +63,66 @@ RigidBody* ToBody(lua_State* state, int index);
 Force* ToForce(lua_State* state, int index);
 Joint* ToJoint(lua_State* state, int index);
 Contact* ToContact(lua_State* state, int index);
+
+// Script methods made of one member function of the object: a setter of a
+// float or of a point (argument 1 a table), a getter of a number, a point
+// or a vector.
+template <class Owner, auto Set>
+int SetFloatMethod(Owner* self, lua_State* state) {
+    if (ArgumentCount(state) >= 1)
+        (self->*Set)(FloatArgument(state, 1));
+    return 0;
+}
+template <class Owner, auto Set>
+int SetPointMethod(Owner* self, lua_State* state) {
+    if (ArgumentCount(state) < 1 || !lua_istable(state, 1))
+        return 0;
+    Math::Point2D point;
+    LuaToPoint2D(point, state, 1);
+    (self->*Set)(point);
+    return 0;
+}
+template <class Owner, auto Get>
+int GetNumberMethod(Owner* self, lua_State* state) {
+    return PushNumber(state, (self->*Get)());
+}
+template <class Owner, auto Get>
+int GetPointMethod(Owner* self, lua_State* state) {
+    LuaPushPoint2D(state, (self->*Get)().x, (self->*Get)().y);
+    return 1;
+}
+template <class Owner, auto Get>
+int GetVectorMethod(Owner* self, lua_State* state) {
+    LuaPushVector2D(state, (self->*Get)().x, (self->*Get)().y);
+    return 1;
+}
+
+// Script methods of whatever holds a body (forces and force collections)
+// and of whatever holds forces (bodies and force collections).
+template <class Owner>
+int SetBodyMethod(Owner* self, lua_State* state) {
+    if (ArgumentCount(state) >= 1)
+        if (RigidBody* body = ToBody(state, 1))
+            self->SetBody(body);
+    return 0;
+}
+template <class Owner>
+int AddForceMethod(Owner* self, lua_State* state) {
+    if (ArgumentCount(state) < 1)
+        return 0;
+    Force* force = ToForce(state, 1);
+    return force ? PushNumber(state, self->AddForce(force)) : 0;
+}
+template <class Owner>
+int RemoveForceMethod(Owner* self, lua_State* state) {
+    if (ArgumentCount(state) < 1)
+        return 0;
+    return PushFlag(state, self->RemoveForce(IndexArgument(state, 1)));
+}
+template <class Owner>
+int RemoveAllForcesMethod(Owner* self, lua_State* state) {
+    return PushFlag(state, self->RemoveAllForces());
+}
 
 }  // namespace Script
 }  // namespace Physics2D
