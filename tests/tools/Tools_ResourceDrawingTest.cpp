@@ -97,7 +97,7 @@ protected:
     }
 
     // One frame of the sheet, centred at (x, y).
-    void AddSprite(const Tools::SheetSpec& sheet, uint32_t frame, float x, float y) {
+    void AddSprite(const Tools::SheetEntry& sheet, uint32_t frame, float x, float y) {
         const std::string path = kResources + "/Animations/" + sheet.file;
         SmartPointer<Renderer::ITexture> texture = Renderer::TextureCache::GetInstance()->GetTexture(path.c_str(), true);
         Engine::SpriteAnimation::FrameList frames{
@@ -132,17 +132,17 @@ TEST_F(ResourceDrawing, EachFontLoadsAndDrawsItsGlyphs) {
     };
     std::vector<Placed> placed;
     int32_t originY = 120;
-    for (const Tools::FontSpec& spec : Tools::Fonts()) {
-        SCOPED_TRACE(spec.name);
-        const std::string base = kResources + "/Fonts/" + spec.name + "/" + spec.name;
+    for (const Tools::FontEntry& entry : Tools::Fonts()) {
+        SCOPED_TRACE(entry.name);
+        const std::string base = kResources + "/Fonts/" + entry.name + "/" + entry.name;
         EXPECT_EQ(std::filesystem::file_size(base + ".fbf"), uintmax_t(Engine::FontMetrics::kFileBytes));
         SmartPointer<Engine::BitmapFont> font = new Engine::BitmapFont(base.c_str());
         ASSERT_TRUE(font->HasMetrics());
-        EXPECT_EQ(font->GetCellSize(), spec.cellSize);
+        EXPECT_EQ(font->GetCellSize(), entry.cellSize);
         EXPECT_GT(font->GetLineHeight(), 0.0f);
         ASSERT_TRUE(font->GetTexture());
-        EXPECT_EQ(font->GetTexture()->GetWidth(), spec.pageSide);
-        EXPECT_EQ(font->GetTexture()->GetHeight(), spec.pageSide);
+        EXPECT_EQ(font->GetTexture()->GetWidth(), entry.pageSide);
+        EXPECT_EQ(font->GetTexture()->GetHeight(), entry.pageSide);
         for (int32_t code = 32; code < 127; ++code) {
             Engine::Glyph glyph;
             font->GetGlyph(code, glyph);
@@ -150,7 +150,7 @@ TEST_F(ResourceDrawing, EachFontLoadsAndDrawsItsGlyphs) {
             if (code > 32) {
                 EXPECT_GT(glyph.width, 0) << code;
                 EXPECT_GT(glyph.height, 0) << code;
-                EXPECT_LE(glyph.yOffset + glyph.height, spec.cellSize) << code;
+                EXPECT_LE(glyph.yOffset + glyph.height, entry.cellSize) << code;
             }
         }
         SmartPointer<Engine::Text> text = new Engine::Text(kText, false);
@@ -209,8 +209,8 @@ TEST_F(ResourceDrawing, SheetFramesShowTheirKindsColours) {
     const size_t enemy = SheetIndex("ENEMY1.png");
     const size_t bullet = SheetIndex("BULLET_RED_BIG.png");
     const size_t button = SheetIndex("MENU_START.png");
-    const Tools::SheetSpec& enemySheet = Tools::Sheets()[enemy];
-    const Tools::SheetSpec& bulletSheet = Tools::Sheets()[bullet];
+    const Tools::SheetEntry& enemySheet = Tools::Sheets()[enemy];
+    const Tools::SheetEntry& bulletSheet = Tools::Sheets()[bullet];
     AddSprite(enemySheet, 0, -200.0f, 100.0f);
     AddSprite(bulletSheet, 0, 0.0f, -60.0f);
     AddSprite(Tools::Sheets()[button], 1, 200.0f, 120.0f);

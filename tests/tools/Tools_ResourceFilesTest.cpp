@@ -42,11 +42,11 @@ std::set<std::string> ListFiles(const fs::path& folder) {
 
 std::set<std::string> ExpectedFiles() {
     std::set<std::string> files;
-    for (const Tools::SheetSpec& sheet : Tools::Sheets())
+    for (const Tools::SheetEntry& sheet : Tools::Sheets())
         files.insert(std::string("Animations/") + sheet.file);
-    for (const Tools::SoundSpec& sound : Tools::Sounds())
+    for (const Tools::SoundEntry& sound : Tools::Sounds())
         files.insert(std::string("Sounds/") + sound.file);
-    for (const Tools::FontSpec& font : Tools::Fonts()) {
+    for (const Tools::FontEntry& font : Tools::Fonts()) {
         const std::string base = std::string("Fonts/") + font.name + "/" + font.name;
         files.insert(base + ".fbf");
         files.insert(base + ".png");
@@ -88,7 +88,7 @@ TEST(ResourceFiles, TheFolderHoldsEveryNamedFileAndNothingElse) {
 }
 
 TEST(ResourceFiles, EverySheetIsItsGridOfCells) {
-    for (const Tools::SheetSpec& sheet : Tools::Sheets()) {
+    for (const Tools::SheetEntry& sheet : Tools::Sheets()) {
         SCOPED_TRACE(sheet.file);
         int32_t width = 0, height = 0;
         ASSERT_TRUE(PngSize(kResources + "/Animations/" + sheet.file, width, height));
@@ -135,7 +135,7 @@ bool Decode(const std::string& path, DecodedSound& out) {
 }
 
 TEST(ResourceFiles, MusicStreamsAndEveryEffectLoadsWhole) {
-    for (const Tools::SoundSpec& sound : Tools::Sounds()) {
+    for (const Tools::SoundEntry& sound : Tools::Sounds()) {
         SCOPED_TRACE(sound.file);
         DecodedSound decoded;
         ASSERT_TRUE(Decode(kResources + "/Sounds/" + sound.file, decoded));

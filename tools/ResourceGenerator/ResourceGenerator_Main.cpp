@@ -55,7 +55,7 @@ bool PrepareFolders(const fs::path& resources) {
     fs::remove_all(resources, error);
     for (const char* folder : {"Animations", "Sounds", "GameIcon", "Layers Collisions", "Cursors", "Skins"})
         fs::create_directories(resources / folder, error);
-    for (const Tools::FontSpec& font : Tools::Fonts())
+    for (const Tools::FontEntry& font : Tools::Fonts())
         fs::create_directories(resources / "Fonts" / font.name, error);
     return !error;
 }
@@ -64,11 +64,11 @@ void WriteSounds(const std::string& resources, Tools::TaskPool& pool) {
     // Synthesis uses the engine's one generator, so it stays on this
     // thread; the encoding runs on the pool.
     for (size_t i = 0; i < Tools::Sounds().size(); ++i) {
-        const Tools::SoundSpec& spec = Tools::Sounds()[i];
+        const Tools::SoundEntry& entry = Tools::Sounds()[i];
         auto sound = std::make_shared<Tools::SynthesisedSound>(Tools::Synthesise(i));
-        const std::string path = resources + "/Sounds/" + spec.file;
+        const std::string path = resources + "/Sounds/" + entry.file;
         const int32_t serial = kFirstOggSerial + int32_t(i);
-        pool.Submit([sound, path, serial, music = spec.music] {
+        pool.Submit([sound, path, serial, music = entry.music] {
             Check(Tools::WriteOggVorbis(path, sound->samples, sound->channels, Tools::kSampleRate, serial,
                                         music ? kMusicQuality : kEffectQuality),
                   path);
@@ -81,7 +81,7 @@ void WriteSheets(const std::string& resources, const std::string& contactSheetPa
     Tools::SheetPainter painter(fonts);
     Tools::ContactSheet contactSheet(int32_t(Tools::Sheets().size()), fonts);
     for (size_t i = 0; i < Tools::Sheets().size(); ++i) {
-        const Tools::SheetSpec& sheet = Tools::Sheets()[i];
+        const Tools::SheetEntry& sheet = Tools::Sheets()[i];
         const std::string path = resources + "/Animations/" + sheet.file;
         Tools::Canvas canvas(sheet.columns * sheet.cellWidth, sheet.rows * sheet.cellHeight);
         if (!canvas.Valid()) {
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
         Tools::TaskPool pool(workers);
         Tools::LabelFonts labelFonts(std::string(QUARROW_DEJAVU_DIRECTORY) + "/DejaVuSans-Bold.ttf");
         WriteSounds(resources, pool);
-        for (const Tools::FontSpec& font : Tools::Fonts())
+        for (const Tools::FontEntry& font : Tools::Fonts())
             Check(Tools::WriteBitmapFont(font, QUARROW_DEJAVU_DIRECTORY, resources + "/Fonts/" + font.name), font.name);
         Check(Tools::WriteGameIcon(resources), Tools::kIconFile);
         Check(Tools::WriteCursor(resources), Tools::kCursorFile);

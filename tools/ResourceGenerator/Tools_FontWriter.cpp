@@ -41,13 +41,13 @@ void CopyInk(SDL_Surface* glyph, Canvas& page, int32_t x, int32_t y) {
 
 }  // namespace
 
-bool WriteBitmapFont(const FontSpec& spec, const std::string& ttfDirectory, const std::string& folder) {
-    TTF_Font* face = TTF_OpenFont((ttfDirectory + "/" + spec.ttfFile).c_str(), spec.pointSize);
+bool WriteBitmapFont(const FontEntry& entry, const std::string& ttfDirectory, const std::string& folder) {
+    TTF_Font* face = TTF_OpenFont((ttfDirectory + "/" + entry.ttfFile).c_str(), entry.pointSize);
     if (!face)
         return false;
-    Canvas page(spec.pageSide, spec.pageSide);
+    Canvas page(entry.pageSide, entry.pageSide);
     Engine::FontMetrics metrics;
-    const int32_t cell = spec.cellSize;
+    const int32_t cell = entry.cellSize;
     const int32_t baseline = std::min(TTF_FontAscent(face), cell);
     metrics.cellSize = cell;
     metrics.lineHeight = std::min(TTF_FontLineSkip(face), cell);
@@ -78,7 +78,7 @@ bool WriteBitmapFont(const FontSpec& spec, const std::string& ttfDirectory, cons
     }
     TTF_CloseFont(face);
 
-    const std::string base = folder + "/" + spec.name;
+    const std::string base = folder + "/" + entry.name;
     Core::DiskFile file((base + ".fbf").c_str(), Core::DiskFile::kWrite);
     metrics.Write(file);
     const bool metricsWritten = !file.HasFailed();

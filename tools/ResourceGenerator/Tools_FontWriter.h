@@ -16,6 +16,6 @@
 namespace Tools {
 
 // Writes "<folder>/<name>.fbf" and "<folder>/<name>.png". False on failure.
-bool WriteBitmapFont(const FontSpec& font, const std::string& ttfDirectory, const std::string& folder);
+bool WriteBitmapFont(const FontEntry& font, const std::string& ttfDirectory, const std::string& folder);
 
 }  // namespace Tools

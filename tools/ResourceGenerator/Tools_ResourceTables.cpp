@@ -7,8 +7,8 @@ namespace Tools {
 // Grids, frame counts and cells of the game's sprite sheets. Cells follow the
 // sprites' bounding rectangles (the larger one where frames differ by a
 // pixel); circles are the sprites' collision circles.
-const std::vector<SheetSpec>& Sheets() {
-    static const std::vector<SheetSpec> sheets = {
+const std::vector<SheetEntry>& Sheets() {
+    static const std::vector<SheetEntry> sheets = {
     {"BG_GRASSLAND.png", 1, 1, 1, 1024, 768, SheetKind::Background, 0, 0, 0, "GRASSLAND"},
     {"BLACKHOLE2.png", 6, 6, 31, 300, 300, SheetKind::Burst, 0, 0, 0, ""},
     {"ELITE1.png", 1, 1, 1, 80, 80, SheetKind::Enemy, 0, 2, 18, ""},
@@ -109,8 +109,8 @@ const std::vector<SheetSpec>& Sheets() {
 
 // Music carries a dominant pitch of its own per track so that a captured
 // stream tells them apart; every effect stays short enough to load whole.
-const std::vector<SoundSpec>& Sounds() {
-    static const std::vector<SoundSpec> sounds = {
+const std::vector<SoundEntry>& Sounds() {
+    static const std::vector<SoundEntry> sounds = {
         {"menu.ogg", true, SoundRecipe::Music, 4.0f, 220.0f, 0.0f},
         {"level1.ogg", true, SoundRecipe::Music, 4.0f, 262.0f, 0.0f},
         {"level1boss.ogg", true, SoundRecipe::Music, 3.0f, 330.0f, 0.0f},
@@ -146,8 +146,8 @@ const std::vector<SoundSpec>& Sounds() {
     return sounds;
 }
 
-const std::vector<FontSpec>& Fonts() {
-    static const std::vector<FontSpec> fonts = {
+const std::vector<FontEntry>& Fonts() {
+    static const std::vector<FontEntry> fonts = {
         {"DefaultFont", "DejaVuSans-Bold.ttf", 22, 32, 512},
         {"DefaultFont0", "DejaVuSans.ttf", 18, 32, 512},
     };

@@ -44,7 +44,7 @@ struct Rgb {
     bool operator==(const Rgb& other) const { return r == other.r && g == other.g && b == other.b; }
 };
 
-struct SheetSpec {
+struct SheetEntry {
     const char* file;  // below Animations/
     int32_t columns;
     int32_t rows;
@@ -72,7 +72,7 @@ enum class SoundRecipe {
     NoiseLoop,  // seamless noise loop
 };
 
-struct SoundSpec {
+struct SoundEntry {
     const char* file;  // below Sounds/
     bool music;        // stereo and streamed; effects are mono and load whole
     SoundRecipe recipe;
@@ -81,7 +81,7 @@ struct SoundSpec {
     float endHz;       // sweep end
 };
 
-struct FontSpec {
+struct FontEntry {
     const char* name;      // folder and file name below Fonts/
     const char* ttfFile;   // DejaVu face rendered into the page
     int32_t pointSize;
@@ -94,9 +94,9 @@ constexpr int32_t kSampleRate = 44100;
 // sounds load whole.
 constexpr int32_t kStreamingThreshold = 262144;
 
-const std::vector<SheetSpec>& Sheets();
-const std::vector<SoundSpec>& Sounds();
-const std::vector<FontSpec>& Fonts();
+const std::vector<SheetEntry>& Sheets();
+const std::vector<SoundEntry>& Sounds();
+const std::vector<FontEntry>& Fonts();
 // "Layers Collisions/level{L}_layer{M}.txt" for every level's layers.
 std::vector<std::string> StaticCollisionFiles();
 // Every other file, relative to Resources/.

@@ -19,7 +19,7 @@ constexpr float kPi = 3.14159265f;
 float ScreenX(const int32_t cellX, const int32_t cellWidth, float x) { return float(cellX) + cellWidth / 2.0f + x; }
 float ScreenY(const int32_t cellY, const int32_t cellHeight, float y) { return float(cellY) + cellHeight / 2.0f - y; }
 
-bool IsAnimated(const SheetSpec& sheet) {
+bool IsAnimated(const SheetEntry& sheet) {
     switch (sheet.kind) {
     case SheetKind::Button:
     case SheetKind::Radio:
@@ -36,7 +36,7 @@ bool IsAnimated(const SheetSpec& sheet) {
 }  // namespace
 
 void SheetPainter::Paint(size_t sheetIndex, Canvas& canvas) {
-    const SheetSpec& sheet = Sheets()[sheetIndex];
+    const SheetEntry& sheet = Sheets()[sheetIndex];
     const Rgb rgb = SheetColor(sheetIndex);
     // Noise in the art (mist wisps, shards) repeats from run to run.
     Core::SeedRand(uint32_t(1000 + sheetIndex));
@@ -64,7 +64,7 @@ void SheetPainter::Paint(size_t sheetIndex, Canvas& canvas) {
     canvas.ClearClip();
 }
 
-void SheetPainter::PaintCell(const SheetSpec& sheet, const Cell& cell, Canvas& canvas) {
+void SheetPainter::PaintCell(const SheetEntry& sheet, const Cell& cell, Canvas& canvas) {
     const float cx = cell.x + cell.width / 2.0f;
     const float cy = cell.y + cell.height / 2.0f;
     switch (sheet.kind) {
@@ -155,7 +155,7 @@ void SheetPainter::PaintCell(const SheetSpec& sheet, const Cell& cell, Canvas& c
     }
 }
 
-void SheetPainter::PaintBackground(const SheetSpec& sheet, const Cell& cell, Canvas& canvas) {
+void SheetPainter::PaintBackground(const SheetEntry& sheet, const Cell& cell, Canvas& canvas) {
     // Bands whose period divides the height, so that two copies scrolled end
     // to end join; a second frame shifts them half a band.
     canvas.Fill(cell.x, cell.y, cell.width, cell.height, cell.color);
@@ -184,7 +184,7 @@ void SheetPainter::PaintMist(const Cell& cell, Canvas& canvas) {
     }
 }
 
-void SheetPainter::PaintScreen(const SheetSpec& sheet, const Cell& cell, Canvas& canvas) {
+void SheetPainter::PaintScreen(const SheetEntry& sheet, const Cell& cell, Canvas& canvas) {
     const std::string file = sheet.file;
     const float cx = cell.x + cell.width / 2.0f;
     const Rgba page = Scaled(cell.color, 0.35f);
@@ -380,7 +380,7 @@ void SheetPainter::PaintWave(const Cell& cell, Canvas& canvas) {
                    WithAlpha(Toward(cell.color, kWhite, 0.6f), alpha));
 }
 
-void SheetPainter::PaintCard(const SheetSpec& sheet, const Cell& cell, Canvas& canvas) {
+void SheetPainter::PaintCard(const SheetEntry& sheet, const Cell& cell, Canvas& canvas) {
     const Rgb kind = CardColor(cell.frame);
     const Rgba color = Opaque(kind.r, kind.g, kind.b);
     const float cx = cell.x + cell.width / 2.0f;
@@ -392,7 +392,7 @@ void SheetPainter::PaintCard(const SheetSpec& sheet, const Cell& cell, Canvas& c
     canvas.Label(fonts, std::to_string(cell.frame), cx, cy, cell.height * 3 / 4, cell.width - 2, kWhite);
 }
 
-void SheetPainter::PaintButton(const SheetSpec& sheet, const Cell& cell, Canvas& canvas) {
+void SheetPainter::PaintButton(const SheetEntry& sheet, const Cell& cell, Canvas& canvas) {
     // Frame 0 a dark box, frame 1 (highlighted) the bright body colour.
     const bool highlighted = cell.frame == 1;
     const Rgba box = highlighted ? cell.color : Scaled(cell.color, 0.4f);

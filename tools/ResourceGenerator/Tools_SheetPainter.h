@@ -35,10 +35,10 @@ private:
         float radius;
     };
 
-    void PaintCell(const SheetSpec& sheet, const Cell& cell, Canvas& canvas);
-    void PaintBackground(const SheetSpec& sheet, const Cell& cell, Canvas& canvas);
+    void PaintCell(const SheetEntry& sheet, const Cell& cell, Canvas& canvas);
+    void PaintBackground(const SheetEntry& sheet, const Cell& cell, Canvas& canvas);
     void PaintMist(const Cell& cell, Canvas& canvas);
-    void PaintScreen(const SheetSpec& sheet, const Cell& cell, Canvas& canvas);
+    void PaintScreen(const SheetEntry& sheet, const Cell& cell, Canvas& canvas);
     void PaintHpLow(const Cell& cell, Canvas& canvas);
     void PaintShip(const Cell& cell, Canvas& canvas);
     void PaintEnemy(const Cell& cell, Canvas& canvas);
@@ -48,8 +48,8 @@ private:
     void PaintShield(const Cell& cell, Canvas& canvas);
     void PaintMeteor(const Cell& cell, Canvas& canvas);
     void PaintWave(const Cell& cell, Canvas& canvas);
-    void PaintCard(const SheetSpec& sheet, const Cell& cell, Canvas& canvas);
-    void PaintButton(const SheetSpec& sheet, const Cell& cell, Canvas& canvas);
+    void PaintCard(const SheetEntry& sheet, const Cell& cell, Canvas& canvas);
+    void PaintButton(const SheetEntry& sheet, const Cell& cell, Canvas& canvas);
 
     LabelFonts& fonts;
 };

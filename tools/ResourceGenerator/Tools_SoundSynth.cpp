@@ -30,11 +30,11 @@ void Normalise(std::vector<float>& samples, float peak) {
 
 // Two bars of four beats; each beat strikes the bar's chord over the root,
 // which sounds loudest. Tracks of 3 s play faster than those of 4 s.
-SynthesisedSound Music(const SoundSpec& spec) {
+SynthesisedSound Music(const SoundEntry& entry) {
     SynthesisedSound sound;
     sound.channels = 2;
-    const int32_t frames = int32_t(std::lround(spec.seconds * kSampleRate));
-    const double beat = spec.seconds / 8.0;
+    const int32_t frames = int32_t(std::lround(entry.seconds * kSampleRate));
+    const double beat = entry.seconds / 8.0;
     // Bar 0: major triad; bar 1: the fourth and sixth over the same root.
     static const double kChords[2][3] = {{1.25, 1.5, 2.0}, {1.3333333, 1.6666667, 2.0}};
     sound.samples.assign(size_t(frames) * 2, 0.0f);
@@ -44,12 +44,12 @@ SynthesisedSound Music(const SoundSpec& spec) {
         const double inBeat = t - beatIndex * beat;
         const double* chord = kChords[beatIndex / 4];
         const double envelope = Pluck(inBeat, 0.01, beat * 0.6);
-        const double root = std::sin(kTwoPi * spec.startHz * inBeat) * (0.6 + 0.2 * envelope);
-        const double bass = std::sin(kTwoPi * spec.startHz * 0.5 * inBeat) * 0.3 * envelope;
+        const double root = std::sin(kTwoPi * entry.startHz * inBeat) * (0.6 + 0.2 * envelope);
+        const double bass = std::sin(kTwoPi * entry.startHz * 0.5 * inBeat) * 0.3 * envelope;
         double left = root + bass;
         double right = root + bass;
         for (int32_t tone = 0; tone < 3; ++tone) {
-            const double value = std::sin(kTwoPi * spec.startHz * chord[tone] * inBeat) * 0.18 * envelope;
+            const double value = std::sin(kTwoPi * entry.startHz * chord[tone] * inBeat) * 0.18 * envelope;
             left += value * (tone == 0 ? 1.2 : 0.8);
             right += value * (tone == 2 ? 1.2 : 0.8);
         }
@@ -64,55 +64,55 @@ SynthesisedSound Music(const SoundSpec& spec) {
 }
 
 // A sine gliding exponentially from startHz to endHz.
-std::vector<float> Glide(const SoundSpec& spec, double attack, double decay, double noiseAmount) {
-    const int32_t frames = int32_t(std::lround(spec.seconds * kSampleRate));
+std::vector<float> Glide(const SoundEntry& entry, double attack, double decay, double noiseAmount) {
+    const int32_t frames = int32_t(std::lround(entry.seconds * kSampleRate));
     std::vector<float> samples(static_cast<size_t>(frames));
     double phase = 0.0;
     for (int32_t i = 0; i < frames; ++i) {
         const double t = double(i) / kSampleRate;
-        const double frequency = spec.startHz * std::pow(double(spec.endHz) / spec.startHz, t / spec.seconds);
+        const double frequency = entry.startHz * std::pow(double(entry.endHz) / entry.startHz, t / entry.seconds);
         phase += kTwoPi * frequency / kSampleRate;
-        const double tail = std::min(1.0, (spec.seconds - t) / 0.01);
+        const double tail = std::min(1.0, (entry.seconds - t) / 0.01);
         samples[size_t(i)] =
             float((std::sin(phase) + noiseAmount * Noise()) * Pluck(t, attack, decay) * std::max(tail, 0.0));
     }
     return samples;
 }
 
-std::vector<float> Roar(const SoundSpec& spec) {
-    const int32_t frames = int32_t(std::lround(spec.seconds * kSampleRate));
+std::vector<float> Roar(const SoundEntry& entry) {
+    const int32_t frames = int32_t(std::lround(entry.seconds * kSampleRate));
     std::vector<float> samples(static_cast<size_t>(frames));
     double phase = 0.0;
     double filtered = 0.0;
     for (int32_t i = 0; i < frames; ++i) {
         const double t = double(i) / kSampleRate;
-        const double frequency = spec.startHz + (spec.endHz - spec.startHz) * t / spec.seconds;
+        const double frequency = entry.startHz + (entry.endHz - entry.startHz) * t / entry.seconds;
         phase += frequency / kSampleRate;
         const double saw = 2.0 * (phase - std::floor(phase)) - 1.0;
         filtered += 0.08 * (Noise() - filtered);
-        const double envelope = std::min(t / 0.05, 1.0) * std::min((spec.seconds - t) / (spec.seconds * 0.4), 1.0);
+        const double envelope = std::min(t / 0.05, 1.0) * std::min((entry.seconds - t) / (entry.seconds * 0.4), 1.0);
         samples[size_t(i)] = float((0.6 * saw + 1.5 * filtered) * envelope);
     }
     return samples;
 }
 
 // Noise whose brightness falls as it decays.
-std::vector<float> NoiseBurst(const SoundSpec& spec) {
-    const int32_t frames = int32_t(std::lround(spec.seconds * kSampleRate));
+std::vector<float> NoiseBurst(const SoundEntry& entry) {
+    const int32_t frames = int32_t(std::lround(entry.seconds * kSampleRate));
     std::vector<float> samples(static_cast<size_t>(frames));
     double filtered = 0.0;
     for (int32_t i = 0; i < frames; ++i) {
         const double t = double(i) / kSampleRate;
-        const double brightness = 0.05 + 0.6 * std::exp(-t / (spec.seconds * 0.25));
+        const double brightness = 0.05 + 0.6 * std::exp(-t / (entry.seconds * 0.25));
         filtered += brightness * (Noise() - filtered);
-        const double tail = std::min(1.0, (spec.seconds - t) / 0.02);
-        samples[size_t(i)] = float(filtered * Pluck(t, 0.003, spec.seconds * 0.3) * std::max(tail, 0.0));
+        const double tail = std::min(1.0, (entry.seconds - t) / 0.02);
+        samples[size_t(i)] = float(filtered * Pluck(t, 0.003, entry.seconds * 0.3) * std::max(tail, 0.0));
     }
     return samples;
 }
 
-std::vector<float> Thumps(const SoundSpec& spec) {
-    const int32_t frames = int32_t(std::lround(spec.seconds * kSampleRate));
+std::vector<float> Thumps(const SoundEntry& entry) {
+    const int32_t frames = int32_t(std::lround(entry.seconds * kSampleRate));
     std::vector<float> samples(static_cast<size_t>(frames));
     for (int32_t i = 0; i < frames; ++i) {
         const double t = double(i) / kSampleRate;
@@ -120,24 +120,24 @@ std::vector<float> Thumps(const SoundSpec& spec) {
         for (const double start : {0.0, 0.3}) {
             const double local = t - start;
             if (local >= 0.0)
-                value += std::sin(kTwoPi * spec.startHz * local * (1.0 - local)) * Pluck(local, 0.005, 0.08);
+                value += std::sin(kTwoPi * entry.startHz * local * (1.0 - local)) * Pluck(local, 0.005, 0.08);
         }
         samples[size_t(i)] = float(value);
     }
     return samples;
 }
 
-std::vector<float> Chime(const SoundSpec& spec) {
-    const int32_t frames = int32_t(std::lround(spec.seconds * kSampleRate));
+std::vector<float> Chime(const SoundEntry& entry) {
+    const int32_t frames = int32_t(std::lround(entry.seconds * kSampleRate));
     std::vector<float> samples(static_cast<size_t>(frames));
     static const double kPartials[3][2] = {{1.0, 1.0}, {2.76, 0.5}, {5.4, 0.25}};
     for (int32_t i = 0; i < frames; ++i) {
         const double t = double(i) / kSampleRate;
         double value = 0.0;
         for (const auto& partial : kPartials)
-            value += partial[1] * std::sin(kTwoPi * spec.startHz * partial[0] * t) *
-                     Pluck(t, 0.004, spec.seconds * 0.3 / partial[0]);
-        const double tail = std::min(1.0, (spec.seconds - t) / 0.02);
+            value += partial[1] * std::sin(kTwoPi * entry.startHz * partial[0] * t) *
+                     Pluck(t, 0.004, entry.seconds * 0.3 / partial[0]);
+        const double tail = std::min(1.0, (entry.seconds - t) / 0.02);
         samples[size_t(i)] = float(value * std::max(tail, 0.0));
     }
     return samples;
@@ -145,8 +145,8 @@ std::vector<float> Chime(const SoundSpec& spec) {
 
 // Many sines, each a whole number of cycles long over the loop, so that the
 // end joins the start without a click.
-std::vector<float> NoiseLoop(const SoundSpec& spec) {
-    const int32_t frames = int32_t(std::lround(spec.seconds * kSampleRate));
+std::vector<float> NoiseLoop(const SoundEntry& entry) {
+    const int32_t frames = int32_t(std::lround(entry.seconds * kSampleRate));
     std::vector<float> samples(size_t(frames), 0.0f);
     for (int32_t partial = 0; partial < 48; ++partial) {
         const double cycles = double(60 + Core::Rand() % 900);
@@ -164,36 +164,36 @@ std::vector<float> NoiseLoop(const SoundSpec& spec) {
 }  // namespace
 
 SynthesisedSound Synthesise(size_t soundIndex) {
-    const SoundSpec& spec = Sounds()[soundIndex];
+    const SoundEntry& entry = Sounds()[soundIndex];
     Core::SeedRand(uint32_t(5000 + soundIndex));
-    if (spec.recipe == SoundRecipe::Music)
-        return Music(spec);
+    if (entry.recipe == SoundRecipe::Music)
+        return Music(entry);
     SynthesisedSound sound;
-    switch (spec.recipe) {
+    switch (entry.recipe) {
     case SoundRecipe::Pop:
-        sound.samples = Glide(spec, 0.002, 0.03, 0.0);
+        sound.samples = Glide(entry, 0.002, 0.03, 0.0);
         break;
     case SoundRecipe::Blip:
-        sound.samples = Glide(spec, 0.002, spec.seconds * 0.4, 0.05);
+        sound.samples = Glide(entry, 0.002, entry.seconds * 0.4, 0.05);
         break;
     case SoundRecipe::Sweep:
-        sound.samples = Glide(spec, 0.01, spec.seconds * 0.6, 0.1);
+        sound.samples = Glide(entry, 0.01, entry.seconds * 0.6, 0.1);
         break;
     case SoundRecipe::Thumps:
-        sound.samples = Thumps(spec);
+        sound.samples = Thumps(entry);
         break;
     case SoundRecipe::Roar:
-        sound.samples = Roar(spec);
+        sound.samples = Roar(entry);
         break;
     case SoundRecipe::NoiseBurst:
-        sound.samples = NoiseBurst(spec);
+        sound.samples = NoiseBurst(entry);
         break;
     case SoundRecipe::Chime:
-        sound.samples = Chime(spec);
+        sound.samples = Chime(entry);
         break;
     case SoundRecipe::NoiseLoop:
     case SoundRecipe::Music:
-        sound.samples = NoiseLoop(spec);
+        sound.samples = NoiseLoop(entry);
         break;
     }
     Normalise(sound.samples, 0.7f);
