@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,11 +21,11 @@
 namespace FrameworkTest {
 
 // Writes a script under Resources/Scripts beside the test program and
-// removes it again. Names should be unique per test: CTest runs tests side
-// by side.
+// removes it again. CTest runs each test in its own process, side by side,
+// so the process id goes into the name: tests of one fixture share names.
 class ScriptFile {
 public:
-    ScriptFile(const std::string& fileName, const std::string& source) : name(fileName) {
+    ScriptFile(const std::string& fileName, const std::string& source) : name(UniqueName(fileName)) {
         const std::string folder = std::string(PAL::GetExecutableDirectory()) + "/Resources/Scripts";
         std::string command = "mkdir -p '" + folder + "'";
         EXPECT_EQ(std::system(command.c_str()), 0);
@@ -44,6 +46,14 @@ public:
 
     std::string name;
     std::string path;
+
+private:
+    static std::string UniqueName(const std::string& fileName) {
+        const std::string::size_type dot = fileName.rfind('.');
+        const std::string stem = fileName.substr(0, dot);
+        const std::string extension = dot == std::string::npos ? "" : fileName.substr(dot);
+        return stem + "_" + std::to_string(getpid()) + extension;
+    }
 };
 
 // Records every message box instead of showing it, and takes back the quit

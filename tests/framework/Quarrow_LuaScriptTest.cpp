@@ -83,7 +83,7 @@ TEST(LuaScriptTest, ScriptsThatCannotLoadReportAndQuitAndStayNotLoaded) {
         std::string path;
         std::string textPart;
     } cases[] = {
-        {broken.EnginePath(), "broken_syntax.lua:1:"},
+        {broken.EnginePath(), broken.name + ":1:"},
         {Quarrow::Game::GetDirectory() + "\\Resources\\Scripts\\no_such_script.lua", "no_such_script.lua"},
     };
     for (const Case& test : cases) {
@@ -139,7 +139,7 @@ TEST(LuaScriptTest, ScriptLoadedFromAnotherRunsTheStrippedChunk) {
     lua_State* original = first->GetThread();
     lua_getfield(original, LUA_GLOBALSINDEX, "Fail");
     ASSERT_NE(lua_pcall(original, 0, 1, 0), 0);
-    EXPECT_NE(std::string(lua_tostring(original, -1)).find("shared_chunk.lua:4:"), std::string::npos);
+    EXPECT_NE(std::string(lua_tostring(original, -1)).find(file.name + ":4:"), std::string::npos);
     lua_settop(original, 0);
 }
 
