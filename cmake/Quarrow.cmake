@@ -38,8 +38,12 @@ set(QUARROW_TEST_ENVIRONMENT
   ALSOFT_DRIVERS=null
   SDL_AUDIODRIVER=dummy)
 
-# One test program per subsystem; every test case gets a timeout. Programs
+# One test program per subsystem, run as a few shards: a process per test
+# case would cost more than most cases do, above all under the sanitizers,
+# and cases running one after another in a process show state leaking
+# between them. A failing shard's output names its failing cases. Programs
 # that draw through OpenGL pass USES_GL.
+set(QUARROW_TEST_SHARDS 4)
 function(quarrow_test_program name)
   cmake_parse_arguments(ARG "USES_GL" "" "LIBRARIES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -52,7 +56,10 @@ function(quarrow_test_program name)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests/support)
   # Test code gains little from full optimisation and compiles twice as fast.
   target_compile_options(${name} PRIVATE -O1)
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120 ENVIRONMENT "${QUARROW_TEST_ENVIRONMENT}")
+  math(EXPR last "${QUARROW_TEST_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    add_test(NAME ${name}.${index} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name}.${index} PROPERTIES TIMEOUT 600 ENVIRONMENT
+      "${QUARROW_TEST_ENVIRONMENT};GTEST_TOTAL_SHARDS=${QUARROW_TEST_SHARDS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,10 +65,13 @@ inline ALint BufferSize(ALuint buffer) {
 // child process with the given variables set (an empty value unsets one).
 // Returns the child's exit status, or -1 when it could not run.
 inline int RunChildTest(const std::string& testName, const std::map<std::string, std::string>& variables) {
+    // The child runs its one test whole, whatever shard this process runs.
+    const std::set<std::string> shardVariables = {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"};
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
         const std::string text = *entry;
-        if (variables.count(text.substr(0, text.find('='))) == 0)
+        const std::string name = text.substr(0, text.find('='));
+        if (variables.count(name) == 0 && shardVariables.count(name) == 0)
             environment.push_back(text);
     }
     for (const auto& variable : variables) {
