@@ -254,14 +254,17 @@ void Qw_Session::AcceptConnection(SocketEntry& listening) {
 }
 
 void Qw_Session::ReadStream(SocketEntry& entry) {
-    std::vector<uint8_t*> packets;
+    readPackets.clear();
     StreamReassembly::Status status;
     {
         MutexGuard guard(entry.receiveLock);
-        status = entry.reassembly.Read(entry.socket, GetNetConfig().maximumFrameSize, packets);
+        status = entry.reassembly.Read(entry.socket, GetNetConfig().maximumFrameSize, readPackets);
     }
-    for (uint8_t* packet : packets)
-        QueueEvent(NetEvent(kData, this, &callback, entry.key, &entry, entry.peerAddress, packet, kSucceeded));
+    // The frames of one read go to the dispatcher together.
+    readEvents.clear();
+    for (uint8_t* packet : readPackets)
+        readEvents.emplace_back(kData, this, &callback, entry.key, &entry, entry.peerAddress, packet, kSucceeded);
+    QueueEvents(readEvents);
     if (status != StreamReassembly::Status::Open)
         RequestClose(entry);
 }
