@@ -105,6 +105,7 @@ private:
     // The worker's cycle.
     void RunWorker(PAL::Thread* thread);
     struct PollSet;
+    bool PrepareCycle(PollSet& set);
     void HandleCloseRequests();
     void HandleConnectRequests(PollSet& set);
     void HandleSendRequests(PollSet& set);

@@ -60,22 +60,15 @@ void Qw_Session::RunWorker(PAL::Thread* thread) {
     // Kept across cycles, so that a cycle allocates nothing.
     PollSet set;
     for (;;) {
-        SessionLockGuard guard(sessionLock, SessionLockGuard::kWrite);
         if (!PAL::ThreadManager::KeepRunning(thread)) {
-            guard.Unlock();
             SignalThreadEnd(workerEnded);
             return;
         }
-        if (!guard) {
+        set.Begin();
+        if (!PrepareCycle(set)) {
             PAL::ThreadManager::Sleep(1, thread);
             continue;
         }
-        set.Begin();
-        HandleCloseRequests();
-        HandleConnectRequests(set);
-        HandleSendRequests(set);
-        CollectReadable(set);
-        guard.Unlock();
 
         // Posted requests wake the poll; with no socket to wait on it is the
         // idle sleep of the cycle.
@@ -92,6 +85,29 @@ void Qw_Session::RunWorker(PAL::Thread* thread) {
         ReadPhase(set);
         WritePhase(set);
     }
+}
+
+bool Qw_Session::PrepareCycle(PollSet& set) {
+    // A cycle without requests only looks at the tables: it takes the lock
+    // for reading, so that the users' sends and lookups go on meanwhile.
+    {
+        SessionLockGuard reading(sessionLock, SessionLockGuard::kRead);
+        if (!reading)
+            return false;
+        if (closeRequests.empty() && connectRequests.empty() && sendRequests.empty()) {
+            CollectReadable(set);
+            return true;
+        }
+    }
+    // A request posted after the look above wakes the poll below.
+    SessionLockGuard writing(sessionLock, SessionLockGuard::kWrite);
+    if (!writing)
+        return false;
+    HandleCloseRequests();
+    HandleConnectRequests(set);
+    HandleSendRequests(set);
+    CollectReadable(set);
+    return true;
 }
 
 void Qw_Session::RemoveEntry(SocketTable& table, SocketEntry* entry) {
