@@ -15,9 +15,11 @@ namespace Network {
 namespace {
 
 constexpr const char* kSourceName = "Network_Engine";
-// Small frames are received a chunk at a time through the buffer; a frame
-// larger than a chunk is received in place once its header came.
-constexpr size_t kReadChunkSize = 64 * 1024;
+// Frames up to a chunk are received a chunk at a time through the buffer; a
+// larger frame is received in place once its header came. Large reads keep
+// TCP's receive window growing: reading 64 KiB at a time, a fast sender
+// filled a window that stayed small and lost segments to a busy worker.
+constexpr size_t kReadChunkSize = 256 * 1024;
 constexpr size_t kMostBytesPerRead = 1024 * 1024;
 
 void StoreU32(uint8_t* bytes, uint32_t value) {

@@ -179,7 +179,7 @@ TEST(ReassemblyRead, LargeAndSmallFramesBackToBackArriveWholeThroughASocket) {
     std::vector<Bytes> frames;
     for (int32_t tag = 0; tag < 6; ++tag) {
         const bool large = tag % 3 != 1;
-        std::string payload(large ? 70000 + 4099 * tag : 10 + tag, static_cast<char>('a' + tag));
+        std::string payload(large ? 270000 + 4099 * tag : 10 + tag, static_cast<char>('a' + tag));
         payload[payload.size() / 2] = static_cast<char>(tag);
         frames.push_back(Frame(tag, payload));
     }
@@ -213,7 +213,7 @@ TEST(ReassemblyRead, LargeAndSmallFramesBackToBackArriveWholeThroughASocket) {
 
 TEST(ReassemblyFeed, ByteByByteGivesTheSameFramesAsOneChunk) {
     // The large frame passes the read chunk: it is filled in place.
-    const Bytes large = Frame(8, std::string(70000, 'L'));
+    const Bytes large = Frame(8, std::string(270000, 'L'));
     const Bytes stream = Join({kFirst, Header(5, 8), kSecond, large, kThird});
     StreamReassembly whole;
     StreamReassembly pieces;
