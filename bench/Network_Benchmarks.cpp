@@ -156,7 +156,10 @@ void FramedThroughputLoopback(benchmark::State& state) {
         // The receiver keeps up within a window, so queues stay bounded.
         if (++sent - received.load(std::memory_order_relaxed) >= kMostInFlight &&
             !WaitUntil([&] { return sent - received.load(std::memory_order_relaxed) < kMostInFlight / 2; },
-                       [&] { pair.Pump(); })) {
+                       [&] {
+                           pair.Pump();
+                           std::this_thread::yield();
+                       })) {
             state.SkipWithError("receiver stalled");
             break;
         }

@@ -47,7 +47,7 @@ namespace
         FuzzSupport::WriteSeed(corpus, "frames_cut", Chunked(stream, 7));
         // One frame past the reassembly's read chunk, between two small ones.
         std::vector<std::uint8_t> large = Frame(1, 3);
-        const std::vector<std::uint8_t> big = Frame(2, 70000);
+        const std::vector<std::uint8_t> big = Frame(2, 270000);
         large.insert(large.end(), big.begin(), big.end());
         large.insert(large.end(), stream.begin(), stream.end());
         FuzzSupport::WriteSeed(corpus, "frame_large", Chunked(large, 255));

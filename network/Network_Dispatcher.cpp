@@ -101,12 +101,16 @@ void NetEventDispatcher::ReleaseLocks() {
 }
 
 bool NetEventDispatcher::Enqueue(const NetEvent& event, PAL::Thread* producer) {
+    return Enqueue(&event, 1, producer);
+}
+
+bool NetEventDispatcher::Enqueue(const NetEvent* events, size_t count, PAL::Thread* producer) {
     if (stopping || !queueLock || !producer || !PAL::ThreadManager::KeepRunning(producer))
         return false;
     MutexGuard guard(queueLock);
     if (!guard || stopping || !PAL::ThreadManager::KeepRunning(producer))
         return false;
-    queue.push_back(event);
+    queue.insert(queue.end(), events, events + count);
     PAL::ThreadManager::SignalCondition(queuedCondition, false);
     return true;
 }
@@ -205,11 +209,15 @@ bool NetEventDispatcher::WaitForWork(PAL::Thread* thread, bool launcher) {
 
 void NetEventDispatcher::DispatcherThread(PAL::Thread* thread) {
     NetEventDispatcher& self = *static_cast<NetEventDispatcher*>(thread->userData);
+    // Everything queued is taken at once and delivered in order before the
+    // thread looks again, so the producer rarely waits for the queue lock.
+    std::deque<NetEvent> taken;
     while (self.WaitForWork(thread, false)) {
-        NetEvent event = self.queue.front();
-        self.queue.pop_front();
+        taken.swap(self.queue);
         PAL::ThreadManager::UnlockMutex(self.queueLock);
-        self.handler(event);
+        for (NetEvent& event : taken)
+            self.handler(event);
+        taken.clear();
     }
     PAL::ThreadManager::UnlockMutex(self.queueLock);
     self.SignalEnded();

@@ -41,6 +41,8 @@ public:
               int32_t sleepMs);
     // Appends a copy; false when stopping or the producer is asked to stop.
     bool Enqueue(const NetEvent& event, PAL::Thread* producer);
+    // Appends copies of count events in order, all or none, with one wake-up.
+    bool Enqueue(const NetEvent* events, size_t count, PAL::Thread* producer);
     // Queues directly (session stop); false when stopping.
     bool EnqueueDirect(const NetEvent& event);
     // Delivers on the calling thread for at most maximumMs; returns early once

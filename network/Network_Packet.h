@@ -9,8 +9,10 @@
 // One datagram carries exactly one frame. On a stream the frames of one
 // connection follow each other without separators.
 //
-// A packet is one frame kept whole in a byte array of exactly its total
-// length (AllocatePacket, FreePacket); whoever holds it owns it.
+// A packet is one frame kept whole in a heap byte array of its total length
+// (AllocatePacket, FreePacket); whoever holds it owns it. Freed large packets
+// are kept for the next frames of about their size, so a packet's block may
+// be somewhat larger than its frame.
 
 #include <cstddef>
 #include <cstdint>

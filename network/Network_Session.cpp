@@ -176,6 +176,13 @@ void Qw_Session::QueueEvent(const NetEvent& event) {
         FreePacket(event.packet);
 }
 
+void Qw_Session::QueueEvents(const std::vector<NetEvent>& events) {
+    if (events.empty() || dispatcher.Enqueue(events.data(), events.size(), workerSelf))
+        return;
+    for (const NetEvent& event : events)
+        FreePacket(event.packet);
+}
+
 void Qw_Session::WakeWorker() {
     if (wakeEvent == -1)
         return;

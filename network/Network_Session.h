@@ -98,12 +98,14 @@ private:
     void PostRequest(const NetEvent& request);
     void DeliverNow(int32_t kind, int32_t key);
     void QueueEvent(const NetEvent& event);
+    void QueueEvents(const std::vector<NetEvent>& events);
     void WakeWorker();
     void RemoveEntry(SocketTable& table, SocketEntry* entry);
 
     // The worker's cycle.
     void RunWorker(PAL::Thread* thread);
     struct PollSet;
+    bool PrepareCycle(PollSet& set);
     void HandleCloseRequests();
     void HandleConnectRequests(PollSet& set);
     void HandleSendRequests(PollSet& set);
@@ -154,6 +156,10 @@ private:
     std::atomic<uint8_t> beaconEnded{0};
     // The worker's own record, read by the worker only.
     PAL::Thread* workerSelf = nullptr;
+    // The frames of the worker's current read, kept so that reads allocate
+    // no lists.
+    std::vector<uint8_t*> readPackets;
+    std::vector<NetEvent> readEvents;
     int32_t selectTimeoutMs = 0;
     NetCallback callback;
     // Wakes the worker's poll when a request is posted.

@@ -60,22 +60,15 @@ void Qw_Session::RunWorker(PAL::Thread* thread) {
     // Kept across cycles, so that a cycle allocates nothing.
     PollSet set;
     for (;;) {
-        SessionLockGuard guard(sessionLock, SessionLockGuard::kWrite);
         if (!PAL::ThreadManager::KeepRunning(thread)) {
-            guard.Unlock();
             SignalThreadEnd(workerEnded);
             return;
         }
-        if (!guard) {
+        set.Begin();
+        if (!PrepareCycle(set)) {
             PAL::ThreadManager::Sleep(1, thread);
             continue;
         }
-        set.Begin();
-        HandleCloseRequests();
-        HandleConnectRequests(set);
-        HandleSendRequests(set);
-        CollectReadable(set);
-        guard.Unlock();
 
         // Posted requests wake the poll; with no socket to wait on it is the
         // idle sleep of the cycle.
@@ -92,6 +85,29 @@ void Qw_Session::RunWorker(PAL::Thread* thread) {
         ReadPhase(set);
         WritePhase(set);
     }
+}
+
+bool Qw_Session::PrepareCycle(PollSet& set) {
+    // A cycle without requests only looks at the tables: it takes the lock
+    // for reading, so that the users' sends and lookups go on meanwhile.
+    {
+        SessionLockGuard reading(sessionLock, SessionLockGuard::kRead);
+        if (!reading)
+            return false;
+        if (closeRequests.empty() && connectRequests.empty() && sendRequests.empty()) {
+            CollectReadable(set);
+            return true;
+        }
+    }
+    // A request posted after the look above wakes the poll below.
+    SessionLockGuard writing(sessionLock, SessionLockGuard::kWrite);
+    if (!writing)
+        return false;
+    HandleCloseRequests();
+    HandleConnectRequests(set);
+    HandleSendRequests(set);
+    CollectReadable(set);
+    return true;
 }
 
 void Qw_Session::RemoveEntry(SocketTable& table, SocketEntry* entry) {
@@ -254,14 +270,17 @@ void Qw_Session::AcceptConnection(SocketEntry& listening) {
 }
 
 void Qw_Session::ReadStream(SocketEntry& entry) {
-    std::vector<uint8_t*> packets;
+    readPackets.clear();
     StreamReassembly::Status status;
     {
         MutexGuard guard(entry.receiveLock);
-        status = entry.reassembly.Read(entry.socket, GetNetConfig().maximumFrameSize, packets);
+        status = entry.reassembly.Read(entry.socket, GetNetConfig().maximumFrameSize, readPackets);
     }
-    for (uint8_t* packet : packets)
-        QueueEvent(NetEvent(kData, this, &callback, entry.key, &entry, entry.peerAddress, packet, kSucceeded));
+    // The frames of one read go to the dispatcher together.
+    readEvents.clear();
+    for (uint8_t* packet : readPackets)
+        readEvents.emplace_back(kData, this, &callback, entry.key, &entry, entry.peerAddress, packet, kSucceeded);
+    QueueEvents(readEvents);
     if (status != StreamReassembly::Status::Open)
         RequestClose(entry);
 }

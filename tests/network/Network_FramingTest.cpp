@@ -6,8 +6,10 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "Core_Core.h"
 #include "Network_Packet.h"
 #include "Network_SocketEntry.h"
 #include "Network_TestSupport.h"
@@ -70,7 +72,8 @@ public:
     void Write(const Bytes& bytes) {
         ASSERT_EQ(send(writer, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
         // The reader sees everything written before it reads.
-        for (int i = 0; i < 100 && Network::GetBytesWaiting(reader) < static_cast<int32_t>(bytes.size()); ++i)
+        const double deadline = Core::GetTime() + NetworkTest::kWaitLimitMs;
+        while (Network::GetBytesWaiting(reader) < static_cast<int32_t>(bytes.size()) && Core::GetTime() < deadline)
             usleep(1000);
     }
     void CloseWriter(bool reset) {
@@ -169,9 +172,48 @@ TEST(ReassemblyClosing, ReadableWithNothingAndAResetMidFrameAreClosed) {
     }
 }
 
+TEST(ReassemblyRead, LargeAndSmallFramesBackToBackArriveWholeThroughASocket) {
+    // Frames larger than a read chunk are received in place, one after the
+    // other, with small ones between them and a large one cut at the end.
+    const uint32_t maximum = 1u << 20;
+    std::vector<Bytes> frames;
+    for (int32_t tag = 0; tag < 6; ++tag) {
+        const bool large = tag % 3 != 1;
+        std::string payload(large ? 270000 + 4099 * tag : 10 + tag, static_cast<char>('a' + tag));
+        payload[payload.size() / 2] = static_cast<char>(tag);
+        frames.push_back(Frame(tag, payload));
+    }
+    const Bytes stream = Join({frames[0], frames[1], frames[2], frames[3], frames[4], frames[5]});
+
+    StreamPair pair;
+    // The stream outgrows the socket buffers: a writer of its own fills them.
+    std::thread writer([&] { send(pair.writer, stream.data(), stream.size(), MSG_NOSIGNAL); });
+    StreamReassembly reassembly;
+    std::vector<Bytes> received;
+    Status status = Status::Open;
+    const double deadline = Core::GetTime() + NetworkTest::kWaitLimitMs;
+    while (status == Status::Open && received.size() < frames.size() && Core::GetTime() < deadline) {
+        pollfd waiter{pair.reader, POLLIN, 0};
+        poll(&waiter, 1, NetworkTest::kWaitLimitMs);
+        std::vector<uint8_t*> packets;
+        status = reassembly.Read(pair.reader, maximum, packets);
+        // Packets go back before the next read, which may receive into them.
+        for (uint8_t* packet : packets) {
+            received.emplace_back(packet, packet + Network::GetPacketLength(packet));
+            Network::FreePacket(packet);
+        }
+    }
+    writer.join();
+    EXPECT_EQ(status, Status::Open);
+    ASSERT_EQ(received.size(), frames.size());
+    for (size_t i = 0; i < frames.size(); ++i)
+        EXPECT_TRUE(received[i] == frames[i]) << "frame " << i;
+    EXPECT_FALSE(reassembly.HasPartialFrame());
+}
+
 TEST(ReassemblyFeed, ByteByByteGivesTheSameFramesAsOneChunk) {
     // The large frame passes the read chunk: it is filled in place.
-    const Bytes large = Frame(8, std::string(70000, 'L'));
+    const Bytes large = Frame(8, std::string(270000, 'L'));
     const Bytes stream = Join({kFirst, Header(5, 8), kSecond, large, kThird});
     StreamReassembly whole;
     StreamReassembly pieces;
