@@ -14,7 +14,7 @@
 //   volume, pitch   f32 each (the source's when there is one)
 //   intensity       f32
 //   looping         u8
-//   playing         u8: played again from where it is on load
+//   playing         u8: a sound that was playing starts again on load
 // Network sync (after the game object's): volume, pitch, intensity (f32),
 // looping, playing (u8).
 

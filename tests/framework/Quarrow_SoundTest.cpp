@@ -164,6 +164,10 @@ TEST_F(SoundObjectTest, APlayedOutSoundLosesItsSourceAtTheNextTick) {
     sound->Stop();
     sound->Tick(0.01f);
     EXPECT_EQ(sound->GetSource(), nullptr);
+    // Destroying the object silences it.
+    ASSERT_TRUE(sound->Play(false));
+    sound->Destroy();
+    EXPECT_FALSE(sound->IsPlaying());
 }
 
 TEST_F(SoundObjectTest, PlayFromScriptsRestartsOnlyWhenAsked) {
