@@ -378,6 +378,7 @@ void JukeBox::Load(Core::File& file) {
     // Only a playlist of this jukebox may be current: any other would be
     // gone with the stream.
     Playlist* current = file.ReadObjectAs<Playlist>();
+    file.KeepUntilClosed(current);
     const bool known = std::any_of(playlists.begin(), playlists.end(),
                                    [current](const Core::SmartPointer<Playlist>& playlist) { return playlist == current; });
     currentPlaylist = known ? current : nullptr;
