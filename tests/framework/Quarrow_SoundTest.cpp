@@ -59,6 +59,8 @@ TEST(RandomTest, BothEndsAreReachedAndTheSignFollowsN) {
     // The extremes of 32 bits neither overflow nor leave the range.
     Core::SeedRand(SeedDrawing(32767));
     EXPECT_EQ(Quarrow::RandomInt(-2147483647 - 1, 2147483647), 2147483647);
+    // Back to the unseeded sequence for the tests after this one.
+    Core::SeedRand(1);
 }
 
 class SoundObjectTest : public SoundObjectSupport::SoundGameFixture {};
