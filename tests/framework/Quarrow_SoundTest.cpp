@@ -305,6 +305,21 @@ TEST_F(SoundObjectTest, StreamsKeepTheSettingsAndRefuseNamesThatAreNoPlainFileNa
     EXPECT_NE(copy->GetID(), sound->GetID());
 }
 
+TEST_F(SoundObjectTest, ACloneCallsTheOriginalsOnCloneWithTheOriginal) {
+    SoundFixtures::TemporaryFolder folder;
+    const std::string path = folder.File("clone.wav");
+    ASSERT_TRUE(SoundFixtures::WriteFile(path, MonoWave(8000, 800)));
+    FrameworkTest::ScriptFile script("SoundClone.lua", "function OnClone(original) original:SetVolume(0.25) end");
+    SmartPointer<Sound> sound = new ("Quarrow_SoundTest", __LINE__) Sound(path, 0, 1.0f, false, 0.0f, false);
+    sound->SetScript(script.name);
+    sound->SetScriptHooksEnabled(true);
+    sound->RunScript(true);
+    SmartPointer<Sound> copy = sound->Clone();
+    EXPECT_EQ(sound->GetVolume(), 0.25f);
+    EXPECT_EQ(copy->GetVolume(), 1.0f);
+    EXPECT_EQ(copy->GetScript(), nullptr);
+}
+
 TEST_F(SoundObjectTest, TheTableFollowsTheGameObjectTableAndItsRowsWork) {
     const std::vector<std::string> names = ObjectTest::MethodNames(Sound::scriptMethods.data());
     ASSERT_EQ(names.size(), 123u);
