@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Core_Memory.h"
+#include "PAL_Platform.h"
 #include "Sound_OpenAL.h"
 
 namespace Sound {
@@ -145,7 +146,7 @@ int SoundData::Open(const std::string& path) {
 }
 
 int SoundData::OpenWave(const std::string& path) {
-    file = std::fopen(path.c_str(), "rb");
+    file = std::fopen(PAL::ResolvePath(path).c_str(), "rb");
     if (!file)
         return kSoundCannotOpen;
 
@@ -234,7 +235,7 @@ int SoundData::OpenOgg(const std::string& path) {
     const VorbisEntryPoints& vorbis = GetVorbisEntryPoints();
     if (!vorbis.available)
         return kSoundNoVorbis;
-    file = std::fopen(path.c_str(), "rb");
+    file = std::fopen(PAL::ResolvePath(path).c_str(), "rb");
     if (!file)
         return kSoundCannotOpen;
     if (vorbis.openCallbacks(file, &decoder, nullptr, 0, vorbis.fileCallbacks) != 0) {

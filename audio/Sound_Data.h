@@ -4,7 +4,9 @@
 // it reads.
 //
 // The kind comes from the last three letters of the name, compared without
-// case: "wav" is WAV, "ogg" Ogg Vorbis; the dot is not examined.
+// case: "wav" is WAV, "ogg" Ogg Vorbis; the dot is not examined. The name is
+// an engine path ("\Resources\Sounds\menu.ogg" under the game's directory),
+// opened through PAL::ResolvePath and kept as given.
 //
 // WAV (all numbers little-endian):
 //   "RIFF", u32 size (unused), "WAVE", then chunks until the file ends, each

@@ -53,7 +53,7 @@ Game::Game(LevelFactory* factory, const Engine::ApplicationSettings& settings, u
     currentLevelIndex = startingLevelIndex;
     collisionEngine.reset(new Collision2D::CollisionEngine());
     physicsEngine = new ("Quarrow_Game", __LINE__) Physics2D::PhysicsEngine();
-    soundEngine.reset(new Sound::SoundEngine());
+    soundEngine.reset(new ::Sound::SoundEngine());
     soundEngine->Init(-1, 30);
     soundEngine->SetDistanceModel(2);
     network.reset(new QwNet());

@@ -67,7 +67,7 @@ public:
     static Game* GetInstance();
     Collision2D::CollisionEngine* GetCollisionEngine() const { return collisionEngine.get(); }
     Physics2D::PhysicsEngine* GetPhysicsEngine() const { return physicsEngine; }
-    Sound::SoundEngine* GetSoundEngine() const { return soundEngine.get(); }
+    ::Sound::SoundEngine* GetSoundEngine() const { return soundEngine.get(); }
     QwNet* GetNetworkEngine() const { return network.get(); }
     GUI::HUD* GetHUD() const { return hud.get(); }
     Engine::SceneGraph* GetSceneGraph() const { return sceneGraph; }
@@ -139,7 +139,7 @@ private:
     Core::SmartPointer<Engine::SceneGraph> sceneGraph;
     std::unique_ptr<Collision2D::CollisionEngine> collisionEngine;
     Core::SmartPointer<Physics2D::PhysicsEngine> physicsEngine;
-    std::unique_ptr<Sound::SoundEngine> soundEngine;
+    std::unique_ptr<::Sound::SoundEngine> soundEngine;
     std::unique_ptr<QwNet> network;
     Core::SmartPointer<Level> currentLevel;
     double lastFrameTime = 0.0;
