@@ -236,6 +236,24 @@ TEST_F(ShowcaseTest, TheSpriteAnimatesTheTextCountsAndTheStaticGeometryShows) {
     EXPECT_EQ(Count(hidden, 0, 0, 96, 64, Yellow), 0);
 }
 
+// A sprite just off the screen's edge is outside the viewport until the
+// camera's field of view widens: at once, without another frame.
+TEST_F(ShowcaseTest, TheFieldOfViewDecidesIsInViewportAtOnce) {
+    Screen();
+    ASSERT_NE(Showcase(), nullptr);
+    Quarrow::Viewport* viewport = Showcase()->GetViewport(0);
+    Quarrow::Sprite* sprite = Showcase()->GetSprite();
+    Screen();
+    EXPECT_TRUE(sprite->IsInViewport(viewport));
+    sprite->SetPositionX(48.0f + kCell);
+    Screen();
+    EXPECT_FALSE(sprite->IsInViewport(viewport));
+    viewport->GetCamera()->SetFOV(90.0f);
+    EXPECT_TRUE(sprite->IsInViewport(viewport));
+    viewport->GetCamera()->SetFOV(45.0f);
+    EXPECT_FALSE(sprite->IsInViewport(viewport));
+}
+
 TEST_F(ShowcaseTest, AHundredPixelsInThreeColumnsGiveFramesThirtyThreeWide) {
     RenderingTest::PictureData picture(100, 10);
     picture.Fill(0, 255, 0, 255);
