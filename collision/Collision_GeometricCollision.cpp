@@ -220,9 +220,9 @@ bool StaticCollisionElement<Derived, Shape, Kind>::Load(Core::File& file) {
     if (file.HasFailed() || kind != Kind)
         return false;
     SetShape(readShape);
-    // A counter outside the ids a layer can give this kind would overflow or
-    // hand out negative or repeated ids: the running one is kept instead.
-    if (counter >= 1 && counter <= kMaxStaticElementCounter)
+    // A counter below 1 would hand out ids no element can have: the running
+    // one is kept instead.
+    if (counter >= 1)
         nextId = counter;
     id = readId;
     userId = readUserId;

@@ -19,6 +19,7 @@
 // mirrored vertically.
 
 #include <cstdint>
+#include <limits>
 
 #include <lua5.1/lua.hpp>
 
@@ -139,21 +140,21 @@ public:
 // What the two static elements share: a shape of their kind, an id drawn from
 // a process-wide counter of their class, a user id, a collision group and the
 // mark the layer pass sets once an element is handled for an object.
-// A layer holds static elements of a kind in slots 1 to 2999, so a loaded id
-// counter (the next id) lies in 1 to 3000.
-constexpr int32_t kMaxStaticElementCounter = 3000;
+// The counter counts constructions, not slots: removals, clones and several
+// layers carry it past a layer's 2999 slots within one level, so any positive
+// stored value is a counter a running game can reach.
 
 template <class Derived, class Shape, int32_t Kind>
 class StaticCollisionElement : public MainCollisionObject, public Core::Base {
 public:
-    StaticCollisionElement() : MainCollisionObject(Kind), id(nextId++) {}
+    StaticCollisionElement() : MainCollisionObject(Kind), id(TakeId()) {}
     // A copy gets its own id and its own shape equal to the source's.
     StaticCollisionElement(const StaticCollisionElement& source)
         : MainCollisionObject(source),
           Core::Base(),
           shape(source.shape),
           hasShape(source.hasShape),
-          id(nextId++),
+          id(TakeId()),
           userId(source.userId),
           zCollision(source.zCollision),
           visited(source.visited) {}
@@ -179,8 +180,8 @@ public:
 
     void Save(Core::File& file) const;
     // Reads into a freshly constructed element and sets the class's counter to
-    // the stored value when it lies in 1 to kMaxStaticElementCounter. False
-    // when the stream ran out or holds another kind.
+    // the stored value when it is positive. False when the stream ran out or
+    // holds another kind.
     bool Load(Core::File& file);
 
 protected:
@@ -207,6 +208,13 @@ protected:
 private:
     const Derived& Self() const { return static_cast<const Derived&>(*this); }
     static Shape* ResolveShape(void* owner, size_t);
+    // The counter's value, which then moves on; past the largest id it starts
+    // again at 1 rather than overflow into negative ids.
+    static int32_t TakeId() {
+        const int32_t taken = nextId;
+        nextId = taken == std::numeric_limits<int32_t>::max() ? 1 : taken + 1;
+        return taken;
+    }
     // The shape as a script value that refers to it.
     void PushShapeReference(lua_State* state);
 

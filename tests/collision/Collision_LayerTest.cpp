@@ -287,6 +287,31 @@ TEST(LayerStream, SaveAndLoadKeepSlotsCountersAndRemovals) {
     }
 }
 
+// The id counters count constructions: within one level they pass a layer's
+// slot range, and a save taken then must restore them as they stood.
+TEST(LayerStream, CountersPastTheSlotRangeComeBackOnLoad) {
+    StaticCollisionCircle::ResetIdCounter();
+    for (int i = 0; i < CollisionLayer::kMaxStaticCircles + 10; ++i)
+        StaticCollisionCircle();
+    CollisionLayer layer;
+    layer.AddObject(NewCircle({100, 100}, 5), {});
+    const int32_t counter = StaticCollisionCircle::GetIdCounter();
+    ASSERT_GT(counter, CollisionLayer::kMaxStaticCircles + 1);
+    Core::MemoryFile stream;
+    layer.Save(stream);
+    const std::vector<uint8_t> bytes = CollisionTest::Bytes(stream);
+
+    StaticCollisionCircle::ResetIdCounter();
+    Core::MemoryFile reader = CollisionTest::Reader(bytes);
+    CollisionLayer loaded(reader);
+    ASSERT_TRUE(loaded.Load(reader));
+    EXPECT_EQ(StaticCollisionCircle::GetIdCounter(), counter);
+    EXPECT_EQ(loaded.GetStaticCircle(1)->GetId(), counter - 1);
+    Core::MemoryFile again;
+    loaded.Save(again);
+    EXPECT_EQ(CollisionTest::Bytes(again), bytes);
+}
+
 TEST(LayerStream, FreeSlotListsMustNameDistinctSlotsOfTheTable) {
     CollisionLayer layer;
     Core::MemoryFile stream;

@@ -105,16 +105,17 @@ TEST_F(StaticElements, StreamsHoldTheCounterAndLoadingRestoresIt) {
     EXPECT_EQ(CollisionTest::Bytes(again), CollisionTest::Bytes(file));
 }
 
-// A loaded counter outside 1 to 3000 (the next id after slot 2999) would
-// overflow or hand out negative or repeated ids; the running one is kept.
-TEST_F(StaticElements, LoadedCounterIsTakenOnlyInsideItsRange) {
+// The counter counts constructions, so any positive stored value is one a game
+// can reach; a counter below 1 would hand out ids no element can have and the
+// running one is kept. The largest id is followed by 1, never a negative id.
+TEST_F(StaticElements, LoadedCounterIsTakenWhenPositive) {
     constexpr size_t kCounterOffset = 4 + 16;
     StaticCollisionLineSegment segment;
     segment.SetLineSegment(Math::LineSegment2D({0, 0}, {10, 5}));
     Core::MemoryFile file;
     segment.Save(file);
-    for (const auto& [stored, taken] : {std::pair<int32_t, bool>{1, true}, {3000, true}, {3001, false},
-                                        {0, false}, {-5, false}, {INT32_MAX, false}}) {
+    for (const auto& [stored, taken] : {std::pair<int32_t, bool>{1, true}, {3000, true}, {3001, true},
+                                        {0, false}, {-5, false}, {INT32_MAX, true}}) {
         std::vector<uint8_t> bytes = CollisionTest::Bytes(file);
         for (size_t i = 0; i < 4; ++i)
             bytes[kCounterOffset + i] = static_cast<uint8_t>(static_cast<uint32_t>(stored) >> (8 * i));
@@ -123,6 +124,7 @@ TEST_F(StaticElements, LoadedCounterIsTakenOnlyInsideItsRange) {
         Core::MemoryFile input = CollisionTest::Reader(bytes);
         ASSERT_TRUE(loaded.Load(input)) << stored;
         EXPECT_EQ(StaticCollisionLineSegment::GetIdCounter(), taken ? stored : 2) << stored;
+        EXPECT_GT(StaticCollisionLineSegment().GetId(), 0) << stored;
         EXPECT_GT(StaticCollisionLineSegment().GetId(), 0) << stored;
     }
 }

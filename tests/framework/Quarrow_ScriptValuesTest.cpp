@@ -51,6 +51,19 @@ TEST_F(ScriptValuesTest, SimpleValuesWriteTheirTagsAndPayloadsExactly) {
     EXPECT_TRUE(lua_isnil(state, 4));
 }
 
+// A function or a thread writes its tag alone, so the values after it stay
+// in step.
+TEST_F(ScriptValuesTest, FunctionsAndThreadsWriteOnlyTheirTags) {
+    const std::vector<uint8_t> file = Write("return function() end, coroutine.create(function() end), 2");
+    const uint8_t expected[] = {3, 0, 0, 0,                                      // count
+                                4, 0, 0, 0, 't', 'f', 'u', 'n',
+                                7, 0, 0, 0, 't', 't', 'h', 'r', 'e', 'a', 'd',
+                                4, 0, 0, 0, 't', 'n', 'u', 'm', 0, 0, 0, 0, 0, 0, 0, 0x40};
+    EXPECT_EQ(file, std::vector<uint8_t>(expected, expected + sizeof expected));
+    ASSERT_EQ(Read(file), 3);
+    EXPECT_EQ(lua_tonumber(state, 3), 2.0);
+}
+
 TEST_F(ScriptValuesTest, TablesComeBackAsNewValueTablesAndOthersAsNil) {
     const std::vector<uint8_t> file = Write(
         "local p = CreatePoint() p.X = 3 p.Y = 4 "
