@@ -16,6 +16,8 @@
 #include "Physics_Engine.h"
 #include "Physics_Force.h"
 #include "Quarrow_Layer.h"
+#include "Quarrow_Sprite.h"
+#include "Quarrow_SpriteAnimation.h"
 
 namespace {
 
@@ -65,8 +67,9 @@ protected:
 
     // An object in the layer with a dynamic collision object (a circle of
     // radius 5 about its position, colliding with group 0) and, when asked,
-    // a rigid body of mass 1.
-    GameObject* MakeObject(const Math::Point2D& at, bool body) {
+    // a rigid body of mass 1; a sprite when asked, whose collision frame
+    // follows its one animation.
+    GameObject* MakeObject(const Math::Point2D& at, bool body, bool sprite = false) {
         auto* frame = new Collision2D::CollisionFrame();
         frame->SetBoundingRectangle(Collision2D::QwRect(5, -5, 5, -5), true);
         frame->AddCircle(Math::Point2D(0, 0), 5.0f, 4, true);
@@ -75,7 +78,14 @@ protected:
         auto* actor = new Collision2D::CollisionActor();
         actor->AddCollisionAnimation(animation);
         game->AddCollisionAsset(actor);
-        auto* object = new ("Quarrow_GameObjectPhysicsTest", __LINE__) GameObject();
+        GameObject* object = nullptr;
+        if (sprite) {
+            SmartPointer<Quarrow::SpriteAnimation> look = new ("Quarrow_GameObjectPhysicsTest", __LINE__)
+                Quarrow::SpriteAnimation("none.png", 1, 1, {0.1f});
+            object = new ("Quarrow_GameObjectPhysicsTest", __LINE__) Quarrow::Sprite({look});
+        } else {
+            object = new ("Quarrow_GameObjectPhysicsTest", __LINE__) GameObject();
+        }
         objects.emplace_back(object);
         object->SetPosition(at);
         auto* collision = new Collision2D::DynamicObject();
@@ -83,6 +93,11 @@ protected:
         collision->SetCollisionType(true);
         collision->SetCanCollid(0, true);
         object->AddCollision(collision, layer->GetCollisionId());
+        if (sprite) {
+            std::vector<Collision2D::CollisionActor*> assets;
+            game->GetCollisionAssets(assets);
+            static_cast<Quarrow::Sprite*>(object)->SetCollisionActorIndex(static_cast<int32_t>(assets.size()) - 1);
+        }
         if (body)
             EXPECT_TRUE(object->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 50.0f, Math::Point2D()), 0));
         layer->AddGameObject(object);
@@ -210,7 +225,7 @@ void StepFrame(Quarrow::Game& game, Quarrow::Layer& layer, float dt) {
     game.GetPhysicsEngine()->PostCollisionUpdate(dt);
 }
 
-TEST_F(GameObjectPhysicsTest, AFallingBodyComesToRestOnAStaticSegmentFromAFile) {
+TEST_F(GameObjectPhysicsTest, AFallingSpriteComesToRestOnAStaticSegmentFromAFile) {
     const std::string path =
         std::string(PAL::GetExecutableDirectory()) + "/physics_floor_" + std::to_string(getpid()) + ".txt";
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -220,7 +235,7 @@ TEST_F(GameObjectPhysicsTest, AFallingBodyComesToRestOnAStaticSegmentFromAFile) 
     layer->ReadInformation_StaticCollision(path);
     std::remove(path.c_str());
 
-    GameObject* ball = MakeObject(Math::Point2D(0, 20), true);
+    GameObject* ball = MakeObject(Math::Point2D(0, 20), true, true);
     uint32_t forceIndex = 0;
     ASSERT_TRUE(Physics()->AddRigidBodyForce(
         ball->GetPhysicsId(),
