@@ -184,7 +184,7 @@ void GameObject::Update(float dt) {
 
 void GameObject::Tick(float dt) {
     // A replica follows its host's updates and does not age.
-    if (IsReplica()) {
+    if (IsRemoteDriven()) {
         ApproachNetworkTarget();
         ApplyModulationColor(dt);
         return;

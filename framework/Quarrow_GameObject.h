@@ -25,6 +25,10 @@
 //   with running script hooks: each managed object's own Save data in order,
 //   then the script's "Save"
 // The script name must be a plain file name; any other name reads as none.
+//
+// The network full state and update are laid out in
+// Quarrow_GameObjectNetwork.cpp; the rigid body and the collision result
+// queries live in Quarrow_GameObjectPhysics.cpp.
 
 #include <cstdint>
 #include <initializer_list>
@@ -189,7 +193,8 @@ public:
 
     // ---- Networking ----------------------------------------------------------------
     bool IsNetworked() const { return networkIdentity != nullptr; }
-    // Networked while this machine is not the host.
+    // Networked while this machine runs a network game and is not its host:
+    // a replica that its host's updates drive.
     bool IsRemoteDriven() const;
     NetObjectID* GetNetworkIdentity() const { return networkIdentity.Get(); }
     void SetNetworkIdentity(NetObjectID* identity) { networkIdentity = identity; }
@@ -354,8 +359,6 @@ private:
     // "IsMyLineSegmentCollided" and "IsMyCircleCollided" over one of the two
     // own-element user id lists of the contact records.
     int IsMyElementCollided(lua_State* state, bool circle);
-    // A networked object on a client of a running network game.
-    bool IsReplica() const;
     // The owner of a networked object when it is a known player, else null.
     QwPlayer* FindNetworkOwner() const;
     // The script name read from a network stream, run only when it is a

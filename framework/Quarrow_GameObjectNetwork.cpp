@@ -256,11 +256,7 @@ void GameObject::NetworkSyncReceive(Core::File& file) {
 // ---- Identity and smoothing -------------------------------------------------------------
 
 bool GameObject::IsRemoteDriven() const {
-    const QwNet* network = CurrentNetwork();
-    return IsNetworked() && network && !network->IsServer();
-}
-
-bool GameObject::IsReplica() const {
+    // An identity left over from a session that ended drives nothing.
     const QwNet* network = CurrentNetwork();
     return IsNetworked() && network && network->IsNetworkGame() && !network->IsServer();
 }

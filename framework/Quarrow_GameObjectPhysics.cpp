@@ -82,7 +82,11 @@ void GameObject::SetRigidBodyCenterOfMass(const Math::Point2D& point) {
 }
 
 void GameObject::RemoveRigidBody() {
-    if (Physics2D::PhysicsEngine* engine = CurrentPhysicsEngine())
+    // An id left over from an engine that was reset or loaded since may name
+    // another object's body: only this object's (or an unlinked one) goes.
+    Physics2D::PhysicsEngine* engine = CurrentPhysicsEngine();
+    const Physics2D::RigidBody* body = engine ? engine->GetRigidBody(physicsId) : nullptr;
+    if (body && (body->GetUserData() == this || !body->GetUserData()))
         engine->RemoveRigidBody(physicsId);
     physicsId = 0;
 }

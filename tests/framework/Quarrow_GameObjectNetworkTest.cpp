@@ -237,6 +237,27 @@ TEST_F(GameObjectNetworkGameTest, AReplicaLosesItsBodyAndRunsOnlyScriptsThatExis
     replica->Dispose();
 }
 
+TEST_F(GameObjectNetworkGameTest, OutsideANetworkGameAnObjectIsDrivenLocally) {
+    SmartPointer<GameObject> object = new ("Quarrow_GameObjectNetworkTest", __LINE__) GameObject();
+    object->SetNetworkIdentity(new ("Quarrow_GameObjectNetworkTest", __LINE__) Quarrow::NetObjectID(3, 4));
+    EXPECT_FALSE(object->IsRemoteDriven());
+    lua_State* state = Quarrow::ScriptEngine::GetMainState();
+    object->PushToScript(state);
+    lua_setglobal(state, "object");
+    EXPECT_TRUE(FrameworkTest::RunCode(state, R"(
+        assert(object:GetNetworkKeyboard() ~= nil and object:GetNetworkMouse() ~= nil)
+        assert(select('#', object:GetNetworkOwner()) == 0)
+        assert(object:ChangeNetworkOwner(nil) == false)
+        assert(select('#', object:ChangeNetworkOwner()) == 0)
+    )"));
+    lua_pushnil(state);
+    lua_setglobal(state, "object");
+    // Outside a network game the object ages and updates as any other.
+    object->SetLifeTime(0.05f);
+    object->Tick(0.1f);
+    EXPECT_TRUE(object->IsDestroyRequested());
+}
+
 TEST_F(GameObjectNetworkGameTest, ATextSendsItsTextOnTopOfTheObjectsState) {
     SmartPointer<Quarrow::Text> text = new ("Quarrow_GameObjectNetworkTest", __LINE__) Quarrow::Text("Score 10");
     text->SetName("score");

@@ -278,6 +278,14 @@ TEST_F(GameObjectPhysicsTest, ACopyGetsItsOwnBodyAndDisposeRemovesIt) {
     GameObject::RestoreRigidBodyCallbacks(Physics()->GetRigidBodyList());
     EXPECT_NE(body->GetUpdateCallback(), nullptr);
     EXPECT_NE(body->GetPostCollisionUpdateCallback(), nullptr);
+
+    // Once the engine is emptied, an old id naming another object's new body
+    // leaves that body alone.
+    Physics()->Reset();
+    GameObject* newcomer = MakeObject(Math::Point2D(0, 0), true);
+    ASSERT_EQ(newcomer->GetPhysicsId(), a->GetPhysicsId());
+    a->Dispose();
+    EXPECT_NE(Physics()->GetRigidBody(newcomer->GetPhysicsId()), nullptr);
 }
 
 TEST_F(GameObjectPhysicsTest, ScriptsDriveTheBodyAndReadTheHitsOfThePass) {
