@@ -16,6 +16,7 @@
 #include "Internal_Mouse.h"
 #include "Math_Script.h"
 #include "Math_ScriptValue.h"
+#include "Physics_ScriptSupport.h"
 
 namespace Quarrow {
 
@@ -191,6 +192,7 @@ void PrepareState(lua_State* state) {
     Math::RegisterScriptClasses(state);
     Collision2D::RegisterScriptClasses(state);
     MarkLowerClasses(state);
+    Physics2D::RegisterScriptClasses(state);
     RegisterGuiClasses(state);
     for (const ScriptClassRegistration* entry : ListedClasses())
         RegisterClass(state, entry->methods, entry->properties, entry->baseName);

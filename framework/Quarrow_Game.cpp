@@ -53,6 +53,8 @@ Game::Game(LevelFactory* factory, const Engine::ApplicationSettings& settings, u
     currentLevelIndex = startingLevelIndex;
     collisionEngine.reset(new Collision2D::CollisionEngine());
     physicsEngine = new ("Quarrow_Game", __LINE__) Physics2D::PhysicsEngine();
+    physicsEngine->SetContactListUpdate(&Game::GenerateContacts);
+    physicsEngine->SetContactListUpdateData(this);
     soundEngine.reset(new ::Sound::SoundEngine());
     soundEngine->Init(-1, 30);
     soundEngine->SetDistanceModel(2);

@@ -105,6 +105,14 @@ public:
     // Objects handed over by "AddManagedObject", held counted until Shutdown.
     void AddManagedObject(Core::Object* object, const std::string& name);
 
+    // The physics engine's contact callback (data: the game): turns the
+    // collision pass's hits of every body's object into contacts.
+    static void GenerateContacts(Physics2D::PhysicsEngine* engine, void* game);
+    // Makes the contact that OnPhysicsContact is asked about one-way: the
+    // partner then acts as the static body. Cleared before each question.
+    static void SetOneWayContact(bool oneWay);
+    static bool IsOneWayContact();
+
     // The network layer's application callback; false without a game.
     static bool DispatchNetMessage(const NetMessage& message);
     const std::vector<QwBroadcast>& GetOnlineSessions() const { return onlineSessions; }

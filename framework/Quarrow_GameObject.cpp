@@ -9,7 +9,9 @@
 #include "Core_File.h"
 #include "Lua_ScriptEngine.h"
 #include "Math_Matrix4x4.h"
+#include "Physics_Engine.h"
 #include "Quarrow_Game.h"
+#include "Quarrow_GameEngines.h"
 #include "Quarrow_Layer.h"
 #include "Quarrow_ScriptArguments.h"
 #include "Quarrow_ScriptValues.h"
@@ -69,6 +71,9 @@ GameObject::GameObject(const GameObject& source)
     scriptLoaded = source.scriptLoaded;
     if (Collision2D::CollisionEngine* engine = Collisions())
         collisionId = engine->CloneObject(source.collisionId, position, this);
+    if (source.physicsId != 0)
+        if (Physics2D::PhysicsEngine* engine = CurrentPhysicsEngine())
+            physicsId = engine->CloneRigidBody(source.physicsId, this);
     sharedScript = source.script;
     if (source.scriptHooksEnabled && source.script) {
         scriptCloned = true;
@@ -120,7 +125,8 @@ void GameObject::Dispose() {
     if (Collision2D::CollisionEngine* engine = Collisions())
         engine->RemoveObject(collisionId);
     collisionId = 0;
-    physicsId = 0;
+    if (physicsId != 0)
+        RemoveRigidBody();
     LuaScript::Remove(script);
     script = nullptr;
     // A layer may hold a managed object too: it goes with its last reference.
@@ -177,6 +183,12 @@ void GameObject::Update(float dt) {
 }
 
 void GameObject::Tick(float dt) {
+    // A replica follows its host's updates and does not age.
+    if (IsRemoteDriven()) {
+        ApproachNetworkTarget();
+        ApplyModulationColor(dt);
+        return;
+    }
     if (lifeTime > 0.0f) {
         age += dt;
         if (age > lifeTime) {
@@ -228,6 +240,7 @@ void GameObject::SetPosition(const Math::Point2D& point) {
     position = point;
     if (Collision2D::CollisionEngine* engine = Collisions())
         engine->SetObjectPosition(collisionId, position);
+    PlaceRigidBody(true, false);
     for (GameObject* mount : mounts)
         mount->MoveMounted(position, offset, 0.0f);
     UpdateTransform();
@@ -238,6 +251,7 @@ void GameObject::SetOldPosition(const Math::Point2D& point) {
     position = point;
     if (Collision2D::CollisionEngine* engine = Collisions())
         engine->SetObjectOldPosition(collisionId, position);
+    PlaceRigidBody(true, false);
     for (GameObject* mount : mounts)
         mount->MoveMounted(position, offset, 0.0f);
     UpdateTransform();
@@ -248,6 +262,7 @@ void GameObject::SetRotationAngle(float degrees) {
     rotation = degrees;
     if (Collision2D::CollisionEngine* engine = Collisions())
         engine->SetObjectOrientation(collisionId, degrees);
+    PlaceRigidBody(false, true);
     for (GameObject* mount : mounts)
         mount->MoveMounted(position, Math::Vector2D(0.0f, 0.0f), delta);
     UpdateTransform();
@@ -258,6 +273,7 @@ void GameObject::SetOldRotationAngle(float degrees) {
     rotation = degrees;
     if (Collision2D::CollisionEngine* engine = Collisions())
         engine->SetObjectOldOrientation(collisionId, degrees);
+    PlaceRigidBody(false, true);
     for (GameObject* mount : mounts)
         mount->MoveMounted(position, Math::Vector2D(0.0f, 0.0f), delta);
     UpdateTransform();
@@ -273,11 +289,13 @@ void GameObject::MoveMounted(const Math::Point2D& pivot, const Math::Vector2D& o
         rotation += angle;
         if (engine)
             engine->SetObjectOrientation(collisionId, rotation);
+        PlaceRigidBody(false, true);
     }
     position.x += offset.x;
     position.y += offset.y;
     if (engine)
         engine->SetObjectPosition(collisionId, position);
+    PlaceRigidBody(true, false);
     for (GameObject* mount : mounts)
         mount->MoveMounted(pivot, offset, angle);
     UpdateTransform();
@@ -313,6 +331,7 @@ void GameObject::SetCenter(const Math::Point2D& point) {
     center = point;
     if (Collision2D::CollisionEngine* engine = Collisions())
         engine->SetObjectOffset(collisionId, point);
+    SetRigidBodyCenterOfMass(point);
     UpdateTransform();
 }
 
@@ -503,9 +522,6 @@ bool ReadPointArguments(lua_State* state, Math::Point2D& point) {
     point = Math::Point2D(CheckFloat(state, 1), CheckFloat(state, 2));
     return true;
 }
-
-// The rows of other parts of the table that this build leaves unbound.
-int ScriptUnbound(lua_State*) { return 0; }
 
 }  // namespace
 
@@ -831,7 +847,6 @@ int GameObject::ScriptSaveNetworkData(lua_State* state) { return SaveNetworkData
 int GameObject::ScriptLoadNetworkData(lua_State* state) { return LoadNetworkData(state, networkStream); }
 
 #define GAME_OBJECT_METHOD(Name) {#Name, &ScriptMethod<GameObject, &GameObject::Script##Name>}
-#define GAME_OBJECT_UNBOUND(Name) {#Name, &ScriptUnbound}
 
 const ScriptMethodEntry GameObject::scriptMethods[] = {
     {kScriptName, nullptr},
@@ -898,61 +913,60 @@ const ScriptMethodEntry GameObject::scriptMethods[] = {
     GAME_OBJECT_METHOD(SetScript),
     GAME_OBJECT_METHOD(RunScript),
     // Collision and physics.
-    GAME_OBJECT_UNBOUND(AddCollision),
-    GAME_OBJECT_UNBOUND(RemoveCollision),
-    GAME_OBJECT_UNBOUND(ObjectInCollision),
-    GAME_OBJECT_UNBOUND(GetCollisionId),
-    GAME_OBJECT_UNBOUND(GetCollisionObject),
-    GAME_OBJECT_UNBOUND(GetTileMapCollisionObject),
-    GAME_OBJECT_UNBOUND(AddPhysicalProperties),
-    GAME_OBJECT_UNBOUND(RemovePhysicalProperties),
-    GAME_OBJECT_UNBOUND(SetMassProperties),
-    GAME_OBJECT_UNBOUND(GetMassProperties),
-    GAME_OBJECT_UNBOUND(GetCenterOfMass),
-    GAME_OBJECT_UNBOUND(SetVelocity),
-    GAME_OBJECT_UNBOUND(GetVelocity),
-    GAME_OBJECT_UNBOUND(SetAngularVelocity),
-    GAME_OBJECT_UNBOUND(GetAngularVelocity),
-    GAME_OBJECT_UNBOUND(SetSpeed),
-    GAME_OBJECT_UNBOUND(GetSpeed),
-    GAME_OBJECT_UNBOUND(SetVelocityDirection),
-    GAME_OBJECT_UNBOUND(GetVelocityDirection),
-    GAME_OBJECT_UNBOUND(AddForce),
-    GAME_OBJECT_UNBOUND(RemoveForce),
-    GAME_OBJECT_UNBOUND(RemoveAllForces),
-    GAME_OBJECT_UNBOUND(GetPhysicsId),
-    GAME_OBJECT_UNBOUND(GetNumberOfCollidedSprites),
-    GAME_OBJECT_UNBOUND(GetNumberOfCollidedCircles),
-    GAME_OBJECT_UNBOUND(GetNumberOfCollidedLineSegments),
-    GAME_OBJECT_UNBOUND(GetNumberOfCollidedTileMaps),
-    GAME_OBJECT_UNBOUND(GetCollidedSprite),
-    GAME_OBJECT_UNBOUND(GetCollidedTileMap),
-    GAME_OBJECT_UNBOUND(IsCollidedWithSprite),
-    GAME_OBJECT_UNBOUND(IsCollidedWithSpriteLineSegment),
-    GAME_OBJECT_UNBOUND(IsCollidedWithSpriteCircle),
-    GAME_OBJECT_UNBOUND(IsCollidedWithLineSegment),
-    GAME_OBJECT_UNBOUND(IsCollidedWithCircle),
-    GAME_OBJECT_UNBOUND(IsCollidedWithTileMap),
-    GAME_OBJECT_UNBOUND(IsMyLineSegmentCollided),
-    GAME_OBJECT_UNBOUND(IsMyCircleCollided),
-    GAME_OBJECT_UNBOUND(GetTileMapNewEntries_UsingBoundingRectangle),
-    GAME_OBJECT_UNBOUND(GetTileMapStaticEntries_UsingBoundingRectangle),
-    GAME_OBJECT_UNBOUND(GetTileMapNewEntries_UsingHotSpot),
-    GAME_OBJECT_UNBOUND(GetTileMapStaticEntries_UsingHotSpot),
-    GAME_OBJECT_UNBOUND(GetCollidedCircleData),
-    GAME_OBJECT_UNBOUND(GetCollidedLineSegmentData),
-    GAME_OBJECT_UNBOUND(GetCollidedTileMapData),
-    GAME_OBJECT_UNBOUND(GetCollidedSpriteData),
+    GAME_OBJECT_METHOD(AddCollision),
+    GAME_OBJECT_METHOD(RemoveCollision),
+    GAME_OBJECT_METHOD(ObjectInCollision),
+    GAME_OBJECT_METHOD(GetCollisionId),
+    GAME_OBJECT_METHOD(GetCollisionObject),
+    GAME_OBJECT_METHOD(GetTileMapCollisionObject),
+    GAME_OBJECT_METHOD(AddPhysicalProperties),
+    GAME_OBJECT_METHOD(RemovePhysicalProperties),
+    GAME_OBJECT_METHOD(SetMassProperties),
+    GAME_OBJECT_METHOD(GetMassProperties),
+    GAME_OBJECT_METHOD(GetCenterOfMass),
+    GAME_OBJECT_METHOD(SetVelocity),
+    GAME_OBJECT_METHOD(GetVelocity),
+    GAME_OBJECT_METHOD(SetAngularVelocity),
+    GAME_OBJECT_METHOD(GetAngularVelocity),
+    GAME_OBJECT_METHOD(SetSpeed),
+    GAME_OBJECT_METHOD(GetSpeed),
+    GAME_OBJECT_METHOD(SetVelocityDirection),
+    GAME_OBJECT_METHOD(GetVelocityDirection),
+    GAME_OBJECT_METHOD(AddForce),
+    GAME_OBJECT_METHOD(RemoveForce),
+    GAME_OBJECT_METHOD(RemoveAllForces),
+    GAME_OBJECT_METHOD(GetPhysicsId),
+    GAME_OBJECT_METHOD(GetNumberOfCollidedSprites),
+    GAME_OBJECT_METHOD(GetNumberOfCollidedCircles),
+    GAME_OBJECT_METHOD(GetNumberOfCollidedLineSegments),
+    GAME_OBJECT_METHOD(GetNumberOfCollidedTileMaps),
+    GAME_OBJECT_METHOD(GetCollidedSprite),
+    GAME_OBJECT_METHOD(GetCollidedTileMap),
+    GAME_OBJECT_METHOD(IsCollidedWithSprite),
+    GAME_OBJECT_METHOD(IsCollidedWithSpriteLineSegment),
+    GAME_OBJECT_METHOD(IsCollidedWithSpriteCircle),
+    GAME_OBJECT_METHOD(IsCollidedWithLineSegment),
+    GAME_OBJECT_METHOD(IsCollidedWithCircle),
+    GAME_OBJECT_METHOD(IsCollidedWithTileMap),
+    GAME_OBJECT_METHOD(IsMyLineSegmentCollided),
+    GAME_OBJECT_METHOD(IsMyCircleCollided),
+    GAME_OBJECT_METHOD(GetTileMapNewEntries_UsingBoundingRectangle),
+    GAME_OBJECT_METHOD(GetTileMapStaticEntries_UsingBoundingRectangle),
+    GAME_OBJECT_METHOD(GetTileMapNewEntries_UsingHotSpot),
+    GAME_OBJECT_METHOD(GetTileMapStaticEntries_UsingHotSpot),
+    GAME_OBJECT_METHOD(GetCollidedCircleData),
+    GAME_OBJECT_METHOD(GetCollidedLineSegmentData),
+    GAME_OBJECT_METHOD(GetCollidedTileMapData),
+    GAME_OBJECT_METHOD(GetCollidedSpriteData),
     // Networking.
-    GAME_OBJECT_UNBOUND(GetNetworkKeyboard),
-    GAME_OBJECT_UNBOUND(GetNetworkMouse),
-    GAME_OBJECT_UNBOUND(GetNetworkOwner),
-    GAME_OBJECT_UNBOUND(ChangeNetworkOwner),
+    GAME_OBJECT_METHOD(GetNetworkKeyboard),
+    GAME_OBJECT_METHOD(GetNetworkMouse),
+    GAME_OBJECT_METHOD(GetNetworkOwner),
+    GAME_OBJECT_METHOD(ChangeNetworkOwner),
     {nullptr, nullptr},
 };
 
 #undef GAME_OBJECT_METHOD
-#undef GAME_OBJECT_UNBOUND
 
 const size_t GameObject::kScriptMethodCount = sizeof(scriptMethods) / sizeof(scriptMethods[0]) - 2;
 

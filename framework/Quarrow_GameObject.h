@@ -25,6 +25,10 @@
 //   with running script hooks: each managed object's own Save data in order,
 //   then the script's "Save"
 // The script name must be a plain file name; any other name reads as none.
+//
+// The network full state and update are laid out in
+// Quarrow_GameObjectNetwork.cpp; the rigid body and the collision result
+// queries live in Quarrow_GameObjectPhysics.cpp.
 
 #include <cstdint>
 #include <initializer_list>
@@ -39,15 +43,22 @@
 #include "Math_Vector2D.h"
 #include "Quarrow_CollisionQuery.h"
 #include "Quarrow_LuaScript.h"
+#include "Quarrow_NetObjectID.h"
 
 namespace Collision2D {
 class CollisionEngine;
 class DynamicObject;
 }  // namespace Collision2D
 
+namespace Physics2D {
+class MassProperties;
+class RigidBody;
+}  // namespace Physics2D
+
 namespace Quarrow {
 
 class Layer;
+class QwPlayer;
 
 class GameObject : public Core::Object {
     CORE_DECLARE_CLASS(GameObject)
@@ -73,11 +84,11 @@ public:
     // ---- Slots in their fixed order --------------------------------------------
     virtual void Destroy();
     virtual void ReservedHook() {}
-    virtual void NetworkSave(Core::File&) {}
-    virtual void NetworkLoad(Core::File&) {}
+    virtual void NetworkSave(Core::File& file);
+    virtual void NetworkLoad(Core::File& file);
     virtual bool ReservedQuery() { return true; }
-    virtual void NetworkSyncSend(Core::File&) {}
-    virtual void NetworkSyncReceive(Core::File&) {}
+    virtual void NetworkSyncSend(Core::File& file);
+    virtual void NetworkSyncReceive(Core::File& file);
     virtual void OnStart();
     virtual void OnEnd();
     virtual void Tick(float dt);
@@ -174,6 +185,30 @@ public:
     uint32_t GetPhysicsId() const { return physicsId; }
     CollisionQuery GetCollisionQuery() const;
     bool ObjectInCollision() const;
+    // Gives the object a rigid body at its place; false when it has one.
+    bool AddPhysicalProperties(const Physics2D::MassProperties& massProperties, int32_t solverType);
+    // Gives every body of the list the callbacks that write its place back
+    // into its object (loaded bodies come without them).
+    static void RestoreRigidBodyCallbacks(const std::vector<Core::SmartPointer<Physics2D::RigidBody>>& bodies);
+
+    // ---- Networking ----------------------------------------------------------------
+    bool IsNetworked() const { return networkIdentity != nullptr; }
+    // Networked while this machine runs a network game and is not its host:
+    // a replica that its host's updates drive.
+    bool IsRemoteDriven() const;
+    NetObjectID* GetNetworkIdentity() const { return networkIdentity.Get(); }
+    void SetNetworkIdentity(NetObjectID* identity) { networkIdentity = identity; }
+    const std::string& GetNetworkBaseName() const { return networkBaseName; }
+    void SetNetworkBaseName(const std::string& baseName) { networkBaseName = baseName; }
+    const Math::Point2D& GetNetworkTargetPosition() const { return networkTargetPosition; }
+    float GetNetworkTargetRotation() const { return networkTargetRotation; }
+    bool IsFirstSyncPending() const { return firstSyncPending; }
+    // Makes the player (the local player for null) the owner; nothing is
+    // sent. False when the object is not networked.
+    bool ChangeNetworkOwner(QwPlayer* player);
+    // Moves a replica half-way toward the last place and rotation received;
+    // a replica's Tick does this instead of ageing and updating.
+    void ApproachNetworkTarget();
 
 protected:
     // The script when its hooks may run.
@@ -256,10 +291,79 @@ protected:
     int ScriptSetScript(lua_State* state);
     int ScriptRunScript(lua_State* state);
 
+    int ScriptAddCollision(lua_State* state);
+    int ScriptRemoveCollision(lua_State* state);
+    int ScriptObjectInCollision(lua_State* state);
+    int ScriptGetCollisionId(lua_State* state);
+    int ScriptGetCollisionObject(lua_State* state);
+    int ScriptGetTileMapCollisionObject(lua_State* state);
+    int ScriptAddPhysicalProperties(lua_State* state);
+    int ScriptRemovePhysicalProperties(lua_State* state);
+    int ScriptSetMassProperties(lua_State* state);
+    int ScriptGetMassProperties(lua_State* state);
+    int ScriptGetCenterOfMass(lua_State* state);
+    int ScriptSetVelocity(lua_State* state);
+    int ScriptGetVelocity(lua_State* state);
+    int ScriptSetAngularVelocity(lua_State* state);
+    int ScriptGetAngularVelocity(lua_State* state);
+    int ScriptSetSpeed(lua_State* state);
+    int ScriptGetSpeed(lua_State* state);
+    int ScriptSetVelocityDirection(lua_State* state);
+    int ScriptGetVelocityDirection(lua_State* state);
+    int ScriptAddForce(lua_State* state);
+    int ScriptRemoveForce(lua_State* state);
+    int ScriptRemoveAllForces(lua_State* state);
+    int ScriptGetPhysicsId(lua_State* state);
+    int ScriptGetNumberOfCollidedSprites(lua_State* state);
+    int ScriptGetNumberOfCollidedCircles(lua_State* state);
+    int ScriptGetNumberOfCollidedLineSegments(lua_State* state);
+    int ScriptGetNumberOfCollidedTileMaps(lua_State* state);
+    int ScriptGetCollidedSprite(lua_State* state);
+    int ScriptGetCollidedTileMap(lua_State* state);
+    int ScriptIsCollidedWithSprite(lua_State* state);
+    int ScriptIsCollidedWithSpriteLineSegment(lua_State* state);
+    int ScriptIsCollidedWithSpriteCircle(lua_State* state);
+    int ScriptIsCollidedWithLineSegment(lua_State* state);
+    int ScriptIsCollidedWithCircle(lua_State* state);
+    int ScriptIsCollidedWithTileMap(lua_State* state);
+    int ScriptIsMyLineSegmentCollided(lua_State* state);
+    int ScriptIsMyCircleCollided(lua_State* state);
+    int ScriptGetTileMapNewEntries_UsingBoundingRectangle(lua_State* state);
+    int ScriptGetTileMapStaticEntries_UsingBoundingRectangle(lua_State* state);
+    int ScriptGetTileMapNewEntries_UsingHotSpot(lua_State* state);
+    int ScriptGetTileMapStaticEntries_UsingHotSpot(lua_State* state);
+    int ScriptGetCollidedCircleData(lua_State* state);
+    int ScriptGetCollidedLineSegmentData(lua_State* state);
+    int ScriptGetCollidedTileMapData(lua_State* state);
+    int ScriptGetCollidedSpriteData(lua_State* state);
+
+    int ScriptGetNetworkKeyboard(lua_State* state);
+    int ScriptGetNetworkMouse(lua_State* state);
+    int ScriptGetNetworkOwner(lua_State* state);
+    int ScriptChangeNetworkOwner(lua_State* state);
+
 private:
     // Moves a mounted object with its support (pivot, offset, angle in degrees).
     void MoveMounted(const Math::Point2D& pivot, const Math::Vector2D& offset, float angle);
     void PlaceCollisionObject(bool old);
+    // The rigid body callbacks: after integration, and after the position
+    // pass moved the body.
+    static void FollowRigidBody(Physics2D::RigidBody* body, void* object);
+    static void FollowRigidBodyAfterCollision(Physics2D::RigidBody* body, void* object);
+    // Passes the position and/or rotation on to the rigid body.
+    void PlaceRigidBody(bool place, bool turn);
+    void SetRigidBodyCenterOfMass(const Math::Point2D& point);
+    void RemoveRigidBody();
+    // The velocity of the rigid body, or false without one.
+    bool ReadVelocity(Math::Vector2D& velocity) const;
+    // "IsMyLineSegmentCollided" and "IsMyCircleCollided" over one of the two
+    // own-element user id lists of the contact records.
+    int IsMyElementCollided(lua_State* state, bool circle);
+    // The owner of a networked object when it is a known player, else null.
+    QwPlayer* FindNetworkOwner() const;
+    // The script name read from a network stream, run only when it is a
+    // plain file name of a script that exists.
+    bool AcceptNetworkScriptName(const std::string& readName);
 
     std::vector<Core::SmartPointer<GameObject>> managedObjects;
     std::vector<std::string> managedNames;
@@ -288,6 +392,8 @@ private:
     uint32_t id;
     Collision2D::ObjectId collisionId = 0;
     uint32_t physicsId = 0;
+    // Set while a rigid body callback moves the object.
+    bool followingBody = false;
     bool destroyed = false;
     bool destroyRequested = false;
     bool transformEnabled = true;
@@ -296,6 +402,7 @@ private:
     float networkTargetRotation = 0.0f;
     bool firstSyncPending = false;
     std::string networkBaseName = "0";
+    Core::SmartPointer<NetObjectID> networkIdentity;
 };
 
 }  // namespace Quarrow

@@ -266,14 +266,17 @@ void Layer::Update(float dt) {
         entry.second->Tick(dt);
 }
 
+// Replicas are driven by their host's updates: they skip both passes.
 void Layer::PostUpdateObjects(float dt) {
     for (const auto& entry : liveObjects)
-        entry.second->PostUpdate(dt);
+        if (!entry.second->IsRemoteDriven())
+            entry.second->PostUpdate(dt);
 }
 
 void Layer::PrePhysicsUpdateObjects(float dt) {
     for (const auto& entry : liveObjects)
-        entry.second->PrePhysicsUpdate(dt);
+        if (!entry.second->IsRemoteDriven())
+            entry.second->PrePhysicsUpdate(dt);
 }
 
 void Layer::UpdateTransforms() {

@@ -8,11 +8,19 @@
 
 #include "Core_Object.h"
 
+namespace Input {
+class Keyboard;
+class Mouse;
+}  // namespace Input
+
 namespace Quarrow {
 
 class QwPlayer : public Core::Object {
 public:
     uint32_t GetID() const { return id; }
+    // The input that drives this player's objects.
+    Input::Keyboard* GetKeyboard() const { return nullptr; }
+    Input::Mouse* GetMouse() const { return nullptr; }
 
 private:
     uint32_t id = 0;
@@ -51,6 +59,9 @@ public:
     void Update(float dt);
     bool IsNetworkGame() const { return false; }
     bool IsHost() const { return false; }
+    bool IsServer() const { return false; }
+    // The player of "All_Players" with that id, or null.
+    QwPlayer* FindPlayer(uint32_t) const { return nullptr; }
     uint32_t GetNetworkID() const { return 0; }
     const std::vector<QwBroadcast>& GetBroadcasts() const { return broadcasts; }
     QwPlayer* GetLocalPlayer() const { return nullptr; }

@@ -1,0 +1,7 @@
+#include "Quarrow_NetObjectID.h"
+
+namespace Quarrow {
+
+CORE_DEFINE_CLASS(NetObjectID, "Quarrow::NetObjectID", "Quarrow_NetObjectID")
+
+}  // namespace Quarrow
