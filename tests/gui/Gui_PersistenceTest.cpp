@@ -16,6 +16,22 @@ using GUI::Button;
 using GUI::Form;
 using GUI::RadioButton;
 
+// A control that counts the live ones of its kind and can be made to hold
+// any control in its tab order, as a damaged stream can make it.
+class CountedControl : public GUI::Control {
+    CORE_DECLARE_CLASS(CountedControl)
+
+public:
+    CountedControl() { ++live; }
+    ~CountedControl() override { --live; }
+    void Hold(GUI::Control* control) { tabOrder.emplace_back(control); }
+
+    static int live;
+};
+
+int CountedControl::live = 0;
+CORE_DEFINE_CLASS(CountedControl, "GuiTest::CountedControl", "Gui_PersistenceTest")
+
 struct ClickCounter {
     int clicks = 0;
     void OnClick(GUI::Control*) { ++clicks; }
@@ -136,6 +152,52 @@ TEST_F(GuiPersistence, DamagedStreamsLoadNothingAndLeaveTheHudCleared) {
     std::memcpy(huge.data(), &count, sizeof(count));
     EXPECT_FALSE(Load(huge));
     ExpectCleared();
+}
+
+// Controls a stream made but the GUI did not take are freed with the stream,
+// even where they hold each other.
+TEST_F(GuiPersistence, ControlsHoldingEachOtherAreFreedWithTheStream) {
+    std::vector<uint8_t> refused;
+    std::vector<uint8_t> accepted;
+    {
+        // A child holding its own form.
+        CountedControl* form = new CountedControl();
+        Core::SmartPointer<CountedControl> child(new CountedControl());
+        form->AddControl(child);
+        child->Hold(form);
+        hud->AddForm(form);
+        refused = Save();
+        child->ReleaseHeldControls();
+        hud->Clear();
+    }
+    {
+        // Two controls holding each other as a form's user data.
+        Core::SmartPointer<CountedControl> a(new CountedControl());
+        Core::SmartPointer<CountedControl> b(new CountedControl());
+        a->Hold(b);
+        b->Hold(a);
+        hud->AddForm(new Form());
+        hud->GetForms()[0]->SetUserData(a);
+        accepted = Save();
+        a->ReleaseHeldControls();
+        b->ReleaseHeldControls();
+        hud->Clear();
+    }
+    ASSERT_EQ(CountedControl::live, 0);
+
+    EXPECT_FALSE(Load(refused));
+    ExpectCleared();
+    EXPECT_EQ(CountedControl::live, 0);
+    for (size_t length = 0; length < refused.size(); length += 7) {
+        EXPECT_FALSE(Load(std::vector<uint8_t>(refused.begin(), refused.begin() + length)));
+        EXPECT_EQ(CountedControl::live, 0) << length;
+    }
+
+    EXPECT_TRUE(Load(accepted));
+    EXPECT_EQ(CountedControl::live, 0);
+    ASSERT_EQ(hud->GetForms().size(), 1u);
+    EXPECT_EQ(hud->GetForms()[0]->GetUserData(), nullptr);
+    hud->Clear();
 }
 
 TEST_F(GuiPersistence, ACursorWhereAControlStandsIsRefused) {
