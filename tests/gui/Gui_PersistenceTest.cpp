@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "Core_File.h"
@@ -136,6 +137,34 @@ TEST_F(GuiPersistence, AGuiSavesLoadsAndSavesAgainToTheSameBytes) {
     Frame(0);
     Frame(0);
     EXPECT_TRUE(hud->GetForms().empty());
+}
+
+TEST_F(GuiPersistence, ASavedMousePositionOutsideTheWindowIsClamped) {
+    BuildGui();
+    const std::vector<uint8_t> saved = Save();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float x, y;
+        int32_t expectedX, expectedY;
+    } cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), 10.5f, 0, 10},
+        {-50.0f, 5000.0f, 0, GuiTest::kScreenHeight - 1},
+        {inf, -inf, 0, 0},
+        {1e30f, 300.9f, GuiTest::kScreenWidth - 1, 300},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bytes = saved;
+        // The stream ends with the mouse position.
+        std::memcpy(bytes.data() + bytes.size() - 8, &c.x, 4);
+        std::memcpy(bytes.data() + bytes.size() - 4, &c.y, 4);
+        ASSERT_TRUE(Load(bytes));
+        Frame(0);
+        int32_t x = -1;
+        int32_t y = -1;
+        mouse->GetPositionXY(x, y);
+        EXPECT_EQ(x, c.expectedX) << c.x;
+        EXPECT_EQ(y, c.expectedY) << c.y;
+    }
 }
 
 TEST_F(GuiPersistence, DamagedStreamsLoadNothingAndLeaveTheHudCleared) {
