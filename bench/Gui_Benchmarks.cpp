@@ -59,11 +59,13 @@ BENCHMARK(GuiSkinnedControlsFrame)->Unit(benchmark::kMicrosecond);
 constexpr int kFormCount = 20;
 constexpr int kButtonsPerForm = 10;
 constexpr int kRadioButtonsPerForm = 3;
-// A form's four borders and its close button are nine skin pieces each, its
-// picture and caption one item each; a button adds nine pieces and its text,
-// a radio button nine pieces; the GUI's cursor is one more.
-constexpr int kItemsPerForm = 5 * 9 + 2 + kButtonsPerForm * 10 + kRadioButtonsPerForm * 9;
-constexpr int kFormsQuadCount = kFormCount * kItemsPerForm + 1;
+// The screen items a form submits: nine skin pieces for its caption and its
+// close button, six for each 8-texel border (whose middle pieces are empty),
+// one picture, and nine pieces for each button and radio button. Texts are
+// laid out but not submitted: without a texture cache the recording
+// renderer's fonts have no page texture. No mouse, no cursor.
+constexpr int kItemsPerForm = 2 * 9 + 3 * 6 + 1 + kButtonsPerForm * 9 + kRadioButtonsPerForm * 9;
+constexpr int kFormsQuadCount = kFormCount * kItemsPerForm;
 
 struct FormsScene {
     FormsScene() {
