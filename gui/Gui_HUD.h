@@ -50,7 +50,8 @@ public:
 
     // The whole GUI state. Load appends to the lists (clear first); on a
     // damaged stream it stops at the first bad item, leaves the HUD cleared
-    // and answers false.
+    // and answers false. Controls the stream made that the GUI does not take
+    // hold no other control and live until the stream closes.
     void Save(Core::File& file) const;
     bool Load(Core::File& file);
 
