@@ -1,7 +1,8 @@
 // What the GUI adds to drawing its screen items: a HUD update and render of
 // 1,000 skinned controls with a caption each (skin caching, text layout,
-// hit testing, submission), beside submitting and rendering the same number
-// of screen items already filled.
+// hit testing, submission), and of 20 forms with 10 buttons and 3 radio
+// buttons each, beside submitting and rendering the same number of screen
+// items already filled.
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +12,11 @@
 
 #include "Engine_SceneGraph.h"
 #include "Engine_TextRenderContext.h"
+#include "Gui_Button.h"
+#include "Gui_Form.h"
 #include "Gui_HUD.h"
+#include "Gui_RadioButton.h"
+#include "Gui_ResourcePaths.h"
 #include "RecordingRenderer.h"
 #include "Velmora_GuiDemo.h"
 
@@ -47,18 +52,91 @@ void GuiSkinnedControlsFrame(benchmark::State& state) {
         gui.hud->Update(0.016f);
         gui.hud->Render();
     }
-    state.SetItemsProcessed(state.iterations() * kControlCount);
+    state.SetItemsProcessed(state.iterations() * kControlCount * kItemsPerControl);
 }
 BENCHMARK(GuiSkinnedControlsFrame)->Unit(benchmark::kMicrosecond);
 
+constexpr int kFormCount = 20;
+constexpr int kButtonsPerForm = 10;
+constexpr int kRadioButtonsPerForm = 3;
+// The screen items a form submits: nine skin pieces for its caption and its
+// close button, six for each 8-texel border (whose middle pieces are empty),
+// one picture, and nine pieces for each button and radio button. Texts are
+// laid out but not submitted: without a texture cache the recording
+// renderer's fonts have no page texture. No mouse, no cursor.
+constexpr int kItemsPerForm = 2 * 9 + 3 * 6 + 1 + kButtonsPerForm * 9 + kRadioButtonsPerForm * 9;
+constexpr int kFormsQuadCount = kFormCount * kItemsPerForm;
+
+struct FormsScene {
+    FormsScene() {
+        renderer->logging = false;
+        Velmora::WriteGuiDemoResources();
+        hud = std::make_unique<GUI::HUD>();
+        for (int i = 0; i < kFormCount; ++i) {
+            auto* form = new GUI::Form();
+            form->SetSkinName("DemoFormSkin");
+            form->SetPicture(GUI::GetSkinFile("DemoPicture.png"));
+            form->SetFont("DemoFont");
+            form->SetText(Core::String(("Form " + std::to_string(i)).c_str()));
+            form->SetControlSize(180, 180);
+            form->SetPosition(Math::Point2D(float(i % 5) * 200.0f, float(i / 5) * 190.0f));
+            for (int b = 0; b < kButtonsPerForm; ++b) {
+                auto* button = new GUI::Button();
+                button->SetSkinName("DemoFormButtonSkin");
+                button->SetFont("DemoFont");
+                button->SetText(Core::String(("B" + std::to_string(b)).c_str()));
+                button->SetControlSize(70, 20);
+                button->SetPosition(Math::Point2D(5.0f + float(b % 2) * 75.0f, 5.0f + float(b / 2) * 22.0f));
+                form->AddControl(button);
+            }
+            for (int r = 0; r < kRadioButtonsPerForm; ++r) {
+                auto* radio = new GUI::RadioButton();
+                radio->SetSkinName("DemoRadioSkin");
+                radio->SetPosition(Math::Point2D(10.0f + float(r) * 20.0f, 120.0f));
+                form->AddControl(radio);
+            }
+            hud->AddForm(form);
+        }
+    }
+
+    // The screen items one frame submits.
+    size_t CountFrameItems() {
+        hud->Update(0.016f);
+        const size_t count = scene->GetRenderQueue().GetScreenObjects().size();
+        hud->Render();
+        return count;
+    }
+
+    Core::SmartPointer<SceneTest::RecordingRenderer> renderer{new SceneTest::RecordingRenderer(1024, 768)};
+    Core::SmartPointer<Engine::SceneGraph> scene{new Engine::SceneGraph(renderer.Get())};
+    std::unique_ptr<GUI::HUD> hud;
+};
+
+void GuiFormsAndButtonsFrame(benchmark::State& state) {
+    FormsScene gui;
+    const size_t items = gui.CountFrameItems();
+    if (items != size_t(kFormsQuadCount)) {
+        state.SkipWithError(("a frame submits " + std::to_string(items) + " items").c_str());
+        return;
+    }
+    for (auto _ : state) {
+        gui.hud->Update(0.016f);
+        gui.hud->Render();
+    }
+    state.SetItemsProcessed(state.iterations() * kFormsQuadCount);
+}
+BENCHMARK(GuiFormsAndButtonsFrame)->Unit(benchmark::kMicrosecond);
+
+// The anchor of both GUI frames: as many filled screen quads as they submit.
 void GuiBareScreenQuads(benchmark::State& state) {
+    const int quadCount = int(state.range(0));
     Core::SmartPointer<SceneTest::RecordingRenderer> renderer{new SceneTest::RecordingRenderer(1024, 768)};
     renderer->logging = false;
     Core::SmartPointer<Engine::SceneGraph> scene{new Engine::SceneGraph(renderer.Get())};
     Engine::RenderQueue& queue = scene->GetRenderQueue();
     Core::SmartPointer<Renderer::Effect> effect = Renderer::Effect::CreateScreenTextEffect();
     std::vector<Core::SmartPointer<Engine::TextRenderContext>> items;
-    for (int i = 0; i < kControlCount * kItemsPerControl; ++i) {
+    for (int i = 0; i < quadCount; ++i) {
         Core::SmartPointer<Engine::TextRenderContext> item(new Engine::TextRenderContext());
         item->effect = effect;
         item->z = float(i / kItemsPerControl);
@@ -75,8 +153,8 @@ void GuiBareScreenQuads(benchmark::State& state) {
             queue.SubmitScreenObject(item);
         queue.RenderScreenObjects();
     }
-    state.SetItemsProcessed(state.iterations() * kControlCount);
+    state.SetItemsProcessed(state.iterations() * quadCount);
 }
-BENCHMARK(GuiBareScreenQuads)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GuiBareScreenQuads)->Arg(kControlCount * kItemsPerControl)->Arg(kFormsQuadCount)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

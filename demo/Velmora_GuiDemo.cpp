@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +21,18 @@ namespace {
 
 constexpr int32_t kCell = 16;
 
+std::string Resolved(const Core::String& path) { return PAL::ResolvePath(std::string(path.c_str())); }
+
+// Test programs run side by side and write the same files: each file is
+// written under a name of this process's own, then renamed into place.
+Core::String PartName(const Core::String& path) { return path + ".part" + std::to_string(getpid()).c_str(); }
+
+bool Publish(const Core::String& part, const Core::String& path) {
+    std::error_code error;
+    std::filesystem::rename(Resolved(part), Resolved(path), error);
+    return !error;
+}
+
 // RGBA pixels, top row first.
 struct Picture {
     Picture(int32_t width, int32_t height) : width(width), height(height), pixels(size_t(width) * height * 4, 0) {}
@@ -34,16 +48,16 @@ struct Picture {
         }
     }
     bool Save(const Core::String& path) {
-        const std::string resolved = PAL::ResolvePath(std::string(path.c_str()));
         std::error_code ignored;
-        std::filesystem::create_directories(std::filesystem::path(resolved).parent_path(), ignored);
+        std::filesystem::create_directories(std::filesystem::path(Resolved(path)).parent_path(), ignored);
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
                                                                   SDL_PIXELFORMAT_RGBA32);
         if (!surface)
             return false;
-        const bool saved = IMG_SavePNG(surface, resolved.c_str()) == 0;
+        const Core::String part = PartName(path);
+        const bool saved = IMG_SavePNG(surface, Resolved(part).c_str()) == 0;
         SDL_FreeSurface(surface);
-        return saved;
+        return saved && Publish(part, path);
     }
 
     int32_t width;
@@ -53,11 +67,26 @@ struct Picture {
 
 // Frames of 16 x 16 texels side by side, each with 4-texel borders.
 bool WriteSkinFrames(const Core::String& base, int32_t frameCount) {
-    Core::DiskFile file((base + ".gui").c_str(), Core::DiskFile::kWrite);
-    file << frameCount;
-    for (int32_t k = 0; k < frameCount; ++k)
-        file << float(kCell * k) << 0.0f << float(kCell) << float(kCell) << 4.0f << 12.0f << 4.0f << 12.0f;
-    return !file.HasFailed();
+    const Core::String path = base + ".gui";
+    const Core::String part = PartName(path);
+    {
+        Core::DiskFile file(part.c_str(), Core::DiskFile::kWrite);
+        file << frameCount;
+        for (int32_t k = 0; k < frameCount; ++k)
+            file << float(kCell * k) << 0.0f << float(kCell) << float(kCell) << 4.0f << 12.0f << 4.0f << 12.0f;
+        if (file.HasFailed())
+            return false;
+    }
+    return Publish(part, path);
+}
+
+// A skin whose every frame is one colour.
+template <size_t frameCount>
+bool WriteColouredSkin(const Core::String& base, const uint8_t (&colours)[frameCount][3]) {
+    Picture picture(kCell * int32_t(frameCount), kCell);
+    for (size_t k = 0; k < frameCount; ++k)
+        picture.Fill(kCell * int32_t(k), 0, kCell, kCell, colours[k]);
+    return WriteSkinFrames(base, int32_t(frameCount)) && picture.Save(base + ".png");
 }
 
 bool WriteFont(const Core::String& base) {
@@ -71,12 +100,16 @@ bool WriteFont(const Core::String& base) {
         glyph.advance = 18;
         glyph.height = kCell;
     }
+    const Core::String path = base + ".fbf";
+    const Core::String part = PartName(path);
     {
-        Core::DiskFile file((base + ".fbf").c_str(), Core::DiskFile::kWrite);
+        Core::DiskFile file(part.c_str(), Core::DiskFile::kWrite);
         metrics.Write(file);
         if (file.HasFailed())
             return false;
     }
+    if (!Publish(part, path))
+        return false;
     // Every glyph but the space fills its whole cell.
     Picture page(10 * kCell, 10 * kCell);
     for (int32_t i = 1; i < Engine::FontMetrics::kGlyphCount; ++i)
@@ -86,8 +119,7 @@ bool WriteFont(const Core::String& base) {
 
 bool EnsureFolder(const Core::String& base) {
     std::error_code ignored;
-    std::filesystem::create_directories(
-        std::filesystem::path(PAL::ResolvePath(std::string(base.c_str()))).parent_path(), ignored);
+    std::filesystem::create_directories(std::filesystem::path(Resolved(base)).parent_path(), ignored);
     return true;
 }
 
@@ -124,9 +156,11 @@ bool WriteGuiDemoResources() {
     const Core::String panel = GUI::GetSkinPath("DemoPanelSkin");
     const Core::String button = GUI::GetSkinPath("DemoButtonSkin");
     const Core::String font = GUI::GetFontPath("DemoFont");
-    EnsureFolder(panel);
-    EnsureFolder(button);
-    EnsureFolder(font);
+    const Core::String form = GUI::GetSkinPath("DemoFormSkin");
+    const Core::String formButton = GUI::GetSkinPath("DemoFormButtonSkin");
+    const Core::String radio = GUI::GetSkinPath("DemoRadioSkin");
+    for (const Core::String* base : {&panel, &button, &font, &form, &formButton, &radio})
+        EnsureFolder(*base);
 
     Picture panelPicture(kCell, kCell);
     panelPicture.Fill(0, 0, kCell, kCell, GuiDemoColors::kPanelBorder);
@@ -137,8 +171,15 @@ bool WriteGuiDemoResources() {
     Picture cursor(32, 32);
     cursor.Fill(0, 0, 32, 32, GuiDemoColors::kCursor);
 
+    Picture formPicture(kCell, kCell);
+    formPicture.Fill(0, 0, kCell, kCell, GuiDemoColors::kFormPicture);
+
     return WriteSkinFrames(panel, 1) && panelPicture.Save(panel + ".png") && WriteSkinFrames(button, 2) &&
-           buttonPicture.Save(button + ".png") && cursor.Save(GUI::GetCursorFile("Arrow.png")) && WriteFont(font);
+           buttonPicture.Save(button + ".png") && cursor.Save(GUI::GetCursorFile("Arrow.png")) && WriteFont(font) &&
+           WriteColouredSkin(form, GuiDemoColors::kFormFrames) &&
+           WriteColouredSkin(formButton, GuiDemoColors::kButtonFrames) &&
+           WriteColouredSkin(radio, GuiDemoColors::kRadioFrames) &&
+           formPicture.Save(GUI::GetSkinFile("DemoPicture.png"));
 }
 
 GuiDemo BuildGuiDemo(GUI::HUD& hud, float x, float y) {
@@ -153,6 +194,34 @@ GuiDemo BuildGuiDemo(GUI::HUD& hud, float x, float y) {
     demo.button = new ("Velmora_GuiDemo", __LINE__)
         DemoButton(Math::Point2D(60, 20), Math::Point2D(80, 30), "DemoButtonSkin");
     demo.panel->AddControl(demo.button);
+
+    // The form and its children read their default skins and font as they
+    // are made; the demo's own replace them.
+    demo.form = new ("Velmora_GuiDemo", __LINE__) GUI::Form();
+    demo.form->SetSkinName("DemoFormSkin");
+    demo.form->SetPicture(GUI::GetSkinFile("DemoPicture.png"));
+    demo.form->SetFont("DemoFont");
+    demo.form->SetText("Options");
+    demo.form->SetControlSize(180, 180);
+    demo.form->SetPosition(Math::Point2D(x + 220, y));
+
+    demo.formButton = new ("Velmora_GuiDemo", __LINE__) GUI::Button();
+    demo.formButton->SetSkinName("DemoFormButtonSkin");
+    demo.formButton->SetFont("DemoFont");
+    demo.formButton->SetText("OK");
+    demo.formButton->SetControlSize(80, 30);
+    demo.formButton->SetPosition(Math::Point2D(70, 10));
+    demo.form->AddControl(demo.formButton);
+
+    for (int i = 0; i < 3; ++i) {
+        GUI::RadioButton* radio = new ("Velmora_GuiDemo", __LINE__) GUI::RadioButton();
+        radio->SetSkinName("DemoRadioSkin");
+        radio->SetControlSize(16, 16);
+        radio->SetPosition(Math::Point2D(10, 100 - 30 * float(i)));
+        demo.form->AddControl(radio);
+        demo.radios[i] = radio;
+    }
+    hud.AddForm(demo.form);
     return demo;
 }
 

@@ -193,6 +193,16 @@ void File::KeepUntilClosed(Object* object) {
     lastCreated = nullptr;
 }
 
+void File::KeepCreatedUntilClosed(Object* object) {
+    if (!object)
+        return;
+    bool created = std::find(objectsById.begin(), objectsById.end(), object) != objectsById.end();
+    for (auto entry = sparseObjects.begin(); !created && entry != sparseObjects.end(); ++entry)
+        created = entry->second == object;
+    if (created)
+        keptUntilClosed.emplace_back(object);
+}
+
 void File::ResetObjectTable() {
     identifiers.clear();
     objectsById.clear();

@@ -66,6 +66,10 @@ public:
     // the stream closes. The table may still lead to it, and objects it read
     // may be referred to again, so it must not die before the stream does.
     void KeepUntilClosed(Object* object);
+    // Holds an object this stream created until the stream closes, whoever
+    // else holds it, so that its identifier cannot outlive it once its other
+    // holders let go. An object the stream did not read is left alone.
+    void KeepCreatedUntilClosed(Object* object);
 
     // How deep objects may nest in a stream: every level is a ReadObject and a
     // Load on the stack.

@@ -1,9 +1,5 @@
 // The HUD's saved stream read back, run for a frame and saved again. A
 // damaged stream must leave the HUD cleared, never half loaded.
-//
-// A refused stream can still leave controls it created holding each other
-// alive; until that is mended, leak reports are off for this target and
-// crashes and sanitizer faults still stop it.
 #include "Core_File.h"
 #include "FuzzSupport.h"
 #include "Gui_Button.h"
@@ -15,8 +11,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-extern "C" int __lsan_is_turned_off() { return 1; }
 
 namespace
 {

@@ -72,9 +72,14 @@ Control::Control(const Math::Point2D& position, const Math::Point2D& size)
       height(size.y) {
     cursor->SetHotspot(Math::Point2D(0.0f, Cursor::kSize));
     UpdateLayout();
+    if (HUD* hud = Hud())
+        hud->NoteControlRead(this);
 }
 
-Control::~Control() = default;
+Control::~Control() {
+    if (HUD* hud = Hud())
+        hud->ForgetControlRead(this);
+}
 
 void Control::PushToScript(lua_State* state) { Core::PushObjectToScript(state, this, kScriptName); }
 
@@ -255,6 +260,24 @@ void Control::ResetZ() {
     z = 0.0f;
     for (const Core::SmartPointer<Control>& child : children)
         child->ResetZ();
+}
+
+void Control::ReleaseHeldControls() {
+    children.clear();
+    pendingRemovals.clear();
+    tabOrder.clear();
+    frontChild = nullptr;
+    lastAddedChild = activeChild = nullptr;
+    currentTabIndex = previousTabIndex = -1;
+}
+
+void Control::ListHeldControls(std::vector<const Control*>& held) const {
+    for (const auto* list : {&pendingRemovals, &tabOrder}) {
+        for (const Core::SmartPointer<Control>& control : *list)
+            held.push_back(control);
+    }
+    if (frontChild)
+        held.push_back(frontChild);
 }
 
 void Control::ProcessPendingRemovals() {

@@ -141,7 +141,14 @@ public:
     void ProcessPendingRemovals();
     // Queued by the HUD when a child is destroyed.
     void AddPendingRemoval(Control* child) { pendingRemovals.emplace_back(child); }
-    void ClearChildren() { children.clear(); }
+    // Lets go of every control this one holds: children, pending removals,
+    // tab order and front child (a form also its close button). A destroyed
+    // control keeps none, and neither does one a stream read but the GUI did
+    // not take, so that no cycle of them outlives its last outside holder.
+    virtual void ReleaseHeldControls();
+    // Adds the controls this one holds besides its children; in a sound GUI
+    // each of them is one of its children.
+    virtual void ListHeldControls(std::vector<const Control*>& held) const;
 
     // ---- Plain state ----
     const Math::Point2D& GetPosition() const { return position; }

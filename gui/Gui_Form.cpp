@@ -254,6 +254,17 @@ void Form::UpdateClientRectangle() {
                                  rectangle.height - captionHeight - bottomBorderHeight);
 }
 
+void Form::ReleaseHeldControls() {
+    closeButton = nullptr;
+    Control::ReleaseHeldControls();
+}
+
+void Form::ListHeldControls(std::vector<const Control*>& held) const {
+    Control::ListHeldControls(held);
+    if (closeButton)
+        held.push_back(closeButton);
+}
+
 NRectangle Form::CaptionRectangle() const {
     const Math::Point2D origin = GetAbsolutePosition();
     NRectangle caption(origin.x, origin.y + height - captionHeight, width, captionHeight);
@@ -379,8 +390,10 @@ void Form::Load(Core::File& file) {
     file >> inactiveModulationColor.r >> inactiveModulationColor.g >> inactiveModulationColor.b >>
         inactiveModulationColor.a;
     file >> dragging >> dragOffset.x >> dragOffset.y;
-    // Event lists are not stored: the close handler is subscribed again.
-    if (closeButton)
+    // Event lists are not stored: the close handler is subscribed again, but
+    // only on a button of this form's own, which cannot outlive it.
+    if (closeButton && closeButton->GetParent() == this &&
+        std::find(children.begin(), children.end(), closeButton) != children.end())
         closeButton->Click.Subscribe(this, &Form::OnCloseButtonClick);
     SetPicture(pictureName);
 }

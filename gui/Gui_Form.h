@@ -51,6 +51,8 @@ public:
     void OnOpacityChanged() override;
     void LoseFocus() override;
     void UpdateClientRectangle() override;
+    void ReleaseHeldControls() override;
+    void ListHeldControls(std::vector<const Control*>& held) const override;
     // Called by the HUD when the form is shown, and before it closes.
     virtual void OnAdded() {}
     virtual void OnClose() {}

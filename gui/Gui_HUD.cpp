@@ -198,10 +198,9 @@ bool ReadPointer(Core::File& file, Control*& pointer) {
 
 // Every control reachable from the forms once: a stream whose children
 // lists loop or share a control is refused.
-bool IsTree(const Control* control, std::vector<const Control*>& seen, size_t depth) {
-    if (depth > 1000 || std::find(seen.begin(), seen.end(), control) != seen.end())
+bool IsTree(const Control* control, std::unordered_set<const Control*>& seen, size_t depth) {
+    if (depth > 1000 || !seen.insert(control).second)
         return false;
-    seen.push_back(control);
     for (size_t i = 0; i < control->GetChildCount(); ++i) {
         const Control* child = control->GetChild(i);
         if (child->GetParent() != control || !IsTree(child, seen, depth + 1))
@@ -212,9 +211,9 @@ bool IsTree(const Control* control, std::vector<const Control*>& seen, size_t de
 
 // Lists of plain pointers hold no reference: each entry must be in the tree.
 template <class List>
-bool AllIn(const List& list, const std::vector<const Control*>& seen) {
+bool AllIn(const List& list, const std::unordered_set<const Control*>& seen) {
     for (const auto& entry : list) {
-        if (std::find(seen.begin(), seen.end(), entry) == seen.end())
+        if (!seen.count(entry))
             return false;
     }
     return true;
@@ -250,6 +249,7 @@ void HUD::Save(Core::File& file) const {
 
 bool HUD::Load(Core::File& file) {
     loading = 1;
+    controlsRead.clear();
     Core::SmartPointer<Cursor> cursor;
     Control** pointers[] = {&activeForm,     &activatedControl, &focusedControl, &pressedControl,
                             &hoveredControl, &pendingFrontForm, &modalForm};
@@ -264,15 +264,8 @@ bool HUD::Load(Core::File& file) {
     float counter = 0.0f;
     float x = 0.0f;
     float y = 0.0f;
-    std::vector<const Control*> seen;
-    for (size_t i = 0; good && i < forms.size(); ++i)
-        good = !forms[i]->GetParent() && IsTree(forms[i], seen, 0);
-    good = good && AllIn(allControls, seen) && AllIn(deferredDestroys, seen);
-    // The pointers hold no reference: each must name a registered control.
-    for (Control** pointer : pointers) {
-        good = good && (!*pointer || std::find(allControls.begin(), allControls.end(), *pointer) !=
-                                         allControls.end());
-    }
+    std::unordered_set<const Control*> tree;
+    good = good && IsSoundTree(tree);
     if (good) {
         file >> cursorVisible >> systemCursorShown >> counter;
         graphics->Load(file);
@@ -282,14 +275,62 @@ bool HUD::Load(Core::File& file) {
     }
     if (!good) {
         Clear();
-        return false;
+        tree.clear();
     }
+    ReleaseStrayControls(file, tree);
+    if (!good)
+        return false;
     defaultCursor = cursor;
     GuiUpdateCounter() = counter;
     if (Input::Mouse* mouse = Input::Mouse::GetInstance())
         mouse->SetPosition(int32_t(ClampToWindow(x, GetScreenWidth())), int32_t(ClampToWindow(y, GetScreenHeight())));
     loading = 0;
     return true;
+}
+
+bool HUD::IsSoundTree(std::unordered_set<const Control*>& tree) const {
+    for (const Core::SmartPointer<Control>& form : forms) {
+        if (form->GetParent() || !IsTree(form, tree, 0))
+            return false;
+    }
+    // A control holding anything but its own children could hold itself.
+    std::vector<const Control*> held;
+    for (const Control* control : tree) {
+        held.clear();
+        control->ListHeldControls(held);
+        for (const Control* entry : held) {
+            if (!entry || entry->GetParent() != control || !tree.count(entry))
+                return false;
+        }
+    }
+    if (!AllIn(allControls, tree) || !AllIn(deferredDestroys, tree))
+        return false;
+    // The pointers hold no reference: each must name a registered control.
+    for (const Control* pointer :
+         {activeForm, activatedControl, focusedControl, pressedControl, hoveredControl, pendingFrontForm, modalForm}) {
+        if (pointer && std::find(allControls.begin(), allControls.end(), pointer) == allControls.end())
+            return false;
+    }
+    return true;
+}
+
+void HUD::NoteControlRead(Control* control) {
+    if (loading)
+        controlsRead.push_back(control);
+}
+
+void HUD::ForgetControlRead(Control* control) { RemoveAll(controlsRead, control); }
+
+void HUD::ReleaseStrayControls(Core::File& file, const std::unordered_set<const Control*>& tree) {
+    // All are held here while the strays let go of each other.
+    const std::vector<Core::SmartPointer<Control>> read(controlsRead.begin(), controlsRead.end());
+    controlsRead.clear();
+    for (const Core::SmartPointer<Control>& control : read) {
+        if (tree.count(control))
+            continue;
+        file.KeepCreatedUntilClosed(control);
+        control->ReleaseHeldControls();
+    }
 }
 
 Control* HUD::GetForm(const Core::String& formName) const {
@@ -337,7 +378,7 @@ void HUD::DetachSubtree(Control* control) {
 
 void HUD::DestroyControl(Control* control) {
     DetachSubtree(control);
-    control->ClearChildren();
+    control->ReleaseHeldControls();
     if (Control* parent = control->GetParent()) {
         parent->AddPendingRemoval(control);
         ForgetControl(control);

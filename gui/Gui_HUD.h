@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include <lua5.1/lua.hpp>
@@ -49,7 +50,8 @@ public:
 
     // The whole GUI state. Load appends to the lists (clear first); on a
     // damaged stream it stops at the first bad item, leaves the HUD cleared
-    // and answers false.
+    // and answers false. Controls the stream made that the GUI does not take
+    // hold no other control and live until the stream closes.
     void Save(Core::File& file) const;
     bool Load(Core::File& file);
 
@@ -78,6 +80,10 @@ public:
     void SetCursorVisible(bool visible) { cursorVisible = visible; }
     bool IsCursorVisible() const { return cursorVisible; }
     bool IsLoading() const { return loading; }
+    // While loading, every control made is noted until it dies, so that the
+    // ones the GUI does not take can be let go of at the end.
+    void NoteControlRead(Control* control);
+    void ForgetControlRead(Control* control);
     Graphics& GetGraphics() const { return *graphics; }
     Cursor* GetDefaultCursor() const { return defaultCursor; }
 
@@ -95,6 +101,12 @@ private:
     void UpdateSystemCursor();
     void DestroyControl(Control* control);
     void DetachSubtree(Control* control);
+    // Whether the forms make a tree whose every control holds only its own
+    // children, and every list and pointer names a control of it.
+    bool IsSoundTree(std::unordered_set<const Control*>& tree) const;
+    // Hands the controls read but not in the tree to the stream, to live until
+    // it closes, and has them let go of what they hold.
+    void ReleaseStrayControls(Core::File& file, const std::unordered_set<const Control*>& tree);
 
     std::vector<Core::SmartPointer<Control>> forms;
     std::vector<Core::SmartPointer<Control>> formsPendingRemoval;
@@ -113,6 +125,7 @@ private:
     uint8_t cursorVisible = 1;
     uint8_t systemCursorShown = 0;
     uint8_t loading = 0;
+    std::vector<Control*> controlsRead;
 };
 
 }  // namespace GUI

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "Engine_SceneGraph.h"
 #include "GuiTestSupport.h"
 #include "Gui_Button.h"
+#include "RendererFixture.h"
 #include "WidgetTestSupport.h"
 
 namespace {
@@ -16,8 +18,6 @@ protected:
         ASSERT_TRUE(GuiTest::WriteTestSkin("TwoFrameSkin", 2));
         // Line height 16; every glyph 10 wide.
         ASSERT_TRUE(GuiTest::WriteTestFont("DefaultFont", 16, 10));
-        ASSERT_TRUE(GuiTest::WritePicture(GUI::GetOverlayFile("ComboDown.png"), 16, 16));
-        ASSERT_TRUE(GuiTest::WritePicture(GUI::GetOverlayFile("ComboDownDisabled.png"), 32, 32));
     }
 
     // A top-level button at (100, 100), 100 x 30, already drawn once.
@@ -141,6 +141,78 @@ TEST_F(GuiButton, ASkinWithTooFewFramesKeepsTheFrameShown) {
     button->SetEnabled(false);
     Frame(0);
     EXPECT_EQ(FrameShown(button), 1u);  // disabled asks for frame 4
+}
+
+// The drop-down arrow needs its pictures as textures: a real OpenGL renderer
+// brings the texture cache. Only this test writes the arrow pictures, so no
+// other test process can read them half written.
+class GuiButtonOnScreen : public RenderingTest::RendererFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(GuiTest::WriteTestSkin("DefaultButtonSkin", 5));
+        ASSERT_TRUE(GuiTest::WriteTestFont("DefaultFont", 16, 10));
+    }
+
+    void TearDown() override { Stop(); }
+
+    // A renderer with its texture cache, a scene and a HUD.
+    void Start() {
+        CreateRenderer(kWidth, kHeight, false);
+        scene = new Engine::SceneGraph(renderer.Get());
+        hud = std::make_unique<GUI::HUD>();
+    }
+
+    // Everything goes with the renderer, which keeps the last texture it drew.
+    void Stop() {
+        hud.reset();
+        scene = nullptr;
+        DestroyRenderer();
+    }
+
+    std::vector<uint8_t> RenderFrame() {
+        hud->Update(0.016f);
+        renderer->ClearAll(Math::Color(0, 0, 0, 1), 1.0f, 0);
+        hud->Render();
+        return ReadBack();
+    }
+
+    Core::SmartPointer<Engine::SceneGraph> scene;
+    std::unique_ptr<GUI::HUD> hud;
+};
+
+TEST_F(GuiButtonOnScreen, TheDropDownArrowIsAsLargeAsItsPictureUpToTheButtonsShorterSide) {
+    constexpr uint32_t kArrowRed = 0xFF0000FFu;  // RGBA bytes: red, opaque
+    const RenderingTest::Rgb red{255, 0, 0};
+    struct Case {
+        int32_t texels;
+        float side;
+    } cases[] = {{16, 16.0f}, {32, 20.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texels);
+        ASSERT_TRUE(GuiTest::WritePicture(GUI::GetOverlayFile("ComboDown.png"), c.texels, c.texels, kArrowRed));
+        ASSERT_TRUE(GuiTest::WritePicture(GUI::GetOverlayFile("ComboDownDisabled.png"), 8, 8));
+        Start();
+        Button* button = new Button();
+        button->SetControlSize(40, 20);
+        button->SetPosition(Math::Point2D(40, 40));
+        button->SetActivateParent(true);
+        hud->AddForm(button);
+        const std::vector<uint8_t> pixels = RenderFrame();
+
+        // Centred in the button.
+        const Math::Vector3D* corners = button->GetArrowItem().corners;
+        const float x = 40 + (40 - c.side) / 2;
+        const float y = 40 + (20 - c.side) / 2;
+        EXPECT_EQ(corners[0].x, x);
+        EXPECT_EQ(corners[0].y, y);
+        EXPECT_EQ(corners[2].x, x + c.side);
+        EXPECT_EQ(corners[2].y, y + c.side);
+        EXPECT_EQ(PixelAt(pixels, int32_t(x), int32_t(y)), red);
+        EXPECT_EQ(PixelAt(pixels, int32_t(x + c.side) - 1, int32_t(y + c.side) - 1), red);
+        EXPECT_FALSE(PixelAt(pixels, int32_t(x) - 1, 50) == red);
+        EXPECT_FALSE(PixelAt(pixels, int32_t(x + c.side), 50) == red);
+        Stop();
+    }
 }
 
 }  // namespace

@@ -17,12 +17,15 @@ namespace {
 using RenderingTest::Rgb;
 using Velmora::GuiDemoColors;
 
-constexpr int32_t kWidth = 320;
-constexpr int32_t kHeight = 240;
+constexpr int32_t kWidth = 480;
+constexpr int32_t kHeight = 320;
+constexpr uint32_t kLeftButton = 1;
+const Rgb kBlack{0, 0, 0};
 
 Rgb ColorOf(const uint8_t rgb[3]) { return {rgb[0], rgb[1], rgb[2]}; }
 
-// The demo panel on a real OpenGL renderer, driven by a scripted mouse.
+// The demo's panel and form on a real OpenGL renderer, driven by a scripted
+// mouse.
 class GuiDemoScreen : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -55,6 +58,34 @@ protected:
     }
 
     void MoveTo(int32_t x, int32_t y) { input.SetCursorPosition(x, kHeight - 1 - y); }
+
+    // Points at the middle of the control, presses and releases the left
+    // button, and leaves the mouse at (restX, restY), where the cursor
+    // covers nothing sampled.
+    void ClickOn(const GUI::Control& control, int32_t restX, int32_t restY) {
+        const GUI::NRectangle& r = control.GetRectangle();
+        MoveTo(int32_t(r.x + r.width / 2), int32_t(r.y + r.height / 2));
+        RenderFrame();
+        RenderFrame();
+        input.SetButtons(kLeftButton);
+        RenderFrame();
+        input.SetButtons(0);
+        RenderFrame();
+        MoveTo(restX, restY);
+        RenderFrame();
+        RenderFrame();
+    }
+
+    Rgb MiddleOf(const GUI::Control& control) const {
+        const GUI::NRectangle& r = control.GetRectangle();
+        return PixelAt(int32_t(r.x + r.width / 2), int32_t(r.y + r.height / 2));
+    }
+
+    // Beside the lower left corner, clear of a text.
+    Rgb CornerOf(const GUI::Control& control) const {
+        const GUI::NRectangle& r = control.GetRectangle();
+        return PixelAt(int32_t(r.x + 2), int32_t(r.y + 2));
+    }
 
     void RenderFrame() {
         mouse->Update();
@@ -99,6 +130,41 @@ TEST_F(GuiDemoScreen, ThePanelItsCaptionTheButtonAndTheCursorAreDrawn) {
     EXPECT_EQ(demo.button->GetSkinImage().GetSelectedFrame(), 1u);
     EXPECT_EQ(PixelAt(110, 80), ColorOf(GuiDemoColors::kButtonHovered));
     EXPECT_EQ(PixelAt(150, 60), ColorOf(GuiDemoColors::kCursor));
+}
+
+TEST_F(GuiDemoScreen, ClicksMoveTheCheckedRadioFrameAndCloseTheForm) {
+    const auto radioFrame = [](int frame) { return ColorOf(GuiDemoColors::kRadioFrames[frame]); };
+    MoveTo(420, 30);
+    RenderFrame();
+    RenderFrame();
+    // The form's first update checked its first radio button.
+    EXPECT_EQ(MiddleOf(*demo.radios[0]), radioFrame(6));
+    EXPECT_EQ(MiddleOf(*demo.radios[1]), radioFrame(1));
+    EXPECT_EQ(MiddleOf(*demo.radios[2]), radioFrame(1));
+    EXPECT_EQ(PixelAt(350, 170), ColorOf(GuiDemoColors::kFormPicture));
+    // The button took the focus from the form's tab order.
+    EXPECT_EQ(CornerOf(*demo.formButton), ColorOf(GuiDemoColors::kButtonFrames[3]));
+
+    // Clicking the third checks it, focused, and unchecks the first.
+    ClickOn(*demo.radios[2], 420, 30);
+    EXPECT_EQ(MiddleOf(*demo.radios[0]), radioFrame(1));
+    EXPECT_EQ(MiddleOf(*demo.radios[1]), radioFrame(1));
+    EXPECT_EQ(MiddleOf(*demo.radios[2]), radioFrame(5));
+    EXPECT_EQ(CornerOf(*demo.formButton), ColorOf(GuiDemoColors::kButtonFrames[0]));
+
+    // The close button's frame under the mouse, then the form is gone.
+    const GUI::Control& close = *demo.form->GetCloseButton();
+    const GUI::NRectangle closeRectangle = close.GetRectangle();
+    MoveTo(int32_t(closeRectangle.x + 10), int32_t(closeRectangle.y + 10));
+    RenderFrame();
+    RenderFrame();
+    EXPECT_EQ(CornerOf(close), ColorOf(GuiDemoColors::kFormFrames[6]));
+    ClickOn(close, 420, 30);
+    ASSERT_EQ(hud->GetForms().size(), 1u);
+    EXPECT_EQ(hud->GetForms()[0].Get(), demo.panel);
+    EXPECT_EQ(PixelAt(350, 170), kBlack);
+    EXPECT_EQ(PixelAt(286, 96), kBlack);
+    EXPECT_EQ(PixelAt(60, 110), ColorOf(GuiDemoColors::kPanelCentre));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "Core_File.h"
@@ -15,6 +16,22 @@ namespace {
 using GUI::Button;
 using GUI::Form;
 using GUI::RadioButton;
+
+// A control that counts the live ones of its kind and can be made to hold
+// any control in its tab order, as a damaged stream can make it.
+class CountedControl : public GUI::Control {
+    CORE_DECLARE_CLASS(CountedControl)
+
+public:
+    CountedControl() { ++live; }
+    ~CountedControl() override { --live; }
+    void Hold(GUI::Control* control) { tabOrder.emplace_back(control); }
+
+    static int live;
+};
+
+int CountedControl::live = 0;
+CORE_DEFINE_CLASS(CountedControl, "GuiTest::CountedControl", "Gui_PersistenceTest")
 
 struct ClickCounter {
     int clicks = 0;
@@ -122,6 +139,34 @@ TEST_F(GuiPersistence, AGuiSavesLoadsAndSavesAgainToTheSameBytes) {
     EXPECT_TRUE(hud->GetForms().empty());
 }
 
+TEST_F(GuiPersistence, ASavedMousePositionOutsideTheWindowIsClamped) {
+    BuildGui();
+    const std::vector<uint8_t> saved = Save();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float x, y;
+        int32_t expectedX, expectedY;
+    } cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), 10.5f, 0, 10},
+        {-50.0f, 5000.0f, 0, GuiTest::kScreenHeight - 1},
+        {inf, -inf, 0, 0},
+        {1e30f, 300.9f, GuiTest::kScreenWidth - 1, 300},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bytes = saved;
+        // The stream ends with the mouse position.
+        std::memcpy(bytes.data() + bytes.size() - 8, &c.x, 4);
+        std::memcpy(bytes.data() + bytes.size() - 4, &c.y, 4);
+        ASSERT_TRUE(Load(bytes));
+        Frame(0);
+        int32_t x = -1;
+        int32_t y = -1;
+        mouse->GetPositionXY(x, y);
+        EXPECT_EQ(x, c.expectedX) << c.x;
+        EXPECT_EQ(y, c.expectedY) << c.y;
+    }
+}
+
 TEST_F(GuiPersistence, DamagedStreamsLoadNothingAndLeaveTheHudCleared) {
     BuildGui();
     const std::vector<uint8_t> saved = Save();
@@ -136,6 +181,52 @@ TEST_F(GuiPersistence, DamagedStreamsLoadNothingAndLeaveTheHudCleared) {
     std::memcpy(huge.data(), &count, sizeof(count));
     EXPECT_FALSE(Load(huge));
     ExpectCleared();
+}
+
+// Controls a stream made but the GUI did not take are freed with the stream,
+// even where they hold each other.
+TEST_F(GuiPersistence, ControlsHoldingEachOtherAreFreedWithTheStream) {
+    std::vector<uint8_t> refused;
+    std::vector<uint8_t> accepted;
+    {
+        // A child holding its own form.
+        CountedControl* form = new CountedControl();
+        Core::SmartPointer<CountedControl> child(new CountedControl());
+        form->AddControl(child);
+        child->Hold(form);
+        hud->AddForm(form);
+        refused = Save();
+        child->ReleaseHeldControls();
+        hud->Clear();
+    }
+    {
+        // Two controls holding each other as a form's user data.
+        Core::SmartPointer<CountedControl> a(new CountedControl());
+        Core::SmartPointer<CountedControl> b(new CountedControl());
+        a->Hold(b);
+        b->Hold(a);
+        hud->AddForm(new Form());
+        hud->GetForms()[0]->SetUserData(a);
+        accepted = Save();
+        a->ReleaseHeldControls();
+        b->ReleaseHeldControls();
+        hud->Clear();
+    }
+    ASSERT_EQ(CountedControl::live, 0);
+
+    EXPECT_FALSE(Load(refused));
+    ExpectCleared();
+    EXPECT_EQ(CountedControl::live, 0);
+    for (size_t length = 0; length < refused.size(); length += 7) {
+        EXPECT_FALSE(Load(std::vector<uint8_t>(refused.begin(), refused.begin() + length)));
+        EXPECT_EQ(CountedControl::live, 0) << length;
+    }
+
+    EXPECT_TRUE(Load(accepted));
+    EXPECT_EQ(CountedControl::live, 0);
+    ASSERT_EQ(hud->GetForms().size(), 1u);
+    EXPECT_EQ(hud->GetForms()[0]->GetUserData(), nullptr);
+    hud->Clear();
 }
 
 TEST_F(GuiPersistence, ACursorWhereAControlStandsIsRefused) {

@@ -138,6 +138,7 @@ TEST_F(GuiSkin, TheStreamRoundTripsAndRefusesImpossibleCounts) {
     // A count far beyond the stream's bytes reads no frames and fails the stream.
     std::vector<uint8_t> bytes(file.GetData(), file.GetData() + file.GetSize());
     const size_t countOffset = bytes.size() - 16 - 2 * 32 - 4;
+    std::vector<uint8_t> beyond = bytes;
     bytes[countOffset + 3] = 0x7F;
     Core::MemoryFile hostile(bytes.data(), bytes.size());
     Core::SmartPointer<GuiImage> refused(new GuiImage());
@@ -146,6 +147,15 @@ TEST_F(GuiSkin, TheStreamRoundTripsAndRefusesImpossibleCounts) {
     EXPECT_EQ(refused->GetFrameCount(), 0u);
     EXPECT_EQ(refused->GetSelectedFrame(), 0u);
     EXPECT_EQ(Submitted(*refused), 0u);
+
+    // A selected frame beyond the count shows frame 0.
+    beyond[countOffset - 4] = 5;
+    Core::MemoryFile far(beyond.data(), beyond.size());
+    Core::SmartPointer<GuiImage> first(new GuiImage());
+    first->Load(far);
+    EXPECT_FALSE(far.HasFailed());
+    EXPECT_EQ(first->GetFrameCount(), 2u);
+    EXPECT_EQ(first->GetSelectedFrame(), 0u);
 }
 
 class GuiCursor : public GuiTest::GuiFixture {};
