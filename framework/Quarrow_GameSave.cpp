@@ -10,6 +10,7 @@
 #include "Quarrow_Camera.h"
 #include "Quarrow_Game.h"
 #include "Quarrow_GameObject.h"
+#include "Quarrow_SavedGame.h"
 
 namespace Quarrow {
 
@@ -216,61 +217,27 @@ void Game::Load(Core::File& file) {
 }
 
 bool Game::ReadWorld(Core::File& file) {
-    int32_t assetCount = 0;
-    file >> assetCount;
-    // Every actor's stream takes at least a byte.
-    if (file.HasFailed() || (assetCount > 0 && static_cast<uint64_t>(assetCount) > file.GetBytesLeft()))
+    SavedGame saved;
+    if (!ReadSavedGame(file, *collisionEngine, *hud, saved))
         return false;
-    for (int32_t i = 0; i < assetCount; ++i)
-        collisionAssets.push_back(new ("Quarrow_Game", __LINE__) Collision2D::CollisionActor());
-    for (Collision2D::CollisionActor* actor : collisionAssets) {
-        if (!actor->Load(file))
-            return false;
-    }
-    if (!collisionEngine->Load(file))
-        return false;
-    file >> currentLevel;
-    if (!currentLevel || file.HasFailed())
-        return false;
-
-    uint32_t width = 0;
-    uint32_t height = 0;
-    uint8_t switchPending = 0;
-    uint8_t oneWay = 0;
-    uint8_t recordingFlag = 0;
-    file >> previousFrameDuration >> width >> height;
-    file >> currentLevelIndex >> startingLevelIndex >> nextLevelIndex;
-    file >> switchPending >> oneWay >> recordingFlag;
-    if (file.HasFailed())
-        return false;
-    resolutionWidth = static_cast<int32_t>(width);
-    resolutionHeight = static_cast<int32_t>(height);
-    levelSwitchPending = switchPending != 0;
-    oneWayContact = oneWay != 0;
-    recording = recordingFlag != 0;
-
-    if (!hud->Load(file))
-        return false;
-    std::string title;
-    file >> title;
-    if (file.HasFailed())
-        return false;
-    SetTitle(title.c_str());
-    Camera::ReadActiveCamera(file);
-    uint32_t idCounter = 0;
-    uint32_t defaultGeneration = 0;
-    uint32_t dataIsGame = 0;
-    file >> idCounter >> defaultGeneration >> dataIsGame;
-    Core::SmartPointer<Physics2D::PhysicsEngine> engine;
-    file >> engine;
-    // A file without an engine keeps the reset one.
-    if (!engine || file.HasFailed())
-        return false;
-    GameObject::SetIdCounter(idCounter);
-    physicsEngine = engine;
-    if (defaultGeneration == 1)
+    collisionAssets.insert(collisionAssets.end(), saved.collisionAssets.begin(), saved.collisionAssets.end());
+    saved.collisionAssets.clear();
+    currentLevel = saved.level;
+    previousFrameDuration = saved.previousFrameDuration;
+    resolutionWidth = static_cast<int32_t>(saved.resolutionWidth);
+    resolutionHeight = static_cast<int32_t>(saved.resolutionHeight);
+    currentLevelIndex = saved.currentLevelIndex;
+    startingLevelIndex = saved.startingLevelIndex;
+    nextLevelIndex = saved.nextLevelIndex;
+    levelSwitchPending = saved.levelSwitchPending;
+    oneWayContact = saved.oneWayContact;
+    recording = saved.recording;
+    SetTitle(saved.title.c_str());
+    GameObject::SetIdCounter(saved.idCounter);
+    physicsEngine = saved.physicsEngine;
+    if (saved.defaultContactGeneration)
         physicsEngine->SetContactListUpdate(defaultContactGeneration);
-    if (dataIsGame == 1)
+    if (saved.contactDataIsGame)
         physicsEngine->SetContactListUpdateData(this);
     LinkBodiesToObjects();
     return true;
