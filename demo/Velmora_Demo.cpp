@@ -1,5 +1,6 @@
 // The demo program: the demo game in the game's 1024 x 768 window, until the
-// window is closed or Escape is pressed. Space cycles the three levels.
+// window is closed or Escape is pressed. Space cycles the three levels; S, L, R
+// and P save, load, record and play back (see Velmora_DemoGame.h).
 
 #include <cstdio>
 

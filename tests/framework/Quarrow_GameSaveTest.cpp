@@ -374,10 +374,14 @@ TEST(ReplayFile, MalformedFilesAreRefusedWhole) {
 }
 
 // ---- Replays in the game ----------------------------------------------------------------
-// One test: every playback writes the one "gameSaved_OnReplayStart" file.
+// One test, under the replay lock: every playback writes the one
+// "gameSaved_OnReplayStart" file.
 
 TEST_F(SaveFixture, RecordedInputPlaysBackWithItsStepsAndTheWorldComesBack) {
-    saves.Adopt("gameSaved_OnReplayStart");
+    // Declared after the lock, the shared file goes before the lock does.
+    SaveTest::ReplayLock lock;
+    SaveFolder shared;
+    shared.Adopt("gameSaved_OnReplayStart");
     BuildMover();
     game->Update();
     AddObject("mover");

@@ -3,6 +3,8 @@
 // side and share it: each names its files with its process id and removes
 // only those; the folder itself stays.
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +58,25 @@ public:
 
 private:
     std::vector<std::string> created;
+};
+
+// Every playback writes and reads the one "gameSaved_OnReplayStart" of the
+// folder: test processes that play replays take turns through this lock.
+class ReplayLock {
+public:
+    ReplayLock() : descriptor(open((Quarrow::Game::GetDirectory() + "/replay_tests.lock").c_str(), O_CREAT | O_RDWR, 0644)) {
+        if (descriptor >= 0)
+            flock(descriptor, LOCK_EX);
+    }
+    ~ReplayLock() {
+        if (descriptor >= 0)
+            close(descriptor);
+    }
+    ReplayLock(const ReplayLock&) = delete;
+    ReplayLock& operator=(const ReplayLock&) = delete;
+
+private:
+    int descriptor;
 };
 
 }  // namespace SaveTest
