@@ -69,9 +69,12 @@ void GameSaveLoad(benchmark::State& state) {
     Core::SmartPointer<SavingGame> game = new ("Quarrow_GameSaveBenchmarks", __LINE__) SavingGame();
     const size_t bytes = SavedBytes(*game).size();
     for (auto _ : state) {
-        Core::MemoryFile file;
-        game->Save(file);
-        if (!game->LoadFrom(file))
+        // A stream's object table serves one direction: the load reads a
+        // stream of its own over the written bytes.
+        Core::MemoryFile out;
+        game->Save(out);
+        Core::MemoryFile in(out.GetData(), out.GetSize());
+        if (!game->LoadFrom(in))
             state.SkipWithError("the save did not load");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes * 2));
@@ -87,9 +90,10 @@ void GameSaveLoadRawBytes(benchmark::State& state) {
     game = nullptr;
     std::vector<uint8_t> copy(saved.size());
     for (auto _ : state) {
-        Core::MemoryFile file;
-        file.Write(saved.data(), saved.size());
-        file.Read(copy.data(), copy.size());
+        Core::MemoryFile out;
+        out.Write(saved.data(), saved.size());
+        Core::MemoryFile in(out.GetData(), out.GetSize());
+        in.Read(copy.data(), copy.size());
         benchmark::DoNotOptimize(copy.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * saved.size() * 2));

@@ -235,6 +235,16 @@ TEST_F(SaveFixture, RequestsOfAFrameAndNamesThatWouldLeaveTheFolder) {
         struct stat info;
         EXPECT_NE(stat((Quarrow::Game::GetDirectory() + "/" + outside).c_str(), &info), 0) << name;
     }
+    game->ReplayStart("../" + second);
+    EXPECT_FALSE(game->IsPlaying());
+    game->ReplayRecordingStart("../" + outside);
+    Frame();
+    game->ReplayRecordingStop();
+    Frame();
+    for (const char* suffix : {"_gameSaved", "_replayData"}) {
+        struct stat info;
+        EXPECT_NE(stat((Quarrow::Game::GetDirectory() + "/" + outside + suffix).c_str(), &info), 0) << suffix;
+    }
     game->RequestSave("nofolder_" + pid + "/slot");
     Frame();
     EXPECT_FALSE(SaveFolder::Exists("nofolder_" + pid));
