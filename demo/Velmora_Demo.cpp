@@ -1,6 +1,7 @@
 // The demo program: the demo game in the game's 1024 x 768 window, until the
 // window is closed or Escape is pressed. Space cycles the four levels; the
-// fourth shows an animated sprite, a frame counter and static geometry.
+// fourth shows an animated sprite, a frame counter and static geometry. S, L,
+// R and P save, load, record and play back (see Velmora_DemoGame.h).
 
 #include <cstdio>
 

@@ -36,6 +36,12 @@ float PixelExactDistance(float fieldOfView, int32_t height) {
     return static_cast<float>(height) * 0.5f / std::tan(halfAngle);
 }
 
+constexpr float kTintPerSecond = 2.0f;
+constexpr int32_t kKeyL = Input::kKeyA + ('L' - 'A');
+constexpr int32_t kKeyP = Input::kKeyA + ('P' - 'A');
+constexpr int32_t kKeyR = Input::kKeyA + ('R' - 'A');
+constexpr int32_t kKeyS = Input::kKeyA + ('S' - 'A');
+
 }  // namespace
 
 ShowcaseContent ShowcaseContent::FromResources() {
@@ -145,13 +151,37 @@ DemoGame::DemoGame(const Engine::ApplicationSettings& settings, uint32_t startin
     SetFrameLimit(true);
 }
 
-void DemoGame::PreUpdate(float) {
+void DemoGame::PreUpdate(float dt) {
     ++frames;
     Input::Keyboard* keyboard = GetKeyboard();
-    if (keyboard->IsTriggered(keyboard->GetEscapeKey()))
+    // During a playback Escape only ends the playback.
+    if (keyboard->IsTriggered(keyboard->GetEscapeKey()) && !IsPlaying())
         Quit();
     if (keyboard->IsTriggered(Input::kKeySpace))
         GoToLevel(DemoLevelFactory::GetLevelName(GetCurrentLevelIndex() + 1));
+    if (keyboard->IsPressed(Input::kKeyRight))
+        TintLevel(kTintPerSecond * dt);
+    if (keyboard->IsPressed(Input::kKeyLeft))
+        TintLevel(-kTintPerSecond * dt);
+    if (keyboard->IsTriggered(kKeyS))
+        RequestSave(saveName);
+    if (keyboard->IsTriggered(kKeyL))
+        RequestLoad(saveName);
+    if (keyboard->IsTriggered(kKeyR)) {
+        if (IsRecording())
+            ReplayRecordingStop();
+        else
+            ReplayRecordingStart(replayName);
+    }
+    if (keyboard->IsTriggered(kKeyP) && !IsPlaying())
+        ReplayStart(replayName);
+}
+
+void DemoGame::TintLevel(float greenChange) {
+    Quarrow::Level* level = GetCurrentLevel();
+    Math::Color color = level->GetClearColor();
+    color.g = std::clamp(color.g + greenChange, 0.0f, 1.0f);
+    level->SetClearColor(color);
 }
 
 }  // namespace Velmora

@@ -4,7 +4,9 @@
 // playing a sheet's animation, a text counting the frames and its layer's
 // static collision geometry drawn as lines and circles.
 // Space goes to the next level (after the last comes the first again);
-// Escape quits.
+// Right and Left tint the level greener or less green; S saves and L loads
+// the quick save; R starts and stops recording a replay, P plays it back;
+// Escape ends a playback, or quits.
 
 #include <cstdint>
 #include <string>
@@ -93,9 +95,16 @@ public:
 
     // Frames run since the start.
     long GetFrameCount() const { return frames; }
+    // The names below "Saves" of the quick save and of the replay.
+    void SetSaveName(const std::string& name) { saveName = name; }
+    void SetReplayName(const std::string& name) { replayName = name; }
 
 private:
+    void TintLevel(float greenChange);
+
     long frames = 0;
+    std::string saveName = "quicksave";
+    std::string replayName = "demo";
 };
 
 }  // namespace Velmora

@@ -176,8 +176,9 @@ bool IsPointerUserData(lua_State* state, int index) {
 }  // namespace
 
 ScriptClassRegistration::ScriptClassRegistration(const ScriptMethodEntry* methods, const char* baseName,
-                                                 const Collision2D::ScriptPropertyEntry* properties)
-    : methods(methods), baseName(baseName), properties(properties) {
+                                                 const Collision2D::ScriptPropertyEntry* properties,
+                                                 lua_CFunction collector)
+    : methods(methods), baseName(baseName), properties(properties), collector(collector) {
     ListedClasses().push_back(this);
 }
 
@@ -194,8 +195,12 @@ void PrepareState(lua_State* state) {
     MarkLowerClasses(state);
     Physics2D::RegisterScriptClasses(state);
     RegisterGuiClasses(state);
-    for (const ScriptClassRegistration* entry : ListedClasses())
-        RegisterClass(state, entry->methods, entry->properties, entry->baseName);
+    for (const ScriptClassRegistration* entry : ListedClasses()) {
+        if (entry->collector)
+            Core::RegisterScriptClass(state, entry->methods, entry->collector);
+        else
+            RegisterClass(state, entry->methods, entry->properties, entry->baseName);
+    }
 
     luaL_dostring(state, kSharedGlobals);
 }

@@ -17,7 +17,8 @@
 //
 // Classes listed here hold engine objects: their script values are full
 // userdata of one pointer. A subclass names its base's script name, so that
-// its objects pass where the base is wanted.
+// its objects pass where the base is wanted. A value class instead passes the
+// collector of its userdata, which hold the value itself.
 
 #include <lua5.1/lua.hpp>
 
@@ -30,11 +31,13 @@ namespace Quarrow {
 class ScriptClassRegistration {
 public:
     ScriptClassRegistration(const ScriptMethodEntry* methods, const char* baseName = nullptr,
-                            const Collision2D::ScriptPropertyEntry* properties = nullptr);
+                            const Collision2D::ScriptPropertyEntry* properties = nullptr,
+                            lua_CFunction collector = nullptr);
 
     const ScriptMethodEntry* methods;
     const char* baseName;
     const Collision2D::ScriptPropertyEntry* properties;
+    lua_CFunction collector;
 };
 
 namespace ScriptEngine {

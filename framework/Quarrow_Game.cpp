@@ -61,6 +61,7 @@ Game::Game(LevelFactory* factory, const Engine::ApplicationSettings& settings, u
     network.reset(new QwNet());
     nextLevelIndex = 0;
     levelSwitchPending = false;
+    defaultContactGeneration = physicsEngine->GetContactListUpdate();
 }
 
 Game::~Game() {
@@ -103,6 +104,8 @@ const char* Game::GetIcon() const { return GetWindow()->GetIconPath(); }
 void Game::SetMasterVolume(float volume) { soundEngine->SetMasterGain(std::clamp(volume, 0.0f, 10.0f)); }
 
 float Game::GetMasterVolume() const { return soundEngine->GetMasterGain(); }
+
+uint32_t Game::GetLevelsCount() const { return levelFactory ? levelFactory->GetLevelCount() : 0; }
 
 void Game::AddCollisionAsset(Collision2D::CollisionActor* actor) {
     if (actor)
@@ -160,15 +163,24 @@ void Game::Update() {
 }
 
 void Game::UpdateFrame(float dt) {
-    // Requests of the previous frame.
+    // Requests of the previous frame: replay files, a save, load or replay
+    // start, then a level switch.
+    WritePendingReplay();
+    ReadPendingReplay();
+    RunPendingAction();
+    pendingFileAction = kNoFileAction;
     SwitchLevel();
     if (halted)
         return;
 
-    // Input, then the GUI that reads it.
-    GetMouse()->Update();
+    // Input (or the replay's recorded input), then the GUI that reads it.
+    if (!playing)
+        GetMouse()->Update();
     GetKeyboard()->Update();
+    if (playing)
+        PlayReplayFrame(dt);
     hud->Update(dt);
+    RecordReplayFrame(dt);
 
     // Objects move, then physics and collision meet.
     PreUpdate(dt);
@@ -302,6 +314,7 @@ bool Game::DispatchNetMessage(const NetMessage& message) {
 // ---- Shut-down ----------------------------------------------------------------------
 
 void Game::Shutdown() {
+    replayFrames.clear();
     hud.reset();
     network->NetworkShutdown();
     if (currentLevel) {
@@ -380,20 +393,5 @@ int Game::ScriptGetCurrentLevel(lua_State* state) {
     currentLevel->PushToScript(state);
     return 1;
 }
-
-const ScriptMethodEntry Game::scriptMethods[] = {
-    {kScriptName, nullptr},
-    {"ObjectFunction", &ScriptMethod<Game, &Game::ScriptObjectFunction>},
-    {"AddManagedObject", &ScriptMethod<Game, &Game::ScriptAddManagedObject>},
-    {"GoToLevel", &ScriptMethod<Game, &Game::ScriptGoToLevel>},
-    {"GoToNextLevel", &ScriptMethod<Game, &Game::ScriptGoToNextLevel>},
-    {"GoToPreviousLevel", &ScriptMethod<Game, &Game::ScriptGoToPreviousLevel>},
-    {"GoToLastLevel", &ScriptMethod<Game, &Game::ScriptGoToLastLevel>},
-    {"GoToFirstLevel", &ScriptMethod<Game, &Game::ScriptGoToFirstLevel>},
-    {"GoToStartingLevel", &ScriptMethod<Game, &Game::ScriptGoToStartingLevel>},
-    {"RestartLevel", &ScriptMethod<Game, &Game::ScriptRestartLevel>},
-    {"GetCurrentLevel", &ScriptMethod<Game, &Game::ScriptGetCurrentLevel>},
-    {nullptr, nullptr},
-};
 
 }  // namespace Quarrow

@@ -8,6 +8,25 @@
 // Frame (Update): the first frame builds and starts the level and runs no
 // frame work; every later frame runs UpdateFrame with the time since the end
 // of the previous Update, unless that is zero.
+//
+// Save file layout (Save and Load through Core::File, from the first byte;
+// little-endian, u32 4 bytes):
+//   collision asset count                  u32; then each actor's stream
+//   collision engine                       its stream
+//   current level                          object
+//   previous frame duration                f64, milliseconds
+//   resolution width, height               u32 each
+//   current, starting, next level index    u32 each
+//   level switch pending, one-way contact, recording   u8 each
+//   HUD                                    its stream
+//   window title                           string
+//   active camera                          object (null for none)
+//   next game-object ID                    u32
+//   default contact generation             u32, 1 when the game's own is installed
+//   contact data is the game               u32, 1 or 0
+//   physics engine                         object
+// Saves and replays live in "Saves" beside the executable, which nothing
+// creates: without it nothing is saved.
 
 #include <cstdint>
 #include <memory>
@@ -24,6 +43,7 @@
 #include "Quarrow_LevelFactory.h"
 #include "Quarrow_LuaScript.h"
 #include "Quarrow_Network.h"
+#include "Quarrow_Replay.h"
 #include "Sound_Engine.h"
 
 namespace Quarrow {
@@ -74,6 +94,8 @@ public:
     Level* GetCurrentLevel() const { return currentLevel; }
     uint32_t GetCurrentLevelIndex() const { return currentLevelIndex; }
     uint32_t GetStartingLevelIndex() const { return startingLevelIndex; }
+    // The factory's level count, known from construction on.
+    uint32_t GetLevelsCount() const;
     int32_t GetResolutionWidth() const { return resolutionWidth; }
     int32_t GetResolutionHeight() const { return resolutionHeight; }
 
@@ -102,6 +124,49 @@ public:
     bool IsLevelSwitchPending() const { return levelSwitchPending; }
     uint32_t GetNextLevelIndex() const { return nextLevelIndex; }
 
+    // ---- Saves and replays ---------------------------------------------------------
+    // Requests carried out at the start of the next frame; ignored in a network
+    // game, and the last request of a frame wins. A name is a path below
+    // "Saves"; one with a ".." component is ignored.
+    void RequestSave(const std::string& name);
+    void RequestLoad(const std::string& name);
+    // The whole state of the game; a game's own class may add to them. Load
+    // leaves the file failed when it is cut short or does not hold a save.
+    void Save(Core::File& file) const override;
+    void Load(Core::File& file) override;
+    // Empties the world as a level switch does, without building a level.
+    void ResetWorld();
+
+    void ReplayRecordingStart(const std::string& name);
+    void ReplayRecordingStop();
+    void ReplayStart(const std::string& name);
+    void ReplayStop();
+    bool IsRecording() const { return recording; }
+    bool IsPlaying() const { return playing; }
+    const std::vector<ReplayFrame>& GetReplayFrames() const { return replayFrames; }
+    void WriteReplay(Core::File& file) const;
+    bool ReadReplay(Core::File& file);
+
+    // Files of "Saves" sorted by name ignoring case, without folders; the
+    // replays' names without their "_replayData" suffix; the saved games
+    // (neither "_gameSaved" nor "_replayData" files).
+    static std::vector<std::string> ListSaveFolder();
+    static std::vector<std::string> ListReplays();
+    static std::vector<std::string> ListSavedGames();
+    // The same filters over a folder of one's choosing.
+    static std::vector<std::string> ListFiles(const std::string& folder);
+    static std::vector<std::string> ReplayNames(const std::vector<std::string>& files);
+    static std::vector<std::string> SavedGameNames(const std::vector<std::string>& files);
+
+    // Set by a script from OnPhysicsContact; saved with the game.
+    void SetOneWayContact(bool value) { oneWayContact = value; }
+    bool GetOneWayContact() const { return oneWayContact; }
+
+    // LAN games: see the "Game" table's rows of the same names.
+    bool NetworkStart(const std::string& networkId);
+    bool HostNetworkGame(const std::string& sessionName, const std::string& playerName,
+                         const std::string& password, uint32_t maximumPlayers);
+
     // Objects handed over by "AddManagedObject", held counted until Shutdown.
     void AddManagedObject(Core::Object* object, const std::string& name);
 
@@ -118,6 +183,21 @@ public:
     const std::vector<QwBroadcast>& GetOnlineSessions() const { return onlineSessions; }
 
 protected:
+    // What the frame's first steps carry out: 1 save, 2 load, 3 write the
+    // replay, 4 start the replay.
+    enum FileAction : uint32_t {
+        kNoFileAction = 0,
+        kSaveAction = 1,
+        kLoadAction = 2,
+        kWriteReplayAction = 3,
+        kStartReplayAction = 4,
+    };
+    void WritePendingReplay();
+    void ReadPendingReplay();
+    void RunPendingAction();
+    void PlayReplayFrame(float& dt);
+    void RecordReplayFrame(float dt);
+
     // The frame's work, in the fixed order.
     void UpdateFrame(float dt);
     // Carries out the pending level switch.
@@ -128,6 +208,19 @@ private:
     // that built none; frame work stops and the application quits.
     Level* BuildLevel(uint32_t index);
     void RefreshOnlineSessions();
+    // The full path of a name below "Saves"; false for a name that would
+    // leave it.
+    static bool SavePath(const std::string& name, std::string& path);
+    // Reads the whole file; false when it does not open.
+    static bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
+    // Resets the world and loads the bytes; a refused save leaves the level
+    // of the given index built afresh.
+    bool LoadWorld(const std::vector<uint8_t>& bytes);
+    void RebuildLevelAfterFailedLoad(uint32_t index);
+    // Load's steps; false at the first thing the file does not hold.
+    bool ReadWorld(Core::File& file);
+    // Every body of the physics engine points at the object of its index.
+    void LinkBodiesToObjects();
 
     int ScriptObjectFunction(lua_State* state);
     int ScriptAddManagedObject(lua_State* state);
@@ -162,6 +255,19 @@ private:
     bool halted = false;
     std::vector<Collision2D::CollisionActor*> collisionAssets;
     std::unique_ptr<GUI::HUD> hud;
+
+    // The contact generation installed at construction, which a save names.
+    Physics2D::ContactListUpdate defaultContactGeneration = nullptr;
+    bool oneWayContact = false;
+    uint32_t pendingFileAction = kNoFileAction;
+    std::string savePath;
+    std::string loadPath;
+    bool recording = false;
+    bool playing = false;
+    std::vector<ReplayFrame> replayFrames;
+    // The replay's name while recording; the file's full path once pending.
+    std::string replayName;
+    uint32_t playbackPosition = 0;
 };
 
 }  // namespace Quarrow

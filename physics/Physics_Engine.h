@@ -99,6 +99,7 @@ public:
     const std::vector<Core::SmartPointer<Joint>>& GetJoints() const { return joints; }
     const std::vector<Core::SmartPointer<Contact>>& GetContacts() const { return contacts; }
     void SetContactListUpdate(ContactListUpdate callback) { contactListUpdate = callback; }
+    ContactListUpdate GetContactListUpdate() const { return contactListUpdate; }
     void SetContactListUpdateData(void* data) { contactListUpdateData = data; }
     void* GetContactListUpdateData() const { return contactListUpdateData; }
 

@@ -16,6 +16,7 @@
 #include "Quarrow_Camera.h"
 #include "Quarrow_SpriteAnimation.h"
 #include "Quarrow_Viewport.h"
+#include "SaveTestSupport.h"
 #include "Velmora_DemoGame.h"
 
 namespace {
@@ -70,6 +71,16 @@ protected:
         EXPECT_NEAR(pixel.b, std::lround(colour.b * 255), 1);
     }
     void PressSpace(bool down) { input.SetKey(Input::VirtualKeyFromKeyCode(Input::kKeySpace), down); }
+    void SetKey(int32_t key, bool down) { input.SetKey(Input::VirtualKeyFromKeyCode(key), down); }
+    // A frame with the key down, then one with it up.
+    void Tap(int32_t key) {
+        SetKey(key, true);
+        Frame();
+        game->EndFrame();
+        SetKey(key, false);
+        Frame();
+        game->EndFrame();
+    }
 
     PAL::ScriptedSystemInput input;
     Core::SmartPointer<DemoGame> game;
@@ -262,6 +273,67 @@ TEST_F(ShowcaseTest, AHundredPixelsInThreeColumnsGiveFramesThirtyThreeWide) {
         Quarrow::SpriteAnimation(folder.File("wide.png"), 3, 3, {0.1f, 0.1f});
     EXPECT_EQ(animation->GetFrameWidth(), 33);
     EXPECT_EQ(animation->GetFrameHeight(), 3);
+
+// Keys recorded on one level play back to the same picture; the world from
+// before the playback comes back after it.
+TEST_F(DemoGameTest, RecordedKeysPlayBackToTheSamePicture) {
+    SaveTest::ReplayLock lock;
+    SaveTest::SaveFolder saves;
+    const std::string name = saves.Unique("demo");
+    saves.Adopt(name + "_gameSaved");
+    saves.Adopt(name + "_replayData");
+    saves.Adopt("gameSaved_OnReplayStart");
+    game->SetReplayName(name);
+    const int32_t keyR = Input::kKeyA + ('R' - 'A');
+    const int32_t keyP = Input::kKeyA + ('P' - 'A');
+    for (int i = 0; i < 2; ++i) {
+        Frame();
+        game->EndFrame();
+    }
+
+    Tap(keyR);
+    ASSERT_TRUE(game->IsRecording());
+    for (int i = 0; i < 40; ++i) {
+        SetKey(i < 30 ? Input::kKeyRight : Input::kKeyLeft, true);
+        Frame();
+        game->EndFrame();
+        SetKey(Input::kKeyRight, false);
+        SetKey(Input::kKeyLeft, false);
+    }
+    for (int i = 0; i < 4; ++i) {
+        Frame();
+        game->EndFrame();
+    }
+    Frame();
+    const Rgb recorded = PixelAt(48, 32);
+    EXPECT_GT(recorded.g, std::lround(DemoLevelFactory::GetLevelColor(0).g * 255) + 5);
+    Tap(keyR);
+    ASSERT_FALSE(game->IsRecording());
+    ASSERT_TRUE(SaveTest::SaveFolder::Exists(name + "_replayData"));
+
+    Tap(Input::kKeySpace);
+    Frame();
+    const Rgb before = PixelAt(48, 32);
+    ExpectColour(before, DemoLevelFactory::GetLevelColor(1));
+
+    SetKey(keyP, true);
+    Frame();
+    game->EndFrame();
+    SetKey(keyP, false);
+    ASSERT_TRUE(game->IsPlaying());
+    Rgb played{};
+    for (int i = 0; i < 200 && game->IsPlaying(); ++i) {
+        Frame();
+        played = PixelAt(48, 32);
+    }
+    ASSERT_FALSE(game->IsPlaying());
+    EXPECT_EQ(played.r, recorded.r);
+    EXPECT_EQ(played.g, recorded.g);
+    EXPECT_EQ(played.b, recorded.b);
+    Frame();
+    const Rgb after = PixelAt(48, 32);
+    EXPECT_EQ(after.g, before.g);
+    EXPECT_EQ(game->GetCurrentLevelIndex(), 1u);
 }
 
 }  // namespace

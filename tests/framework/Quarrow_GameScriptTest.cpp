@@ -1,0 +1,138 @@
+// The "Game" table: its rows in order, and the answers of the rows that do
+// more than forward.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameTestSupport.h"
+
+namespace {
+
+using GameTest::GameFixture;
+
+class GameScriptFixture : public GameFixture {
+protected:
+    // Runs the code with the global "game" and answers the values it
+    // returns, as strings ("nil" for nothing, type names for userdata).
+    std::vector<std::string> Results(const std::string& code) {
+        lua_State* state = Quarrow::ScriptEngine::GetMainState();
+        game->PushToScript(state);
+        lua_setglobal(state, "game");
+        const int top = lua_gettop(state);
+        std::vector<std::string> results;
+        if (luaL_dostring(state, code.c_str()) != 0) {
+            ADD_FAILURE() << lua_tostring(state, -1);
+        } else {
+            for (int i = top + 1; i <= lua_gettop(state); ++i) {
+                if (lua_type(state, i) == LUA_TBOOLEAN)
+                    results.push_back(lua_toboolean(state, i) ? "true" : "false");
+                else if (lua_isnumber(state, i) || lua_isstring(state, i))
+                    results.push_back(lua_tostring(state, i));
+                else
+                    results.push_back(luaL_typename(state, i));
+            }
+        }
+        lua_settop(state, top);
+        lua_pushnil(state);
+        lua_setglobal(state, "game");
+        return results;
+    }
+    using Strings = std::vector<std::string>;
+};
+
+TEST(GameScriptTable, RowsComeInTheirFixedOrder) {
+    const std::vector<std::string> expected = {
+        "ObjectFunction", "SetTitle", "GetTitle", "SetIcon", "GetIcon", "GetDirectory", "GetExecutableName",
+        "GetExecutableNameNoExtension", "GetCurrentLevel", "GetCurrentLevelIndex", "GetLevelsCount", "GoToLevel",
+        "GoToNextLevel", "GoToPreviousLevel", "GoToLastLevel", "GoToFirstLevel", "GoToStartingLevel",
+        "RestartLevel", "Save", "Load", "GetCollisionEngine", "GetPhysicsEngine", "GetSoundEngine",
+        "GetNetworkEngine", "GetSceneGraph", "SetMasterVolume", "GetMasterVolume", "GetResolutionWidth",
+        "GetResolutionHeight", "AddCollisionAssets", "GetCollisionAssets", "NetworkStart", "NetworkShutdown",
+        "HostNetworkGame", "JoinNetworkGame", "IsNetworkGame", "IsServer", "GetOnlineSessionsCount",
+        "GetOnlineSession", "ReplayRecordingStart", "ReplayRecordingStop", "ReplayStart", "ReplayStop",
+        "SetDesiredFrameRate", "LockFrameRate", "IsFrameRateLocked", "GetDesiredFrameRate", "GetCurrentFrameRate",
+        "GetKeyboard", "GetMouse", "SetVSync", "IsVSync", "ToggleFullScreen", "IsFullScreen",
+        "AutoToggleFullScreen", "Exit", "GetReplayFiles", "GetSavedGames", "SetOneWayCollision",
+        "AddManagedObject"};
+    std::vector<std::string> rows;
+    EXPECT_STREQ(Quarrow::Game::scriptMethods[0].name, "Game");
+    for (const ScriptMethodEntry* entry = Quarrow::Game::scriptMethods + 1; entry->name; ++entry) {
+        rows.push_back(entry->name);
+        EXPECT_NE(entry->function, nullptr) << entry->name;
+    }
+    EXPECT_EQ(rows, expected);
+}
+
+TEST_F(GameScriptFixture, RowsAnswerAsTheGameDoes) {
+    Build();
+    // Before the first frame: the count is known, the level is not.
+    EXPECT_EQ(Results("return game:GetLevelsCount()"), Strings{"3"});
+    EXPECT_EQ(Results("return game:GetCurrentLevel()"), Strings{});
+    game->Update();
+    EXPECT_EQ(Results("return game:GetCurrentLevel()"), Strings{"userdata"});
+
+    const struct {
+        const char* code;
+        Strings expected;
+    } cases[] = {
+        {"game:SetMasterVolume(50); return game:GetMasterVolume()", {"10"}},
+        {"game:SetMasterVolume(); return game:GetMasterVolume()", {"10"}},
+        {"return game:GetSoundEngine()", {}},
+        {"return game:GetSceneGraph()", {}},
+        {"return game:HostNetworkGame('session', 'player', '', 4)", {"false"}},
+        {"return game:HostNetworkGame('session', 'player', '')", {}},
+        {"return game:NetworkShutdown()", {"false"}},
+        {"return game:IsNetworkGame(), game:IsServer()", {"false", "false"}},
+        {"return game:GetOnlineSessionsCount(), game:GetOnlineSession(0)", {"0"}},
+        {"return game:GetResolutionWidth(), game:GetResolutionHeight()", {"64", "48"}},
+        {"game:SetTitle('Scripted'); return game:GetTitle()", {"Scripted"}},
+        {"return #game:GetCollisionAssets()", {"1"}},
+        {"return game:GetCurrentLevelIndex()", {"0"}},
+        {"game:LockFrameRate(true); return game:IsFrameRateLocked()", {"true"}},
+        {"game:SetDesiredFrameRate(40); return game:GetDesiredFrameRate()", {"40"}},
+        {"return game:GetKeyboard() ~= nil, game:GetMouse() ~= nil", {"true", "true"}},
+        {"return game:GetPhysicsEngine() ~= nil, game:GetCollisionEngine() ~= nil", {"true", "true"}},
+        {"return game:ObjectFunction('anything', 1)", {}},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(Results(test.code), test.expected) << test.code;
+
+    Results("game:SetOneWayCollision(true)");
+    EXPECT_TRUE(game->GetOneWayContact());
+    Results("game:ReplayRecordingStart('x_never_saved'); game:ReplayStop()");
+    EXPECT_TRUE(game->IsRecording());
+    Results("game:Save()");
+}
+
+TEST_F(GameScriptFixture, EverySessionCopyIsAScriptsOwnAndTheCollectorFreesIt) {
+    Build();
+    lua_State* state = Quarrow::ScriptEngine::GetMainState();
+    lua_gc(state, LUA_GCCOLLECT, 0);
+    const uint32_t before = Quarrow::QwBroadcast::GetLiveScriptCopies();
+    const Quarrow::QwBroadcast session("Session", "Velmora", Network::NetAddress(), 8, 2, true);
+    session.PushCopyToScript(state);
+    session.PushCopyToScript(state);
+    EXPECT_FALSE(lua_rawequal(state, -1, -2));
+    Quarrow::QwBroadcast* copy = Quarrow::QwBroadcast::FromScript(state, -1);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, &session);
+    EXPECT_EQ(copy->GetHostName(), "Session");
+    lua_setglobal(state, "session");
+    FrameworkTest::RunCode(state,
+                           "name, id, most, players, locked = session:GetHostName(), session:GetNetworkID(), "
+                           "session:GetSessionMaxPlayers(), session:GetSessionPlayersNumber(), "
+                           "session:IsPasswordProtected()");
+    EXPECT_EQ(FrameworkTest::ScriptString(state, "name"), "Session");
+    EXPECT_EQ(FrameworkTest::ScriptString(state, "id"), "Velmora");
+    EXPECT_EQ(FrameworkTest::ScriptNumber(state, "most"), 8.0);
+    EXPECT_EQ(FrameworkTest::ScriptNumber(state, "players"), 2.0);
+    EXPECT_EQ(Quarrow::QwBroadcast::GetLiveScriptCopies(), before + 2);
+    lua_pop(state, 1);
+    FrameworkTest::RunCode(state, "session = nil; name = nil; id = nil");
+    lua_gc(state, LUA_GCCOLLECT, 0);
+    EXPECT_EQ(Quarrow::QwBroadcast::GetLiveScriptCopies(), before);
+}
+
+}  // namespace
