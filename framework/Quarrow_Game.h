@@ -158,9 +158,11 @@ public:
     static std::vector<std::string> ReplayNames(const std::vector<std::string>& files);
     static std::vector<std::string> SavedGameNames(const std::vector<std::string>& files);
 
-    // Set by a script from OnPhysicsContact; saved with the game.
+    // Set by a script from OnPhysicsContact, cleared before each question:
+    // the partner of that contact then acts as the static body. Saved with
+    // the game.
     void SetOneWayContact(bool value) { oneWayContact = value; }
-    bool GetOneWayContact() const { return oneWayContact; }
+    bool IsOneWayContact() const { return oneWayContact; }
 
     // LAN games: see the "Game" table's rows of the same names.
     bool NetworkStart(const std::string& networkId);
@@ -173,10 +175,6 @@ public:
     // The physics engine's contact callback (data: the game): turns the
     // collision pass's hits of every body's object into contacts.
     static void GenerateContacts(Physics2D::PhysicsEngine* engine, void* game);
-    // Makes the contact that OnPhysicsContact is asked about one-way: the
-    // partner then acts as the static body. Cleared before each question.
-    static void SetOneWayContact(bool oneWay);
-    static bool IsOneWayContact();
 
     // The network layer's application callback; false without a game.
     static bool DispatchNetMessage(const NetMessage& message);

@@ -15,8 +15,6 @@ namespace Quarrow {
 
 namespace {
 
-bool g_oneWayContact = false;
-
 constexpr float kDefaultRestitution = 0.3f;
 constexpr float kDefaultFriction = 0.5f;
 
@@ -73,7 +71,7 @@ private:
             float friction = kDefaultFriction;
             if (!Ask(a, b, restitution, friction))
                 continue;
-            const uint32_t bodyB = g_oneWayContact ? 0 : b->GetPhysicsId();
+            const uint32_t bodyB = game.IsOneWayContact() ? 0 : b->GetPhysicsId();
             Add(a.GetPhysicsId(), bodyB,
                 Core::SmartPointer<Physics2D::Contact>(new ("Quarrow_Game", __LINE__) Physics2D::Contact(
                     part.contactPoint[j], part.normal[j], hit.contactPosition, anchorB, part.penetrationDistance,
@@ -95,7 +93,7 @@ private:
     }
 
     bool Ask(GameObject& a, GameObject* b, float& restitution, float& friction) {
-        g_oneWayContact = false;
+        game.SetOneWayContact(false);
         return game.OnPhysicsContact(&a, b, &restitution, &friction);
     }
 
@@ -109,10 +107,6 @@ private:
 };
 
 }  // namespace
-
-void Game::SetOneWayContact(bool oneWay) { g_oneWayContact = oneWay; }
-
-bool Game::IsOneWayContact() { return g_oneWayContact; }
 
 void Game::GenerateContacts(Physics2D::PhysicsEngine* engine, void* data) {
     Game* game = static_cast<Game*>(data);

@@ -193,8 +193,8 @@ TEST_F(GameObjectPhysicsTest, TheOneWayFlagMakesThePartnerStaticAndChangesNothin
     GameObject* b = MakeObject(Math::Point2D(0, 0), true);
     AddGeometryHit(a, b, 1, 3);
     AddLineSegmentHit(a, 1, 7);
-    contactGame->rule = [](Core::Object*, Core::Object*, float*, float*) {
-        Quarrow::Game::SetOneWayContact(true);
+    contactGame->rule = [this](Core::Object*, Core::Object*, float*, float*) {
+        contactGame->SetOneWayContact(true);
         return true;
     };
     Generate();

@@ -100,7 +100,7 @@ TEST_F(GameScriptFixture, RowsAnswerAsTheGameDoes) {
         EXPECT_EQ(Results(test.code), test.expected) << test.code;
 
     Results("game:SetOneWayCollision(true)");
-    EXPECT_TRUE(game->GetOneWayContact());
+    EXPECT_TRUE(game->IsOneWayContact());
     Results("game:ReplayRecordingStart('x_never_saved'); game:ReplayStop()");
     EXPECT_TRUE(game->IsRecording());
     Results("game:Save()");

@@ -273,6 +273,7 @@ TEST_F(ShowcaseTest, AHundredPixelsInThreeColumnsGiveFramesThirtyThreeWide) {
         Quarrow::SpriteAnimation(folder.File("wide.png"), 3, 3, {0.1f, 0.1f});
     EXPECT_EQ(animation->GetFrameWidth(), 33);
     EXPECT_EQ(animation->GetFrameHeight(), 3);
+}
 
 // Keys recorded on one level play back to the same picture; the world from
 // before the playback comes back after it.
