@@ -106,7 +106,7 @@ public:
     void AddManagedObject(Core::Object* object, const std::string& name);
 
     // The network layer's application callback; false without a game.
-    static bool DispatchNetMessage(const NetMessage& message);
+    static bool DispatchNetMessage(NetMessage* message);
     const std::vector<QwBroadcast>& GetOnlineSessions() const { return onlineSessions; }
 
 protected:

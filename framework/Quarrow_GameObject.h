@@ -39,6 +39,7 @@
 #include "Math_Vector2D.h"
 #include "Quarrow_CollisionQuery.h"
 #include "Quarrow_LuaScript.h"
+#include "Quarrow_NetObjectID.h"
 
 namespace Collision2D {
 class CollisionEngine;
@@ -166,6 +167,13 @@ public:
     // loads it; null otherwise.
     void SetNetworkStream(Core::File* stream) { networkStream = stream; }
     Core::File* GetNetworkStream() const { return networkStream; }
+    // The network identity; null while the object is not networked.
+    NetObjectID* GetNetworkIdentity() const { return networkIdentity; }
+    void SetNetworkIdentity(NetObjectID* identity) { networkIdentity = identity; }
+    bool IsNetworked() const { return networkIdentity.Get() != nullptr; }
+    // The base net object this one was cloned from (or is).
+    const std::string& GetNetworkBaseName() const { return networkBaseName; }
+    void SetNetworkBaseName(const std::string& baseName) { networkBaseName = baseName; }
 
     // ---- Collision and physics ----------------------------------------------------
     Collision2D::ObjectId AddCollision(Collision2D::MainCollisionObject* object, uint8_t layerIndex);
@@ -296,6 +304,7 @@ private:
     float networkTargetRotation = 0.0f;
     bool firstSyncPending = false;
     std::string networkBaseName = "0";
+    Core::SmartPointer<NetObjectID> networkIdentity;
 };
 
 }  // namespace Quarrow
