@@ -118,9 +118,11 @@ bool PlayerRecord::Read(PayloadReader& reader) {
     if (reader.GetBytesLeft() < kPlayerRecordFixedSize)
         return false;
     PlayerRecord read;
-    if (!reader.ReadU32(read.id) || !reader.ReadU8(read.isHost) || !reader.ReadAddress(read.address) ||
-        !reader.ReadString(read.name))
+    PayloadReader ahead = reader;
+    if (!ahead.ReadU32(read.id) || !ahead.ReadU8(read.isHost) || !ahead.ReadAddress(read.address) ||
+        !ahead.ReadString(read.name))
         return false;
+    reader = ahead;
     *this = read;
     return true;
 }

@@ -107,7 +107,9 @@ void QwNet::ClearBaseNetObjects() { baseNetObjects.clear(); }
 bool QwNet::AddNetObject(GameObject* object, uint32_t layerIndex, QwPlayer* owner) {
     if (!object || !localPlayer || !IsRunningForThisSide() || !isHost)
         return false;
-    if (std::find(netObjects.begin(), netObjects.end(), Core::SmartPointer<GameObject>(object)) != netObjects.end())
+    // No counted pointer to a caller's object is made before it is kept.
+    const auto same = [object](const Core::SmartPointer<GameObject>& held) { return held.Get() == object; };
+    if (std::any_of(netObjects.begin(), netObjects.end(), same))
         return false;
     const uint32_t ownerId = owner ? owner->GetID() : localPlayer->GetID();
     object->SetNetworkIdentity(new ("Quarrow_Network", __LINE__) NetObjectID(ownerId, NetObjectID::NextObjectID()));
@@ -129,8 +131,8 @@ bool QwNet::RegisterNetObject(GameObject* object) {
 bool QwNet::UnregisterNetObject(GameObject* object) {
     if (!localPlayer || !IsNetworkGame())
         return false;
-    netObjects.erase(std::remove(netObjects.begin(), netObjects.end(), Core::SmartPointer<GameObject>(object)),
-                     netObjects.end());
+    const auto same = [object](const Core::SmartPointer<GameObject>& held) { return held.Get() == object; };
+    netObjects.erase(std::remove_if(netObjects.begin(), netObjects.end(), same), netObjects.end());
     return true;
 }
 

@@ -154,6 +154,8 @@ QwBroadcast::QwBroadcast(const Announcement& announcement)
 QwNet::QwNet() {
     manager.Init();
     allPlayers = new ("Quarrow_Network", __LINE__) QwGroup("All_Players", nullptr);
+    // Peers name "All_Players" by id 1 whatever groups this process made before.
+    allPlayers->SetID(1);
     groups.push_back(allPlayers);
 }
 
@@ -659,8 +661,9 @@ bool QwNet::RemoveGroup(QwGroup* group) {
         if (!Send(kMessageDestroyGroup, payload.data(), static_cast<uint32_t>(payload.size()), nullptr, true))
             return false;
     }
-    const Core::SmartPointer<QwGroup> held = group;
-    groups.erase(std::remove(groups.begin(), groups.end(), held), groups.end());
+    groups.erase(std::remove_if(groups.begin(), groups.end(),
+                                [group](const Core::SmartPointer<QwGroup>& held) { return held.Get() == group; }),
+                 groups.end());
     return true;
 }
 
