@@ -241,7 +241,10 @@ void QwNet::HostRelay(Network::NetEvent& event, QwPlayer& sender) {
 
 void QwNet::OnClientEvent(Network::NetEvent& event) {
     if (event.kind == Network::kSocketClosed) {
-        if (event.key == kClientStreamKey && localPlayer)
+        // A stream of a failed join closes late: while key 3 is open, the
+        // event is about an earlier socket.
+        Network::NetAddress open;
+        if (event.key == kClientStreamKey && localPlayer && !session->GetSocketLocalAddress(kClientStreamKey, open))
             OnPlayerLeft(localPlayer);
         return;
     }

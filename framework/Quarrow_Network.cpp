@@ -284,14 +284,14 @@ bool QwNet::JoinNetworkGame(const std::string& playerName, const Network::NetAdd
         return false;
     if (!session->CreateSocket(kClientStreamKey, Network::kStream, Network::NetAddress(), 0, 0) ||
         !session->Connect(kClientStreamKey, address)) {
-        session->CloseSocket(kClientStreamKey, false);
+        session->CloseSocket(kClientStreamKey, true);
         return false;
     }
     Network::NetAddress streamAddress;
     session->GetSocketLocalAddress(kClientStreamKey, streamAddress);
     streamAddress.UpdateText();
     if (!session->CreateSocket(kClientDatagramKey, Network::kDatagram, streamAddress, kServedByWorker, kNonBlocking)) {
-        session->CloseSocket(kClientStreamKey, false);
+        session->CloseSocket(kClientStreamKey, true);
         return false;
     }
     localPlayer = new ("Quarrow_Network", __LINE__) QwPlayer(playerName, true, false, streamAddress);
@@ -300,8 +300,9 @@ bool QwNet::JoinNetworkGame(const std::string& playerName, const Network::NetAdd
     const auto fail = [this]() {
         allPlayers->RemovePlayer(localPlayer->GetID());
         localPlayer = nullptr;
-        session->CloseSocket(kClientDatagramKey, false);
-        session->CloseSocket(kClientStreamKey, false);
+        // Waited for: a join tried again makes the same keys anew.
+        session->CloseSocket(kClientDatagramKey, true);
+        session->CloseSocket(kClientStreamKey, true);
         return false;
     };
     JoinRequest request;

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "Core_File.h"
 #include "Network_Config.h"
 #include "Network_Engine.h"
 #include "Network_Event.h"
@@ -223,6 +224,45 @@ inline bool Until(const std::function<bool()>& predicate, const std::function<vo
         step();
     }
     return predicate();
+}
+
+}  // namespace NetTest
+
+#include "Quarrow_Game.h"
+#include "Quarrow_Layer.h"
+#include "Quarrow_Level.h"
+#include "Quarrow_LevelFactory.h"
+#include "Quarrow_Network.h"
+
+namespace NetTest {
+
+// Levels "lobby" and "arena" with one layer each; in a network game every
+// level registers the probe as base net object "ball".
+class NetLevels : public Quarrow::LevelFactory {
+public:
+    uint32_t GetLevelCount() override { return 2; }
+    Quarrow::Level* CreateLevel(uint32_t index) override {
+        auto* level = new ("NetTestSupport", __LINE__) Quarrow::Level();
+        level->SetName(index == 0 ? "lobby" : "arena");
+        level->AddLayer(new ("NetTestSupport", __LINE__) Quarrow::Layer());
+        Quarrow::QwNet* net = Quarrow::Game::GetInstance()->GetNetworkEngine();
+        net->AddBaseNetObject(new ("NetTestSupport", __LINE__) NetProbe(), "ball");
+        return level;
+    }
+    bool GetLevelIndex(const std::string& name, uint32_t& index) override {
+        if (name != "lobby" && name != "arena")
+            return false;
+        index = name == "lobby" ? 0 : 1;
+        return true;
+    }
+};
+
+inline Engine::ApplicationSettings SmallWindow() {
+    Engine::ApplicationSettings settings;
+    settings.width = 64;
+    settings.height = 48;
+    settings.fullScreen = false;
+    return settings;
 }
 
 }  // namespace NetTest

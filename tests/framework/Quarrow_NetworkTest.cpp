@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +16,7 @@
 #include "Internal_Keyboard.h"
 #include "NetTestSupport.h"
 #include "Quarrow_Layer.h"
+#include "PAL_ScriptedSystemInput.h"
 #include "Quarrow_Network.h"
 
 namespace {
@@ -609,6 +614,168 @@ TEST_F(NetGame, SessionRulesAndShutdown) {
     EXPECT_FALSE(net->Send(Quarrow::kMessageText, "x", 1, nullptr, true));
     ASSERT_TRUE(net->NetworkStart(true, Recorder(), "arena", "", 5, 3, 60, BeaconPort(), 0));
     EXPECT_TRUE(net->HostNetworkGame("h", 4, 1, 0.25f));
+}
+
+}  // namespace
+
+// ---- Two processes ----------------------------------------------------------------------------
+
+namespace {
+
+// The peer program hosting, with its standard input and output on pipes.
+class PeerProcess {
+public:
+    PeerProcess(uint16_t broadcastPort, const std::string& password) {
+        int toPeer[2];
+        int fromPeer[2];
+        if (pipe(toPeer) != 0 || pipe(fromPeer) != 0)
+            return;
+        pid = fork();
+        if (pid == 0) {
+            dup2(toPeer[0], STDIN_FILENO);
+            dup2(fromPeer[1], STDOUT_FILENO);
+            close(toPeer[1]);
+            close(fromPeer[0]);
+            const std::string port = std::to_string(broadcastPort);
+            execl(QUARROW_NET_PEER, QUARROW_NET_PEER, "host", port.c_str(), password.c_str(), "20", nullptr);
+            _exit(127);
+        }
+        close(toPeer[0]);
+        close(fromPeer[1]);
+        input = toPeer[1];
+        output = fromPeer[0];
+        fcntl(output, F_SETFL, fcntl(output, F_GETFL) | O_NONBLOCK);
+    }
+    ~PeerProcess() {
+        Kill();
+        if (input >= 0)
+            close(input);
+        if (output >= 0)
+            close(output);
+    }
+    void Command(const std::string& line) {
+        const std::string text = line + "\n";
+        EXPECT_EQ(write(input, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+    // Lines reported so far.
+    const std::vector<std::string>& Lines() {
+        char buffer[512];
+        ssize_t count;
+        while ((count = read(output, buffer, sizeof buffer)) > 0)
+            pending.append(buffer, static_cast<size_t>(count));
+        size_t end;
+        while ((end = pending.find('\n')) != std::string::npos) {
+            lines.push_back(pending.substr(0, end));
+            pending.erase(0, end + 1);
+        }
+        return lines;
+    }
+    bool Saw(const std::string& prefix) {
+        for (const std::string& line : Lines()) {
+            if (line.rfind(prefix, 0) == 0)
+                return true;
+        }
+        return false;
+    }
+    void Kill() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+    }
+
+    pid_t pid = -1;
+
+private:
+    int input = -1;
+    int output = -1;
+    std::string pending;
+    std::vector<std::string> lines;
+};
+
+class TwoProcesses : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PAL::SetSystemInput(&input);
+        NetTest::UseLoopback();
+        game = new ("NetworkTest", __LINE__)
+            Quarrow::Game(new ("NetworkTest", __LINE__) NetTest::NetLevels(), NetTest::SmallWindow(), 0);
+        game->GetWindow()->SetVisible(false);
+        game->Update();
+        net = game->GetNetworkEngine();
+        net->SetNetworkID("velmora-test");
+    }
+    void TearDown() override {
+        game->Shutdown();
+        game = nullptr;
+        PAL::SetSystemInput(nullptr);
+    }
+    bool Until(const std::function<bool()>& predicate) {
+        return NetTest::Until(predicate, [this]() { game->Update(); }, 8000);
+    }
+
+    PAL::ScriptedSystemInput input;
+    Core::SmartPointer<Quarrow::Game> game;
+    QwNet* net = nullptr;
+    std::vector<uint32_t> kinds;
+};
+
+TEST_F(TwoProcesses, ClientFindsJoinsReplicatesAndSeesTheHostGo) {
+    ASSERT_TRUE(net->NetworkStart(false,
+                                  [this](Quarrow::NetMessage* message) {
+                                      kinds.push_back(message->GetKind());
+                                      return Quarrow::Game::DispatchNetMessage(message);
+                                  },
+                                  "client", "", 5, 3, 60, 0, 0));
+    Network::NetAddress listener;
+    ASSERT_TRUE(net->GetSession()->GetSocketLocalAddress(1, listener));
+    PeerProcess host(listener.GetPort(), "pw");
+    ASSERT_GT(host.pid, 0);
+
+    // The beacon puts the session in the list.
+    ASSERT_TRUE(Until([this]() { return game->GetOnlineSessions().size() == 1; }));
+    const Quarrow::QwBroadcast session = game->GetOnlineSessions()[0];
+    EXPECT_EQ(session.GetHostName(), "peer-session");
+    EXPECT_TRUE(session.IsPasswordProtected());
+    EXPECT_EQ(session.GetCurrentPlayers(), 1u);
+
+    // The host's ball exists before the client loads the level.
+    ASSERT_TRUE(Until([&host]() { return host.Saw("hosted"); }));
+    host.Command("add");
+    ASSERT_TRUE(Until([&host]() { return host.Saw("added"); }));
+
+    // A wrong password is refused; the right one joins.
+    EXPECT_FALSE(net->JoinNetworkGame("guest", session.GetAddress(), "nope"));
+    EXPECT_EQ(net->GetLocalPlayer(), nullptr);
+    ASSERT_TRUE(net->JoinNetworkGame("guest", session.GetAddress(), "pw"));
+    ASSERT_TRUE(Until([this]() { return net->GetAllPlayers()->GetSize() == 2; }));
+    ASSERT_TRUE(Until([&host]() { return host.Saw("player 2 guest") || host.Saw("player 3 guest"); }));
+    EXPECT_TRUE(net->FindPlayer("peerhost")->IsHost());
+
+    // The host's level name takes the client to "arena"; its level-ready
+    // message brings the snapshot with the ball.
+    ASSERT_TRUE(Until([this]() { return game->GetCurrentLevel()->GetName() == "arena"; }));
+    ASSERT_TRUE(Until([this]() { return net->GetNetObjects().size() == 1; }));
+    Quarrow::GameObject* replica = net->GetNetObjects()[0];
+    EXPECT_EQ(replica->GetLayer(), game->GetCurrentLevel()->GetLayer(0));
+    EXPECT_EQ(replica->GetNetworkBaseName(), "ball");
+    host.Command("move 100 50");
+    ASSERT_TRUE(Until([replica]() { return replica->GetPositionX() == 100.0f && replica->GetPositionY() == 50.0f; }));
+    ASSERT_TRUE(Until([&host]() { return host.Saw("ping"); }));
+
+    host.Command("remove");
+    ASSERT_TRUE(Until([this]() { return net->GetNetObjects().empty(); }));
+
+    // The host goes away: the client's own player leaves, then the session ends.
+    host.Kill();
+    kinds.clear();
+    ASSERT_TRUE(Until([this]() { return !net->IsNetworkGame(); }));
+    ASSERT_GE(kinds.size(), 2u);
+    EXPECT_EQ(kinds[0], Quarrow::kNetPlayerLeft);
+    EXPECT_EQ(kinds.back(), Quarrow::kNetSessionEnded);
+    EXPECT_EQ(net->GetAllPlayers()->GetSize(), 0u);
+    EXPECT_EQ(net->GetLocalPlayer(), nullptr);
 }
 
 }  // namespace
