@@ -355,6 +355,9 @@ public:
     void SendSync();
 
 private:
+    // The fuzz targets drive the dispatchers on a session without sockets.
+    friend struct QwNetFuzzAccess;
+
     bool IsRunningForThisSide() const;
     void AgeSessionList(float seconds);
     void UpdateSessionList(const QwBroadcast& heard);
