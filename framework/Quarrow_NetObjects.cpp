@@ -12,6 +12,8 @@
 //       the object's update
 //   8   u32 owner id; u32 object id
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "Core_ClassRegistry.h"
@@ -49,6 +51,14 @@ void WithStream(GameObject& object, NetworkFile& file, Operation operation) {
 }  // namespace
 
 uint32_t NetObjectID::NextObjectID() { return ++g_objectIdCounter; }
+
+bool IsRunnableNetworkScript(const std::string& name) {
+    if (!IsPlainFileName(name))
+        return false;
+    const std::string path = Game::GetDirectory() + "/Resources/Scripts/" + name;
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
 
 // ---- The network stream ---------------------------------------------------------------
 

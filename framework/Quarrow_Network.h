@@ -245,6 +245,10 @@ private:
 // The application's callback; only its answer to a join request is used.
 using NetApplicationCallback = std::function<bool(NetMessage* message)>;
 
+// Whether a script name taken from a network stream may be run: a plain file
+// name that exists directly in Resources/Scripts beside the executable.
+bool IsRunnableNetworkScript(const std::string& name);
+
 // ---- The network stream --------------------------------------------------------------
 
 // The stream that networked objects are written to and read from. Its object

@@ -12,7 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "FrameworkTestSupport.h"
 #include "GameTestSupport.h"
+#include "Lua_ScriptEngine.h"
 #include "Internal_Keyboard.h"
 #include "NetTestSupport.h"
 #include "Quarrow_Layer.h"
@@ -617,6 +619,53 @@ TEST_F(NetGame, SessionRulesAndShutdown) {
 }
 
 }  // namespace
+
+TEST_F(NetGame, ScriptTablesAndNetworkScriptNames) {
+    HostAndJoin();
+    lua_State* state = Quarrow::ScriptEngine::GetMainState();
+    net->PushToScript(state);
+    lua_setglobal(state, "net");
+    ASSERT_EQ(luaL_dostring(state, R"(
+        count = net:GetSessionPlayersNumber()
+        timeOut = net:GetBroadcastTimeOut()
+        rawId = net:QueryPlayer("raw"):GetID()
+        hostIsHost = net:GetLocalPlayer():IsHost()
+        firstId = net:GetSessionPlayers()[1]:GetID()
+        unknownIsNil = net:QueryPlayer(999) == nil
+        pushedNothing = select('#', net:QueryPlayer())
+        groupSize = net:QueryGroup(1):GetSize()
+        groupName = net:QueryGroup("All_Players"):GetName()
+        sent = net:SendTextMessage(true, "from script")
+    )"),
+              0)
+        << lua_tostring(state, -1);
+    const auto number = [state](const char* name) {
+        lua_getglobal(state, name);
+        const double value = lua_tonumber(state, -1);
+        lua_pop(state, 1);
+        return value;
+    };
+    EXPECT_EQ(number("count"), 2.0);
+    EXPECT_FLOAT_EQ(static_cast<float>(number("timeOut")), 0.5f);
+    EXPECT_EQ(number("rawId"), joinedId);
+    EXPECT_EQ(number("firstId"), hostId);
+    EXPECT_EQ(number("pushedNothing"), 0.0);
+    EXPECT_EQ(number("groupSize"), 2.0);
+    for (const char* flag : {"hostIsHost", "unknownIsNil", "sent"}) {
+        lua_getglobal(state, flag);
+        EXPECT_TRUE(lua_toboolean(state, -1)) << flag;
+        lua_pop(state, 1);
+    }
+    ASSERT_TRUE(Until([this]() { return !peer.OfTag(Quarrow::kMessageText).empty(); }));
+    EXPECT_EQ(peer.OfTag(Quarrow::kMessageText)[0].payload, U32(hostId) + U32(1) + Str("from script"));
+
+    // Only plain names of scripts that exist may run.
+    FrameworkTest::ScriptFile script("netscript.lua", "x = 1");
+    EXPECT_TRUE(Quarrow::IsRunnableNetworkScript(script.name));
+    for (const std::string name : {std::string("../x"), "../" + script.name, std::string("missing.lua"),
+                                   std::string(""), "/" + script.name})
+        EXPECT_FALSE(Quarrow::IsRunnableNetworkScript(name)) << name;
+}
 
 // ---- Two processes ----------------------------------------------------------------------------
 
