@@ -193,7 +193,9 @@ protected:
         ASSERT_TRUE(net->HostNetworkGame("hoster", maximumPlayers, 1, 0.05f));
         ASSERT_TRUE(peer.Connect(net->GetHostAddress()));
         ASSERT_TRUE(peer.SendStream(Quarrow::kMessageJoinRequest, peer.JoinRequest("pw", "raw")));
-        ASSERT_TRUE(Until([this]() { return net->GetAllPlayers()->GetSize() == 2; }));
+        ASSERT_TRUE(Until([this]() {
+            return net->GetAllPlayers()->GetSize() == 2 && !peer.OfTag(Quarrow::kMessageJoinReply).empty();
+        }));
         hostId = net->GetLocalPlayer()->GetID();
         joinedId = hostId + 1;
         remote = net->FindPlayer(joinedId);
@@ -574,9 +576,11 @@ TEST_F(NetGame, ClientListsSessionsAndAgesThemOut) {
     badBeacon.manager.DestroyAllSessions();
     for (int i = 0; i < 5; ++i)
         net->Update(0.0f);
-    net->Update(0.49f);
+    ASSERT_EQ(net->GetSessionList().size(), 1u);
+    const float heardAgo = net->GetSessionList()[0].GetAge();
+    net->Update(0.49f - heardAgo);
     EXPECT_EQ(net->GetSessionList().size(), 1u);
-    net->Update(0.01f);
+    net->Update(0.011f);
     EXPECT_TRUE(net->GetSessionList().empty());
 }
 
