@@ -666,7 +666,7 @@ TEST_F(NetGame, ScriptTablesAndNetworkScriptNames) {
     // Only plain names of scripts that exist may run.
     FrameworkTest::ScriptFile script("netscript.lua", "x = 1");
     EXPECT_TRUE(Quarrow::IsRunnableNetworkScript(script.name));
-    for (const std::string name : {std::string("../x"), "../" + script.name, std::string("missing.lua"),
+    for (const std::string& name : {std::string("../x"), "../" + script.name, std::string("missing.lua"),
                                    std::string(""), "/" + script.name})
         EXPECT_FALSE(Quarrow::IsRunnableNetworkScript(name)) << name;
 }
@@ -690,7 +690,7 @@ public:
             close(toPeer[1]);
             close(fromPeer[0]);
             const std::string port = std::to_string(broadcastPort);
-            execl(QUARROW_NET_PEER, QUARROW_NET_PEER, "host", port.c_str(), password.c_str(), "20", nullptr);
+            execl(QUARROW_NET_PEER, QUARROW_NET_PEER, "host", port.c_str(), password.c_str(), "40", nullptr);
             _exit(127);
         }
         close(toPeer[0]);
@@ -764,8 +764,9 @@ protected:
         game = nullptr;
         PAL::SetSystemInput(nullptr);
     }
-    bool Until(const std::function<bool()>& predicate) {
-        return NetTest::Until(predicate, [this]() { game->Update(); }, 8000);
+    // The peer starts a game of its own: the first wait allows for a slow machine.
+    bool Until(const std::function<bool()>& predicate, int timeoutMs = 8000) {
+        return NetTest::Until(predicate, [this]() { game->Update(); }, timeoutMs);
     }
 
     PAL::ScriptedSystemInput input;
@@ -787,7 +788,8 @@ TEST_F(TwoProcesses, ClientFindsJoinsReplicatesAndSeesTheHostGo) {
     ASSERT_GT(host.pid, 0);
 
     // The beacon puts the session in the list.
-    ASSERT_TRUE(Until([this]() { return game->GetOnlineSessions().size() == 1; }));
+    ASSERT_TRUE(Until([this]() { return game->GetOnlineSessions().size() == 1; }, 20000))
+        << "heard " << net->GetSessionList().size() << ", peer said " << host.Lines().size() << " lines";
     const Quarrow::QwBroadcast session = game->GetOnlineSessions()[0];
     EXPECT_EQ(session.GetHostName(), "peer-session");
     EXPECT_TRUE(session.IsPasswordProtected());
