@@ -17,19 +17,6 @@ Game* g_game = nullptr;
 
 const ScriptClassRegistration kGameClass(Game::scriptMethods);
 
-// Kinds of the network layer's application events.
-enum NetMessageKind : int32_t {
-    kSessionHosted = 0,
-    kSessionJoined = 1,
-    kJoinRequest = 2,
-    kJoinResult = 3,
-    kPlayerJoined = 4,
-    kPlayerLeft = 5,
-    kTextMessage = 6,
-    kDataMessage = 7,
-    kSessionEnded = 8,
-};
-
 // The application message a client sends once it has switched level.
 constexpr uint32_t kLevelSwitchedMessage = 16;
 
@@ -268,36 +255,45 @@ void Game::SwitchLevel() {
 
 // ---- Network ----------------------------------------------------------------------
 
-bool Game::DispatchNetMessage(const NetMessage& message) {
+bool Game::DispatchNetMessage(NetMessage* message) {
     Game* game = g_game;
-    if (!game)
+    if (!game || !message)
         return false;
-    switch (message.GetKind()) {
-        case kSessionHosted:
+    const auto player = [message]() { return static_cast<NetPlayerMessage*>(message)->GetPlayer(); };
+    switch (message->GetKind()) {
+        case kNetHosted:
             game->OnSessionHosted();
             return true;
-        case kSessionJoined:
+        case kNetJoined:
             game->OnSessionJoined();
             return true;
-        case kJoinRequest:
-            return game->AcceptPlayer(message.player);
-        case kJoinResult:
-            game->OnJoinResult(message.code > 0 ? 0 : message.code);
+        case kNetJoinRequest:
+            return game->AcceptPlayer(player());
+        case kNetJoinResult: {
+            const auto* result = static_cast<NetDataMessage*>(message);
+            PayloadReader reader(result->GetData(), result->GetData() ? 4 : 0);
+            int32_t code = 0;
+            reader.ReadI32(code);
+            game->OnJoinResult(code > 0 ? 0 : code);
             return true;
-        case kPlayerJoined:
-            game->OnPlayerJoined(message.player);
+        }
+        case kNetPlayerJoined:
+            game->OnPlayerJoined(player());
             return true;
-        case kPlayerLeft:
-            game->OnPlayerLeft(message.player);
+        case kNetPlayerLeft:
+            game->OnPlayerLeft(player());
             return true;
-        case kTextMessage:
-            game->OnTextMessage(message.player, message.text);
+        case kNetText: {
+            const auto* text = static_cast<NetTextMessage*>(message);
+            game->OnTextMessage(text->GetSender(), text->GetText());
             return true;
-        case kDataMessage:
-            game->OnDataMessage(message.player, message.userValue, static_cast<uint32_t>(message.data.size()),
-                                message.data.data());
+        }
+        case kNetData: {
+            const auto* data = static_cast<NetDataMessage*>(message);
+            game->OnDataMessage(data->GetSender(), data->GetUserValue(), data->GetDataSize(), data->GetData());
             return true;
-        case kSessionEnded: {
+        }
+        case kNetSessionEnded: {
             const bool client = !game->network->IsHost();
             if (client)
                 game->network->RemoveAllNetObjects();

@@ -177,7 +177,7 @@ public:
     static void GenerateContacts(Physics2D::PhysicsEngine* engine, void* game);
 
     // The network layer's application callback; false without a game.
-    static bool DispatchNetMessage(const NetMessage& message);
+    static bool DispatchNetMessage(NetMessage* message);
     const std::vector<QwBroadcast>& GetOnlineSessions() const { return onlineSessions; }
 
 protected:

@@ -192,12 +192,14 @@ public:
     static void RestoreRigidBodyCallbacks(const std::vector<Core::SmartPointer<Physics2D::RigidBody>>& bodies);
 
     // ---- Networking ----------------------------------------------------------------
+    // The network identity; null while the object is not networked.
     bool IsNetworked() const { return networkIdentity != nullptr; }
     // Networked while this machine runs a network game and is not its host:
     // a replica that its host's updates drive.
     bool IsRemoteDriven() const;
     NetObjectID* GetNetworkIdentity() const { return networkIdentity.Get(); }
     void SetNetworkIdentity(NetObjectID* identity) { networkIdentity = identity; }
+    // The base net object this one was cloned from (or is).
     const std::string& GetNetworkBaseName() const { return networkBaseName; }
     void SetNetworkBaseName(const std::string& baseName) { networkBaseName = baseName; }
     const Math::Point2D& GetNetworkTargetPosition() const { return networkTargetPosition; }

@@ -169,7 +169,8 @@ int GetOnlineSession(Game* game, lua_State* state) {
     const std::vector<QwBroadcast>& sessions = game->GetOnlineSessions();
     if (index < 0 || static_cast<size_t>(index) >= sessions.size())
         return 0;
-    sessions[static_cast<size_t>(index)].PushCopyToScript(state);
+    QwBroadcast session = sessions[static_cast<size_t>(index)];
+    session.PushToScript(state);
     return 1;
 }
 

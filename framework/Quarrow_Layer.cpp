@@ -175,7 +175,7 @@ void Layer::InsertGameObject(GameObject* object) {
     nameIndex[object->GetName()].emplace_back(object);
 }
 
-void Layer::AddGameObject(GameObject* object, bool networked, QwPlayer*) {
+void Layer::AddGameObject(GameObject* object, bool networked, QwPlayer* owner) {
     if (!object || object->GetLayer() || object->IsDestroyed())
         return;
     if (Collision2D::CollisionEngine* engine = Collisions()) {
@@ -188,7 +188,7 @@ void Layer::AddGameObject(GameObject* object, bool networked, QwPlayer*) {
     if (networked) {
         // Only the host of a running network game shares objects.
         QwNet* network = Network();
-        if (!network || !network->IsNetworkGame() || !network->IsHost())
+        if (!network || !network->AddNetObject(object, static_cast<uint32_t>(index), owner))
             return;
     }
     InsertGameObject(object);
@@ -204,6 +204,12 @@ void Layer::EraseGameObject(GameObject* object) {
 void Layer::RemoveGameObject(GameObject* object) {
     if (!object || object->GetLayer() != this || object->IsDestroyed())
         return;
+    if (object->IsNetworked()) {
+        // Clients never remove what the host shares; the host tells them.
+        QwNet* network = Network();
+        if (!network || !network->IsServer() || !network->RemoveNetObject(object))
+            return;
+    }
     EraseGameObject(object);
 }
 
@@ -214,9 +220,26 @@ void Layer::RenameGameObject(GameObject* object, const std::string& oldName, con
     nameIndex[newName].emplace_back(object);
 }
 
-GameObject* Layer::AddNetworkGameObject(const std::string&, QwPlayer*) {
-    // Base net objects live with the network game; without one nothing is made.
-    return nullptr;
+GameObject* Layer::AddNetworkGameObject(const std::string& baseName, QwPlayer* owner) {
+    QwNet* network = Network();
+    if (!network || !network->IsNetworkGame() || !network->IsServer())
+        return nullptr;
+    GameObject* base = network->FindBaseNetObject(baseName);
+    if (!base)
+        return nullptr;
+    Core::Object* copy = base->Clone();
+    const Core::SmartPointer<GameObject> clone = dynamic_cast<GameObject*>(copy);
+    if (!clone) {
+        if (copy) {
+            copy->AddReference();
+            copy->ReleaseReference();
+        }
+        return nullptr;
+    }
+    clone->SetNetworkBaseName(base->GetNetworkBaseName());
+    AddGameObject(clone, true, owner);
+    // The layer holds the clone when it was added.
+    return clone->GetLayer() == this ? clone.Get() : nullptr;
 }
 
 GameObject* Layer::FindGameObject(uint32_t id) const {

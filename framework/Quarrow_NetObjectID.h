@@ -1,7 +1,7 @@
 #pragma once
-// The network identity of a networked game object: the id the host gave the
-// object and the id of the player that controls it. The pair names the
-// object throughout the session.
+// The identity of a networked game object in a session: the object id the
+// host gave it (a process-wide counter from 1, never reset) and the id of the
+// player that controls it.
 
 #include <cstdint>
 
@@ -15,8 +15,11 @@ public:
     NetObjectID() = default;
     NetObjectID(uint32_t ownerId, uint32_t objectId) : objectId(objectId), ownerId(ownerId) {}
 
-    uint32_t GetOwnerID() const { return ownerId; }
     uint32_t GetObjectID() const { return objectId; }
+    uint32_t GetOwnerID() const { return ownerId; }
+
+    // The next object id of this process: 1, 2, ...
+    static uint32_t NextObjectID();
 
 private:
     uint32_t objectId = 0;

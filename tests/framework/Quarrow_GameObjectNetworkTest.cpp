@@ -179,11 +179,13 @@ TEST(GameObjectNetworkTest, ACutStreamStopsTheObjectBeforeAnythingChanges) {
 
 TEST(GameObjectNetworkTest, ChangeNetworkOwnerNeedsANetworkedObjectAndAPlayer) {
     SmartPointer<GameObject> object = new ("Quarrow_GameObjectNetworkTest", __LINE__) GameObject();
-    Quarrow::QwPlayer player;
-    EXPECT_FALSE(object->ChangeNetworkOwner(&player));
+    SmartPointer<Quarrow::QwPlayer> player =
+        new ("Quarrow_GameObjectNetworkTest", __LINE__) Quarrow::QwPlayer("Far", false, false, Network::NetAddress());
+    player->SetID(5);
+    EXPECT_FALSE(object->ChangeNetworkOwner(player));
     object->SetNetworkIdentity(new ("Quarrow_GameObjectNetworkTest", __LINE__) Quarrow::NetObjectID(7, 9));
-    EXPECT_TRUE(object->ChangeNetworkOwner(&player));
-    EXPECT_EQ(object->GetNetworkIdentity()->GetOwnerID(), player.GetID());
+    EXPECT_TRUE(object->ChangeNetworkOwner(player));
+    EXPECT_EQ(object->GetNetworkIdentity()->GetOwnerID(), 5u);
     EXPECT_EQ(object->GetNetworkIdentity()->GetObjectID(), 9u);
     // Outside a network game there is no local player to take over.
     EXPECT_FALSE(object->ChangeNetworkOwner(nullptr));

@@ -111,9 +111,15 @@ TEST_F(GameScriptFixture, EverySessionCopyIsAScriptsOwnAndTheCollectorFreesIt) {
     lua_State* state = Quarrow::ScriptEngine::GetMainState();
     lua_gc(state, LUA_GCCOLLECT, 0);
     const uint32_t before = Quarrow::QwBroadcast::GetLiveScriptCopies();
-    const Quarrow::QwBroadcast session("Session", "Velmora", Network::NetAddress(), 8, 2, true);
-    session.PushCopyToScript(state);
-    session.PushCopyToScript(state);
+    Quarrow::Announcement announcement;
+    announcement.sessionName = "Session";
+    announcement.networkID = "Velmora";
+    announcement.maximumPlayers = 8;
+    announcement.currentPlayers = 2;
+    announcement.passwordProtected = 1;
+    Quarrow::QwBroadcast session(announcement);
+    session.PushToScript(state);
+    session.PushToScript(state);
     EXPECT_FALSE(lua_rawequal(state, -1, -2));
     Quarrow::QwBroadcast* copy = Quarrow::QwBroadcast::FromScript(state, -1);
     ASSERT_NE(copy, nullptr);

@@ -229,17 +229,16 @@ TEST_F(GameFixture, MasterVolumeJoinResultsAndMessagesWithoutAGame) {
     }
 
     for (int32_t code : {5, -3, 0}) {
-        Quarrow::NetMessage message;
-        message.kind = 3;
-        message.code = code;
-        EXPECT_TRUE(Quarrow::Game::DispatchNetMessage(message));
+        const uint8_t reply[4] = {static_cast<uint8_t>(code), static_cast<uint8_t>(code >> 8),
+                                  static_cast<uint8_t>(code >> 16), static_cast<uint8_t>(code >> 24)};
+        Quarrow::NetDataMessage message(Quarrow::kNetJoinResult, 0, 0, reply, nullptr);
+        EXPECT_TRUE(Quarrow::Game::DispatchNetMessage(&message));
     }
     EXPECT_EQ(game->joinResults, (std::vector<int32_t>{0, -3, 0}));
-    Quarrow::NetMessage other;
-    other.kind = 42;
-    EXPECT_TRUE(Quarrow::Game::DispatchNetMessage(other));
+    Quarrow::NetMessage other(42);
+    EXPECT_TRUE(Quarrow::Game::DispatchNetMessage(&other));
     Drop();
-    EXPECT_FALSE(Quarrow::Game::DispatchNetMessage(other));
+    EXPECT_FALSE(Quarrow::Game::DispatchNetMessage(&other));
 }
 
 }  // namespace
