@@ -363,9 +363,6 @@ private:
     int IsMyElementCollided(lua_State* state, bool circle);
     // The owner of a networked object when it is a known player, else null.
     QwPlayer* FindNetworkOwner() const;
-    // The script name read from a network stream, run only when it is a
-    // plain file name of a script that exists.
-    bool AcceptNetworkScriptName(const std::string& readName);
 
     std::vector<Core::SmartPointer<GameObject>> managedObjects;
     std::vector<std::string> managedNames;

@@ -43,6 +43,7 @@
 #include "Physics_Engine.h"
 #include "Quarrow_GameEngines.h"
 #include "Quarrow_GameObject.h"
+#include "Quarrow_Network.h"
 #include "Quarrow_ScriptArguments.h"
 
 namespace Quarrow {
@@ -74,19 +75,6 @@ void WritePoint(Core::File& file, const Math::Point2D& point) { file << point.x 
 void ReadPoint(Core::File& file, Math::Point2D& point) { file >> point.x >> point.y; }
 
 }  // namespace
-
-bool GameObject::AcceptNetworkScriptName(const std::string& readName) {
-    if (!IsPlainFileName(readName))
-        return false;
-    const std::string path = PAL::ResolvePath(Game::GetDirectory() + "\\Resources\\Scripts\\" + readName);
-    if (PAL::IsDirectory(path.c_str()))
-        return false;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    std::fclose(file);
-    return true;
-}
 
 // ---- Full state ----------------------------------------------------------------------
 
@@ -166,7 +154,7 @@ void GameObject::NetworkLoad(Core::File& file) {
         networkIdentity = new ("Quarrow_GameObject", __LINE__) NetObjectID(ownerId, objectId);
     sharedScript = nullptr;
     scriptHooksEnabled = hooks != 0;
-    const bool runnable = AcceptNetworkScriptName(readScriptName);
+    const bool runnable = IsRunnableNetworkScript(readScriptName);
     scriptName = runnable ? readScriptName : std::string();
     scriptCloned = cloned != 0;
     scriptLoaded = loaded != 0;
@@ -241,7 +229,7 @@ void GameObject::NetworkSyncReceive(Core::File& file) {
     modulationColor = readColor;
     scriptHooksEnabled = hooks != 0;
     UpdateTransform();
-    if (!withScript || !AcceptNetworkScriptName(readScriptName))
+    if (!withScript || !IsRunnableNetworkScript(readScriptName))
         return;
     if (!script || script->IsNotLoaded()) {
         scriptName = readScriptName;

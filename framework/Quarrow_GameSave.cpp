@@ -239,6 +239,8 @@ bool Game::ReadWorld(Core::File& file) {
         physicsEngine->SetContactListUpdate(defaultContactGeneration);
     if (saved.contactDataIsGame)
         physicsEngine->SetContactListUpdateData(this);
+    // Loaded bodies come without their callbacks and owners.
+    GameObject::RestoreRigidBodyCallbacks(physicsEngine->GetRigidBodyList());
     LinkBodiesToObjects();
     return true;
 }

@@ -18,6 +18,7 @@
 
 #include "Core_ClassRegistry.h"
 #include "Network_Session.h"
+#include "PAL_Platform.h"
 #include "Quarrow_Game.h"
 #include "Quarrow_GameObject.h"
 #include "Quarrow_Layer.h"
@@ -55,7 +56,7 @@ uint32_t NetObjectID::NextObjectID() { return ++g_objectIdCounter; }
 bool IsRunnableNetworkScript(const std::string& name) {
     if (!IsPlainFileName(name))
         return false;
-    const std::string path = Game::GetDirectory() + "/Resources/Scripts/" + name;
+    const std::string path = PAL::ResolvePath(Game::GetDirectory() + "\\Resources\\Scripts\\" + name);
     struct stat status {};
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
