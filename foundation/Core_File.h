@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -84,6 +85,10 @@ protected:
     MemoryFile* memory = nullptr;
 
 private:
+    // Strings through Write and Read, for streams other than memory files.
+    void WriteStringThroughWrite(const char* text, uint32_t length);
+    bool ReadStringThroughRead(std::string& text);
+    bool ReadStringThroughRead(String& text);
     // Reads the length and checks it against what is left; 0 for an empty
     // or a refused string.
     uint32_t ReadStringLength();
@@ -142,10 +147,10 @@ File& operator>>(File& file, T& value) {
     return file;
 }
 
-File& operator<<(File& file, const std::string& text);
+inline File& operator<<(File& file, const std::string& text);
 File& operator<<(File& file, const String& text);
 File& operator<<(File& file, const char* text);
-File& operator>>(File& file, std::string& text);
+inline File& operator>>(File& file, std::string& text);
 File& operator>>(File& file, String& text);
 
 File& operator<<(File& file, const Object* object);
@@ -228,6 +233,28 @@ private:
     bool failed = false;
 };
 
+// Scalars to and from their little-endian bytes; on a little-endian host a
+// single copy of the low bytes.
+inline void StoreLittleEndian(uint8_t* out, uint64_t bits, size_t width) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(out, &bits, width);
+#else
+    for (size_t i = 0; i < width; ++i)
+        out[i] = static_cast<uint8_t>(bits >> (8 * i));
+#endif
+}
+
+inline uint64_t LoadLittleEndian(const uint8_t* in, size_t width) {
+    uint64_t bits = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(&bits, in, width);
+#else
+    for (size_t i = 0; i < width; ++i)
+        bits |= static_cast<uint64_t>(in[i]) << (8 * i);
+#endif
+    return bits;
+}
+
 // A stream on a growable byte buffer. A read past the end yields zero bytes
 // and leaves the stream failed.
 class MemoryFile : public File {
@@ -237,49 +264,81 @@ public:
 
     void Write(const void* data, size_t count) override;
     void Read(void* destination, size_t count) override;
-    uint64_t GetBytesLeft() override;
+    uint64_t GetBytesLeft() override { return BytesLeft(); }
     bool HasFailed() const override { return failed; }
     void SetFailed() override { failed = true; }
 
-    const uint8_t* GetData() const { return buffer.data(); }
+    const uint8_t* GetData() const { return buffer.get(); }
     size_t GetSize() const { return size; }
     int32_t GetReadPosition() const { return readPosition; }
 
-    // The fast paths of scalars and strings.
+    // The fast paths of scalars and strings, which File takes without a
+    // virtual call.
     void AppendScalar(uint64_t bits, size_t width) {
-        if (buffer.size() - size < width)
+        if (capacity - size < width)
             Reserve(width);
-        uint8_t* out = buffer.data() + size;
-        for (size_t i = 0; i < width; ++i)
-            out[i] = static_cast<uint8_t>(bits >> (8 * i));
+        StoreLittleEndian(buffer.get() + size, bits, width);
         size += width;
     }
     uint64_t TakeScalar(size_t width) {
-        if (failed || readPosition < 0 || size - static_cast<size_t>(readPosition) < width) {
+        if (failed || BytesLeft() < width) {
             failed = true;
             return 0;
         }
-        const uint8_t* in = buffer.data() + readPosition;
-        uint64_t bits = 0;
-        for (size_t i = 0; i < width; ++i)
-            bits |= static_cast<uint64_t>(in[i]) << (8 * i);
+        const uint64_t bits = LoadLittleEndian(buffer.get() + readPosition, width);
         readPosition += static_cast<int32_t>(width);
         return bits;
     }
+    // The uint32 length, then the bytes.
+    void AppendString(const char* text, uint32_t length) {
+        if (capacity - size < sizeof length + length || length == 0) {
+            AppendScalar(length, sizeof length);
+            Write(text, length);
+            return;
+        }
+        uint8_t* out = buffer.get() + size;
+        StoreLittleEndian(out, length, sizeof length);
+        std::memmove(out + sizeof length, text, length);
+        size += sizeof length + length;
+    }
+    // Leaves the target unchanged for an empty or a refused string. The text
+    // ends at the first zero byte, as the stored form is a C string.
+    template <class Text>
+    bool TakeString(Text& text) {
+        const auto length = static_cast<uint32_t>(TakeScalar(sizeof(uint32_t)));
+        if (failed)
+            return false;
+        // A damaged length must neither wrap nor exhaust memory.
+        if (length > BytesLeft()) {
+            failed = true;
+            return false;
+        }
+        if (length == 0)
+            return false;
+        const char* bytes = TakeBytes(length);
+        const void* zero = std::memchr(bytes, 0, length);
+        text.assign(bytes, zero ? static_cast<size_t>(static_cast<const char*>(zero) - bytes) : length);
+        return true;
+    }
     // The next count bytes, which the caller has checked are there.
     const char* TakeBytes(size_t count) {
-        const auto* bytes = reinterpret_cast<const char*>(buffer.data() + readPosition);
+        const auto* bytes = reinterpret_cast<const char*>(buffer.get() + readPosition);
         readPosition += static_cast<int32_t>(count);
         return bytes;
+    }
+    uint64_t BytesLeft() const {
+        return readPosition < 0 || static_cast<size_t>(readPosition) > size ? 0 : size - readPosition;
     }
 
 private:
     // Room for more bytes at the end, growing by doubling.
     void Reserve(size_t more);
 
-    // Bytes 0 to size are the stream's; the rest is room to grow.
-    std::vector<uint8_t> buffer;
+    // Bytes 0 to size are the stream's; the rest, up to capacity, is room to
+    // grow and is never read.
+    std::unique_ptr<uint8_t[]> buffer;
     size_t size = 0;
+    size_t capacity = 0;
     int32_t readPosition = 0;
     bool failed = false;
 };
@@ -293,6 +352,31 @@ inline void File::WriteScalar(uint64_t bits, size_t width) {
 
 inline uint64_t File::ReadScalar(size_t width) {
     return memory ? memory->TakeScalar(width) : ReadLittleEndian(*this, width);
+}
+
+inline void File::WriteString(const char* text, uint32_t length) {
+    if (memory)
+        memory->AppendString(text, length);
+    else
+        WriteStringThroughWrite(text, length);
+}
+
+inline bool File::ReadString(std::string& text) {
+    return memory ? memory->TakeString(text) : ReadStringThroughRead(text);
+}
+
+inline bool File::ReadString(String& text) {
+    return memory ? memory->TakeString(text) : ReadStringThroughRead(text);
+}
+
+inline File& operator<<(File& file, const std::string& text) {
+    file.WriteString(text.data(), static_cast<uint32_t>(text.size()));
+    return file;
+}
+
+inline File& operator>>(File& file, std::string& text) {
+    file.ReadString(text);
+    return file;
 }
 
 // The part of a path after its last separator ('\' or '/').
