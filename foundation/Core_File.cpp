@@ -261,19 +261,25 @@ MemoryFile::MemoryFile(const void* data, size_t count) {
     if (data && count) {
         buffer.reset(new uint8_t[count]);
         std::memcpy(buffer.get(), data, count);
-        size = count;
-        capacity = count;
+        end = buffer.get() + count;
+        limit = end;
+        readCursor = buffer.get();
     }
 }
 
 // The room past the size is left uninitialised: it is never read.
 void MemoryFile::Reserve(size_t more) {
+    const size_t size = GetSize();
+    const auto capacity = static_cast<size_t>(limit - buffer.get());
     const size_t grown = std::max({capacity * 2, size + more, size_t(64)});
     std::unique_ptr<uint8_t[]> larger(new uint8_t[grown]);
+    const size_t readOffset = static_cast<size_t>(readCursor - buffer.get());
     if (size != 0)
         std::memcpy(larger.get(), buffer.get(), size);
     buffer = std::move(larger);
-    capacity = grown;
+    end = buffer.get() + size;
+    readCursor = buffer.get() + readOffset;
+    limit = buffer.get() + grown;
 }
 
 void MemoryFile::Write(const void* data, size_t count) {
@@ -281,27 +287,27 @@ void MemoryFile::Write(const void* data, size_t count) {
         return;
     // The source may lie inside the buffer itself, which growing would move.
     const auto* bytes = static_cast<const uint8_t*>(data);
-    if (bytes >= buffer.get() && bytes < buffer.get() + capacity) {
+    if (bytes >= buffer.get() && bytes < limit) {
         const std::vector<uint8_t> copy(bytes, bytes + count);
         Write(copy.data(), count);
         return;
     }
-    if (capacity - size < count)
+    if (static_cast<size_t>(limit - end) < count)
         Reserve(count);
-    std::memcpy(buffer.get() + size, bytes, count);
-    size += count;
+    std::memcpy(end, bytes, count);
+    end += count;
 }
 
 void MemoryFile::Read(void* destination, size_t count) {
     if (count == 0)
         return;
-    if (failed || count > GetBytesLeft()) {
+    if (failed || count > BytesLeft()) {
         failed = true;
         std::memset(destination, 0, count);
         return;
     }
-    std::memcpy(destination, buffer.get() + readPosition, count);
-    readPosition += static_cast<int32_t>(count);
+    std::memcpy(destination, readCursor, count);
+    readCursor += count;
 }
 
 // ---- Paths -------------------------------------------------------------------

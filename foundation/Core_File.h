@@ -233,15 +233,30 @@ private:
     bool failed = false;
 };
 
-// Scalars to and from their little-endian bytes; on a little-endian host a
-// single copy of the low bytes.
+// Scalars to and from their little-endian bytes. On a little-endian host a
+// scalar is one store of its own width; the store's type (not a byte type)
+// tells the compiler that it leaves the file's own members alone.
 inline void StoreLittleEndian(uint8_t* out, uint64_t bits, size_t width) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    std::memcpy(out, &bits, width);
-#else
+    typedef uint16_t Unaligned16 __attribute__((aligned(1)));
+    typedef uint32_t Unaligned32 __attribute__((aligned(1)));
+    typedef uint64_t Unaligned64 __attribute__((aligned(1)));
+    switch (width) {
+        case 2:
+            *reinterpret_cast<Unaligned16*>(out) = static_cast<uint16_t>(bits);
+            return;
+        case 4:
+            *reinterpret_cast<Unaligned32*>(out) = static_cast<uint32_t>(bits);
+            return;
+        case 8:
+            *reinterpret_cast<Unaligned64*>(out) = bits;
+            return;
+        default:
+            break;
+    }
+#endif
     for (size_t i = 0; i < width; ++i)
         out[i] = static_cast<uint8_t>(bits >> (8 * i));
-#endif
 }
 
 inline uint64_t LoadLittleEndian(const uint8_t* in, size_t width) {
@@ -269,37 +284,37 @@ public:
     void SetFailed() override { failed = true; }
 
     const uint8_t* GetData() const { return buffer.get(); }
-    size_t GetSize() const { return size; }
-    int32_t GetReadPosition() const { return readPosition; }
+    size_t GetSize() const { return static_cast<size_t>(end - buffer.get()); }
+    int32_t GetReadPosition() const { return static_cast<int32_t>(readCursor - buffer.get()); }
 
     // The fast paths of scalars and strings, which File takes without a
     // virtual call.
     void AppendScalar(uint64_t bits, size_t width) {
-        if (capacity - size < width)
+        if (static_cast<size_t>(limit - end) < width)
             Reserve(width);
-        StoreLittleEndian(buffer.get() + size, bits, width);
-        size += width;
+        StoreLittleEndian(end, bits, width);
+        end += width;
     }
     uint64_t TakeScalar(size_t width) {
         if (failed || BytesLeft() < width) {
             failed = true;
             return 0;
         }
-        const uint64_t bits = LoadLittleEndian(buffer.get() + readPosition, width);
-        readPosition += static_cast<int32_t>(width);
+        const uint64_t bits = LoadLittleEndian(readCursor, width);
+        readCursor += width;
         return bits;
     }
     // The uint32 length, then the bytes.
     void AppendString(const char* text, uint32_t length) {
-        if (capacity - size < sizeof length + length || length == 0) {
+        if (static_cast<size_t>(limit - end) < sizeof length + length || length == 0) {
             AppendScalar(length, sizeof length);
             Write(text, length);
             return;
         }
-        uint8_t* out = buffer.get() + size;
+        uint8_t* out = end;
+        end += sizeof length + length;
         StoreLittleEndian(out, length, sizeof length);
         std::memmove(out + sizeof length, text, length);
-        size += sizeof length + length;
     }
     // Leaves the target unchanged for an empty or a refused string. The text
     // ends at the first zero byte, as the stored form is a C string.
@@ -322,24 +337,22 @@ public:
     }
     // The next count bytes, which the caller has checked are there.
     const char* TakeBytes(size_t count) {
-        const auto* bytes = reinterpret_cast<const char*>(buffer.get() + readPosition);
-        readPosition += static_cast<int32_t>(count);
+        const auto* bytes = reinterpret_cast<const char*>(readCursor);
+        readCursor += count;
         return bytes;
     }
-    uint64_t BytesLeft() const {
-        return readPosition < 0 || static_cast<size_t>(readPosition) > size ? 0 : size - readPosition;
-    }
+    uint64_t BytesLeft() const { return static_cast<size_t>(end - readCursor); }
 
 private:
     // Room for more bytes at the end, growing by doubling.
     void Reserve(size_t more);
 
-    // Bytes 0 to size are the stream's; the rest, up to capacity, is room to
-    // grow and is never read.
+    // The bytes up to end are the stream's; the rest, up to limit, is room to
+    // grow and is never read. Reading has reached readCursor, never past end.
     std::unique_ptr<uint8_t[]> buffer;
-    size_t size = 0;
-    size_t capacity = 0;
-    int32_t readPosition = 0;
+    uint8_t* end = nullptr;
+    uint8_t* limit = nullptr;
+    const uint8_t* readCursor = nullptr;
     bool failed = false;
 };
 
