@@ -26,13 +26,9 @@ uint64_t ReadLittleEndian(File& file, size_t width) {
 
 // ---- Strings -----------------------------------------------------------------
 
-void File::WriteString(const char* text, uint32_t length) {
+void File::WriteStringThroughWrite(const char* text, uint32_t length) {
     *this << length;
-    if (length == 0)
-        return;
-    if (memory)
-        memory->MemoryFile::Write(text, length);
-    else
+    if (length != 0)
         Write(text, length);
 }
 
@@ -51,15 +47,9 @@ uint32_t File::ReadStringLength() {
 
 namespace {
 
-// The text ends at the first zero byte read, as the stored form is a C
-// string. A memory file's bytes go straight into the target.
+// The text ends at the first zero byte read, as the stored form is a C string.
 template <class Text>
-bool ReadText(File& file, MemoryFile* memory, uint32_t length, Text& text) {
-    if (memory) {
-        const char* bytes = memory->TakeBytes(length);
-        text.assign(bytes, strnlen(bytes, length));
-        return true;
-    }
+bool ReadText(File& file, uint32_t length, Text& text) {
     std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
     file.Read(buffer.data(), length);
     if (file.HasFailed())
@@ -70,19 +60,14 @@ bool ReadText(File& file, MemoryFile* memory, uint32_t length, Text& text) {
 
 }  // namespace
 
-bool File::ReadString(std::string& text) {
+bool File::ReadStringThroughRead(std::string& text) {
     const uint32_t length = ReadStringLength();
-    return length != 0 && ReadText(*this, memory, length, text);
+    return length != 0 && ReadText(*this, length, text);
 }
 
-bool File::ReadString(String& text) {
+bool File::ReadStringThroughRead(String& text) {
     const uint32_t length = ReadStringLength();
-    return length != 0 && ReadText(*this, memory, length, text);
-}
-
-File& operator<<(File& file, const std::string& text) {
-    file.WriteString(text.data(), static_cast<uint32_t>(text.size()));
-    return file;
+    return length != 0 && ReadText(*this, length, text);
 }
 
 File& operator<<(File& file, const String& text) {
@@ -92,11 +77,6 @@ File& operator<<(File& file, const String& text) {
 
 File& operator<<(File& file, const char* text) {
     file.WriteString(text, text ? static_cast<uint32_t>(std::strlen(text)) : 0);
-    return file;
-}
-
-File& operator>>(File& file, std::string& text) {
-    file.ReadString(text);
     return file;
 }
 
@@ -289,13 +269,27 @@ void DiskFile::SetFailed() { failed = true; }
 MemoryFile::MemoryFile(const void* data, size_t count) {
     memory = this;
     if (data && count) {
-        buffer.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + count);
-        size = count;
+        buffer.reset(new uint8_t[count]);
+        std::memcpy(buffer.get(), data, count);
+        end = buffer.get() + count;
+        limit = end;
+        readCursor = buffer.get();
     }
 }
 
+// The room past the size is left uninitialised: it is never read.
 void MemoryFile::Reserve(size_t more) {
-    buffer.resize(std::max({buffer.size() * 2, size + more, size_t(64)}));
+    const size_t size = GetSize();
+    const auto capacity = static_cast<size_t>(limit - buffer.get());
+    const size_t grown = std::max({capacity * 2, size + more, size_t(64)});
+    std::unique_ptr<uint8_t[]> larger(new uint8_t[grown]);
+    const size_t readOffset = static_cast<size_t>(readCursor - buffer.get());
+    if (size != 0)
+        std::memcpy(larger.get(), buffer.get(), size);
+    buffer = std::move(larger);
+    end = buffer.get() + size;
+    readCursor = buffer.get() + readOffset;
+    limit = buffer.get() + grown;
 }
 
 void MemoryFile::Write(const void* data, size_t count) {
@@ -303,31 +297,27 @@ void MemoryFile::Write(const void* data, size_t count) {
         return;
     // The source may lie inside the buffer itself, which growing would move.
     const auto* bytes = static_cast<const uint8_t*>(data);
-    if (bytes >= buffer.data() && bytes < buffer.data() + buffer.size()) {
+    if (bytes >= buffer.get() && bytes < limit) {
         const std::vector<uint8_t> copy(bytes, bytes + count);
         Write(copy.data(), count);
         return;
     }
-    if (buffer.size() - size < count)
+    if (static_cast<size_t>(limit - end) < count)
         Reserve(count);
-    std::memcpy(buffer.data() + size, bytes, count);
-    size += count;
+    std::memcpy(end, bytes, count);
+    end += count;
 }
 
 void MemoryFile::Read(void* destination, size_t count) {
     if (count == 0)
         return;
-    if (failed || count > GetBytesLeft()) {
+    if (failed || count > BytesLeft()) {
         failed = true;
         std::memset(destination, 0, count);
         return;
     }
-    std::memcpy(destination, buffer.data() + readPosition, count);
-    readPosition += static_cast<int32_t>(count);
-}
-
-uint64_t MemoryFile::GetBytesLeft() {
-    return readPosition < 0 || static_cast<size_t>(readPosition) > size ? 0 : size - readPosition;
+    std::memcpy(destination, readCursor, count);
+    readCursor += count;
 }
 
 // ---- Paths -------------------------------------------------------------------

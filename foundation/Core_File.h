@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -88,6 +89,10 @@ protected:
     MemoryFile* memory = nullptr;
 
 private:
+    // Strings through Write and Read, for streams other than memory files.
+    void WriteStringThroughWrite(const char* text, uint32_t length);
+    bool ReadStringThroughRead(std::string& text);
+    bool ReadStringThroughRead(String& text);
     // Reads the length and checks it against what is left; 0 for an empty
     // or a refused string.
     uint32_t ReadStringLength();
@@ -146,10 +151,10 @@ File& operator>>(File& file, T& value) {
     return file;
 }
 
-File& operator<<(File& file, const std::string& text);
+inline File& operator<<(File& file, const std::string& text);
 File& operator<<(File& file, const String& text);
 File& operator<<(File& file, const char* text);
-File& operator>>(File& file, std::string& text);
+inline File& operator>>(File& file, std::string& text);
 File& operator>>(File& file, String& text);
 
 File& operator<<(File& file, const Object* object);
@@ -232,6 +237,43 @@ private:
     bool failed = false;
 };
 
+// Scalars to and from their little-endian bytes. On a little-endian host a
+// scalar is one store of its own width; the store's type (not a byte type)
+// tells the compiler that it leaves the file's own members alone.
+inline void StoreLittleEndian(uint8_t* out, uint64_t bits, size_t width) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    typedef uint16_t Unaligned16 __attribute__((aligned(1)));
+    typedef uint32_t Unaligned32 __attribute__((aligned(1)));
+    typedef uint64_t Unaligned64 __attribute__((aligned(1)));
+    switch (width) {
+        case 2:
+            *reinterpret_cast<Unaligned16*>(out) = static_cast<uint16_t>(bits);
+            return;
+        case 4:
+            *reinterpret_cast<Unaligned32*>(out) = static_cast<uint32_t>(bits);
+            return;
+        case 8:
+            *reinterpret_cast<Unaligned64*>(out) = bits;
+            return;
+        default:
+            break;
+    }
+#endif
+    for (size_t i = 0; i < width; ++i)
+        out[i] = static_cast<uint8_t>(bits >> (8 * i));
+}
+
+inline uint64_t LoadLittleEndian(const uint8_t* in, size_t width) {
+    uint64_t bits = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(&bits, in, width);
+#else
+    for (size_t i = 0; i < width; ++i)
+        bits |= static_cast<uint64_t>(in[i]) << (8 * i);
+#endif
+    return bits;
+}
+
 // A stream on a growable byte buffer. A read past the end yields zero bytes
 // and leaves the stream failed.
 class MemoryFile : public File {
@@ -241,50 +283,80 @@ public:
 
     void Write(const void* data, size_t count) override;
     void Read(void* destination, size_t count) override;
-    uint64_t GetBytesLeft() override;
+    uint64_t GetBytesLeft() override { return BytesLeft(); }
     bool HasFailed() const override { return failed; }
     void SetFailed() override { failed = true; }
 
-    const uint8_t* GetData() const { return buffer.data(); }
-    size_t GetSize() const { return size; }
-    int32_t GetReadPosition() const { return readPosition; }
+    const uint8_t* GetData() const { return buffer.get(); }
+    size_t GetSize() const { return static_cast<size_t>(end - buffer.get()); }
+    int32_t GetReadPosition() const { return static_cast<int32_t>(readCursor - buffer.get()); }
 
-    // The fast paths of scalars and strings.
+    // The fast paths of scalars and strings, which File takes without a
+    // virtual call.
     void AppendScalar(uint64_t bits, size_t width) {
-        if (buffer.size() - size < width)
+        if (static_cast<size_t>(limit - end) < width)
             Reserve(width);
-        uint8_t* out = buffer.data() + size;
-        for (size_t i = 0; i < width; ++i)
-            out[i] = static_cast<uint8_t>(bits >> (8 * i));
-        size += width;
+        StoreLittleEndian(end, bits, width);
+        end += width;
     }
     uint64_t TakeScalar(size_t width) {
-        if (failed || readPosition < 0 || size - static_cast<size_t>(readPosition) < width) {
+        if (failed || BytesLeft() < width) {
             failed = true;
             return 0;
         }
-        const uint8_t* in = buffer.data() + readPosition;
-        uint64_t bits = 0;
-        for (size_t i = 0; i < width; ++i)
-            bits |= static_cast<uint64_t>(in[i]) << (8 * i);
-        readPosition += static_cast<int32_t>(width);
+        const uint64_t bits = LoadLittleEndian(readCursor, width);
+        readCursor += width;
         return bits;
+    }
+    // The uint32 length, then the bytes.
+    void AppendString(const char* text, uint32_t length) {
+        if (static_cast<size_t>(limit - end) < sizeof length + length || length == 0) {
+            AppendScalar(length, sizeof length);
+            Write(text, length);
+            return;
+        }
+        uint8_t* out = end;
+        end += sizeof length + length;
+        StoreLittleEndian(out, length, sizeof length);
+        std::memmove(out + sizeof length, text, length);
+    }
+    // Leaves the target unchanged for an empty or a refused string. The text
+    // ends at the first zero byte, as the stored form is a C string.
+    template <class Text>
+    bool TakeString(Text& text) {
+        const auto length = static_cast<uint32_t>(TakeScalar(sizeof(uint32_t)));
+        if (failed)
+            return false;
+        // A damaged length must neither wrap nor exhaust memory.
+        if (length > BytesLeft()) {
+            failed = true;
+            return false;
+        }
+        if (length == 0)
+            return false;
+        const char* bytes = TakeBytes(length);
+        const void* zero = std::memchr(bytes, 0, length);
+        text.assign(bytes, zero ? static_cast<size_t>(static_cast<const char*>(zero) - bytes) : length);
+        return true;
     }
     // The next count bytes, which the caller has checked are there.
     const char* TakeBytes(size_t count) {
-        const auto* bytes = reinterpret_cast<const char*>(buffer.data() + readPosition);
-        readPosition += static_cast<int32_t>(count);
+        const auto* bytes = reinterpret_cast<const char*>(readCursor);
+        readCursor += count;
         return bytes;
     }
+    uint64_t BytesLeft() const { return static_cast<size_t>(end - readCursor); }
 
 private:
     // Room for more bytes at the end, growing by doubling.
     void Reserve(size_t more);
 
-    // Bytes 0 to size are the stream's; the rest is room to grow.
-    std::vector<uint8_t> buffer;
-    size_t size = 0;
-    int32_t readPosition = 0;
+    // The bytes up to end are the stream's; the rest, up to limit, is room to
+    // grow and is never read. Reading has reached readCursor, never past end.
+    std::unique_ptr<uint8_t[]> buffer;
+    uint8_t* end = nullptr;
+    uint8_t* limit = nullptr;
+    const uint8_t* readCursor = nullptr;
     bool failed = false;
 };
 
@@ -297,6 +369,31 @@ inline void File::WriteScalar(uint64_t bits, size_t width) {
 
 inline uint64_t File::ReadScalar(size_t width) {
     return memory ? memory->TakeScalar(width) : ReadLittleEndian(*this, width);
+}
+
+inline void File::WriteString(const char* text, uint32_t length) {
+    if (memory)
+        memory->AppendString(text, length);
+    else
+        WriteStringThroughWrite(text, length);
+}
+
+inline bool File::ReadString(std::string& text) {
+    return memory ? memory->TakeString(text) : ReadStringThroughRead(text);
+}
+
+inline bool File::ReadString(String& text) {
+    return memory ? memory->TakeString(text) : ReadStringThroughRead(text);
+}
+
+inline File& operator<<(File& file, const std::string& text) {
+    file.WriteString(text.data(), static_cast<uint32_t>(text.size()));
+    return file;
+}
+
+inline File& operator>>(File& file, std::string& text) {
+    file.ReadString(text);
+    return file;
 }
 
 // The part of a path after its last separator ('\' or '/').
