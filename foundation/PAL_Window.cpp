@@ -326,7 +326,15 @@ void PostQuit() {
 
 }  // namespace PAL
 
-#ifdef __SANITIZE_ADDRESS__
+// gcc says __SANITIZE_ADDRESS__, clang __has_feature(address_sanitizer).
+#if defined(__SANITIZE_ADDRESS__)
+#define QUARROW_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUARROW_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef QUARROW_ADDRESS_SANITIZER
 // SDL opens a D-Bus connection, and libdbus keeps a block until dbus_shutdown,
 // which SDL 2.26 never calls: not a leak of ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for the given number
-# of seconds (default 15), first over its regression inputs in
-# fuzz/regressions/<target>/. Corpora grow under build/fuzz/corpus/.
+# Builds the libFuzzer targets with clang (in build/sanitize, see
+# sanitize-build.sh) and runs each for the given number of seconds (default
+# 15), first over its regression inputs in fuzz/regressions/<target>/.
+# Corpora grow under build/sanitize/corpus/.
 # QUARROW_FUZZ_JOBS bounds the build jobs and the targets run side by side
 # (default: one per core); further arguments name the targets to run.
 set -euo pipefail
@@ -11,14 +12,9 @@ scripts/install-deps.sh
 seconds=${1:-15}
 shift || true
 jobs=${QUARROW_FUZZ_JOBS:-$(nproc)}
-build=build/fuzz
+build=build/sanitize
 export QUARROW_HEADLESS=1 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-
-CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUARROW_BUILD_FUZZERS=ON -DQUARROW_BUILD_TESTS=OFF -DQUARROW_BUILD_BENCHMARKS=OFF \
-  -DQUARROW_MEMORY_POOL=OFF >/dev/null
-cmake --build "$build" -j"$jobs" --target all
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
@@ -28,6 +24,7 @@ if [ ${#targets[@]} -eq 0 ]; then
   done
 fi
 [ ${#targets[@]} -eq 0 ] && { echo "No fuzz targets."; exit 0; }
+QUARROW_BUILD_JOBS=$jobs scripts/sanitize-build.sh "${targets[@]}"
 
 run_target() {
   local name=$1 seconds=$2 build=$3

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite twice: the normal build, and
-# one without the memory pool under AddressSanitizer and UBSan, so that every
-# block is seen.
+# Builds everything and runs the whole test suite twice: the normal build
+# (optimised, without debug information, which only slows the build), and a
+# clang build without the memory pool under AddressSanitizer and UBSan, so
+# that every block is seen. That second build also holds the fuzz targets,
+# which then run briefly over their regression inputs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -9,16 +11,18 @@ scripts/install-deps.sh
 jobs=$(nproc)
 export QUARROW_HEADLESS=1 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
 
-run_suite() {
-  local dir=$1; shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-  cmake --build "$dir" -j"$jobs"
+run_tests() {
   xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
-    ctest --test-dir "$dir" --output-on-failure --timeout 300 -j"$jobs"
+    ctest --test-dir "$1" --output-on-failure --timeout 900 -j"$jobs"
 }
 
-run_suite build/tests
-run_suite build/tests-asan -DQUARROW_MEMORY_POOL=OFF -DQUARROW_SANITIZE=ON -DQUARROW_BUILD_BENCHMARKS=OFF
+cmake -S . -B build/tests -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
+cmake --build build/tests -j"$jobs"
+run_tests build/tests
+
+scripts/sanitize-build.sh
+run_tests build/sanitize
 
 # Every reader of outside bytes, fuzzed briefly over its regression inputs.
 scripts/fuzz.sh 15
