@@ -214,25 +214,31 @@ void Game::RequestLevel(uint32_t index) {
     levelSwitchPending = true;
 }
 
-void Game::SwitchLevel() {
-    if (!levelSwitchPending)
-        return;
-    // The old level ends and every engine returns to a clean state.
+void Game::EndLevel() {
+    // The level ends and every engine returns to a clean state.
     hud->Clear();
-    currentLevel->EndGameObjects();
-    currentLevel->OnEnd();
-    currentLevel->Unload();
-    currentLevel = nullptr;
-    // Each level numbers its objects from 0 in the order its builder makes them.
-    GameObject::ResetIdCounter();
+    if (currentLevel) {
+        currentLevel->EndGameObjects();
+        currentLevel->OnEnd();
+        currentLevel->Unload();
+        currentLevel = nullptr;
+    }
     collisionEngine->RemoveAllLayers();
     physicsEngine->Reset();
     soundEngine->DestroyAllSources();
     GetKeyboard()->Reset();
     GetMouse()->Reset();
     FreeCollisionAssets();
-    currentLevelIndex = nextLevelIndex;
     levelFactory->ResetLevelObjects();
+    // Each level numbers its objects from 0 in the order its builder makes them.
+    GameObject::ResetIdCounter();
+}
+
+void Game::SwitchLevel() {
+    if (!levelSwitchPending)
+        return;
+    EndLevel();
+    currentLevelIndex = nextLevelIndex;
     if (network->IsNetworkGame())
         network->ClearBaseNetObjects();
 

@@ -217,6 +217,8 @@ private:
     void RebuildLevelAfterFailedLoad(uint32_t index);
     // Load's steps; false at the first thing the file does not hold.
     bool ReadWorld(Core::File& file);
+    // Ends the current level (if any) and returns every engine to a clean state.
+    void EndLevel();
     // Every body of the physics engine points at the object of its index.
     void LinkBodiesToObjects();
 

@@ -15,6 +15,11 @@ inline Physics2D::PhysicsEngine* CurrentPhysicsEngine() {
     return game ? game->GetPhysicsEngine() : nullptr;
 }
 
+inline ::Sound::SoundEngine* CurrentSoundEngine() {
+    Game* game = Game::GetInstance();
+    return game ? game->GetSoundEngine() : nullptr;
+}
+
 inline QwNet* CurrentNetwork() {
     Game* game = Game::GetInstance();
     return game ? game->GetNetworkEngine() : nullptr;

@@ -176,6 +176,26 @@ const Collision2D::TMAP_C* TileMapHit(const CollisionQuery& query, int32_t index
     return results ? UsedHit(results->tileMapHits, index) : nullptr;
 }
 
+// The tile-map entry queries. Arguments: id, [hot spot index,] cell x,
+// cell y, [collision side,] hit index, first entry.
+template <class List>
+int PushTileMapEntries(lua_State* state, const CollisionQuery& query, List Collision2D::TMAP_C::*entries,
+                       bool hotSpot, bool side) {
+    if (!HasArguments(state, 5 + (hotSpot ? 1 : 0) + (side ? 1 : 0)))
+        return 0;
+    int argument = 1;
+    TileEntryFilter filter;
+    filter.id = ToScriptInt(state, argument++);
+    if (hotSpot)
+        filter.hotSpotIndex = ToScriptInt(state, argument++);
+    filter.cellX = ToScriptInt(state, argument++);
+    filter.cellY = ToScriptInt(state, argument++);
+    if (side)
+        filter.collisionSide = ToScriptInt(state, argument++);
+    const Collision2D::TMAP_C* hit = TileMapHit(query, ToScriptInt(state, argument++));
+    return PushMatchingEntries(state, hit ? &(hit->*entries) : nullptr, ToScriptInt(state, argument), filter);
+}
+
 }  // namespace
 
 int GameObject::ScriptAddCollision(lua_State* state) {
@@ -519,52 +539,19 @@ int GameObject::ScriptIsMyLineSegmentCollided(lua_State* state) { return IsMyEle
 int GameObject::ScriptIsMyCircleCollided(lua_State* state) { return IsMyElementCollided(state, true); }
 
 int GameObject::ScriptGetTileMapNewEntries_UsingBoundingRectangle(lua_State* state) {
-    if (!HasArguments(state, 6))
-        return 0;
-    TileEntryFilter filter;
-    filter.id = ToScriptInt(state, 1);
-    filter.cellX = ToScriptInt(state, 2);
-    filter.cellY = ToScriptInt(state, 3);
-    filter.collisionSide = ToScriptInt(state, 4);
-    const Collision2D::TMAP_C* hit = TileMapHit(GetCollisionQuery(), ToScriptInt(state, 5));
-    return PushMatchingEntries(state, hit ? &hit->newEntries : nullptr, ToScriptInt(state, 6), filter);
+    return PushTileMapEntries(state, GetCollisionQuery(), &Collision2D::TMAP_C::newEntries, false, true);
 }
 
 int GameObject::ScriptGetTileMapStaticEntries_UsingBoundingRectangle(lua_State* state) {
-    if (!HasArguments(state, 6))
-        return 0;
-    TileEntryFilter filter;
-    filter.id = ToScriptInt(state, 1);
-    filter.cellX = ToScriptInt(state, 2);
-    filter.cellY = ToScriptInt(state, 3);
-    filter.collisionSide = ToScriptInt(state, 4);
-    const Collision2D::TMAP_C* hit = TileMapHit(GetCollisionQuery(), ToScriptInt(state, 5));
-    return PushMatchingEntries(state, hit ? &hit->staticEntries : nullptr, ToScriptInt(state, 6), filter);
+    return PushTileMapEntries(state, GetCollisionQuery(), &Collision2D::TMAP_C::staticEntries, false, true);
 }
 
 int GameObject::ScriptGetTileMapNewEntries_UsingHotSpot(lua_State* state) {
-    if (!HasArguments(state, 7))
-        return 0;
-    TileEntryFilter filter;
-    filter.id = ToScriptInt(state, 1);
-    filter.hotSpotIndex = ToScriptInt(state, 2);
-    filter.cellX = ToScriptInt(state, 3);
-    filter.cellY = ToScriptInt(state, 4);
-    filter.collisionSide = ToScriptInt(state, 5);
-    const Collision2D::TMAP_C* hit = TileMapHit(GetCollisionQuery(), ToScriptInt(state, 6));
-    return PushMatchingEntries(state, hit ? &hit->newEntries : nullptr, ToScriptInt(state, 7), filter);
+    return PushTileMapEntries(state, GetCollisionQuery(), &Collision2D::TMAP_C::newEntries, true, true);
 }
 
 int GameObject::ScriptGetTileMapStaticEntries_UsingHotSpot(lua_State* state) {
-    if (!HasArguments(state, 6))
-        return 0;
-    TileEntryFilter filter;
-    filter.id = ToScriptInt(state, 1);
-    filter.hotSpotIndex = ToScriptInt(state, 2);
-    filter.cellX = ToScriptInt(state, 3);
-    filter.cellY = ToScriptInt(state, 4);
-    const Collision2D::TMAP_C* hit = TileMapHit(GetCollisionQuery(), ToScriptInt(state, 5));
-    return PushMatchingEntries(state, hit ? &hit->staticEntries : nullptr, ToScriptInt(state, 6), filter);
+    return PushTileMapEntries(state, GetCollisionQuery(), &Collision2D::TMAP_C::staticEntries, true, false);
 }
 
 int GameObject::ScriptGetCollidedCircleData(lua_State* state) {

@@ -133,21 +133,7 @@ void Game::RunPendingAction() {
 }
 
 void Game::ResetWorld() {
-    hud->Clear();
-    if (currentLevel) {
-        currentLevel->EndGameObjects();
-        currentLevel->OnEnd();
-        currentLevel->Unload();
-        currentLevel = nullptr;
-    }
-    collisionEngine->RemoveAllLayers();
-    physicsEngine->Reset();
-    soundEngine->DestroyAllSources();
-    GetKeyboard()->Reset();
-    GetMouse()->Reset();
-    FreeCollisionAssets();
-    levelFactory->ResetLevelObjects();
-    GameObject::ResetIdCounter();
+    EndLevel();
     levelSwitchPending = false;
     lastFrameTime = Core::GetTime();
 }

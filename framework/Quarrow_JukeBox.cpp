@@ -7,6 +7,7 @@
 #include "Core_Random.h"
 #include "Lua_ScriptEngine.h"
 #include "Quarrow_Game.h"
+#include "Quarrow_GameEngines.h"
 #include "Sound_Engine.h"
 
 namespace Quarrow {
@@ -14,15 +15,6 @@ namespace Quarrow {
 CORE_DEFINE_CLASS(JukeBox, "Quarrow::JukeBox", "Quarrow_Jukebox")
 
 namespace {
-
-::Sound::SoundEngine* SoundEngine() {
-    Game* game = Game::GetInstance();
-    return game ? game->GetSoundEngine() : nullptr;
-}
-
-void WriteText(Core::File& file, const std::string& text) {
-    file.WriteString(text.data(), static_cast<uint32_t>(text.size()));
-}
 
 // The part of a track name that is saved: from "\resources" (or else
 // "\Resources") on; the whole name when it holds neither.
@@ -51,7 +43,7 @@ constexpr uint64_t kMinimumTrackBytes = 4;
 }  // namespace
 
 JukeBox::~JukeBox() {
-    if (::Sound::SoundEngine* engine = SoundEngine()) {
+    if (::Sound::SoundEngine* engine = CurrentSoundEngine()) {
         engine->DestroySource(currentSource);
         engine->DestroySource(fadingSource);
     }
@@ -62,7 +54,7 @@ void JukeBox::PushToScript(lua_State* state) { Core::PushObjectToScript(state, t
 // ---- Tracks and playlists ------------------------------------------------------------
 
 void JukeBox::SetTracks(const std::vector<std::string>& paths) {
-    if (::Sound::SoundEngine* engine = SoundEngine()) {
+    if (::Sound::SoundEngine* engine = CurrentSoundEngine()) {
         for (const std::string& path : paths) {
             if (::Sound::SoundData* track = engine->LoadSoundOrStream(path, kStreamThreshold))
                 tracks.push_back(track);
@@ -136,7 +128,7 @@ int32_t JukeBox::RandomUnplayedEntry() const {
 // ---- Playing ---------------------------------------------------------------------------
 
 void JukeBox::DestroyFadingSource() {
-    if (::Sound::SoundEngine* engine = SoundEngine())
+    if (::Sound::SoundEngine* engine = CurrentSoundEngine())
         engine->DestroySource(fadingSource);
     fadingSource = nullptr;
 }
@@ -150,7 +142,7 @@ void JukeBox::HandOverToFading(float seconds) {
 }
 
 bool JukeBox::PlayMusic(int32_t index) {
-    ::Sound::SoundEngine* engine = SoundEngine();
+    ::Sound::SoundEngine* engine = CurrentSoundEngine();
     if (!engine || !currentPlaylist || currentPlaylist->GetEntries().empty())
         return false;
     if (currentPlaylist->AllPlayed())
@@ -191,19 +183,19 @@ void JukeBox::StopMusic() {
 }
 
 void JukeBox::PauseMusic() {
-    if (::Sound::SoundEngine* engine = SoundEngine(); engine && currentSource)
+    if (::Sound::SoundEngine* engine = CurrentSoundEngine(); engine && currentSource)
         engine->PauseSource(currentSource);
 }
 
 void JukeBox::RewindMusic() {
-    if (::Sound::SoundEngine* engine = SoundEngine(); engine && currentSource) {
+    if (::Sound::SoundEngine* engine = CurrentSoundEngine(); engine && currentSource) {
         engine->RewindSource(currentSource);
         elapsed = 0.0f;
     }
 }
 
 bool JukeBox::IsPlaying() const {
-    ::Sound::SoundEngine* engine = SoundEngine();
+    ::Sound::SoundEngine* engine = CurrentSoundEngine();
     return engine && engine->IsSourcePlaying(currentSource);
 }
 
@@ -232,7 +224,7 @@ void JukeBox::PreviousTrack() {
 // ---- Frame work ------------------------------------------------------------------------
 
 void JukeBox::Update(float dt) {
-    ::Sound::SoundEngine* engine = SoundEngine();
+    ::Sound::SoundEngine* engine = CurrentSoundEngine();
     if (!engine)
         return;
     if (!currentSource) {
@@ -280,7 +272,7 @@ void JukeBox::Update(float dt) {
 }
 
 void JukeBox::StartNextEntry() {
-    ::Sound::SoundEngine* engine = SoundEngine();
+    ::Sound::SoundEngine* engine = CurrentSoundEngine();
     if (Playlist::Entry* entry = CurrentEntry())
         entry->played = true;
     if (!repeat && currentPlaylist->AllPlayed())
@@ -341,7 +333,7 @@ void JukeBox::FadeOut(float dt) {
 void JukeBox::Save(Core::File& file) const {
     file << static_cast<uint32_t>(tracks.size());
     for (const ::Sound::SoundData* track : tracks)
-        WriteText(file, SavedTrackName(track->GetName()));
+        file << SavedTrackName(track->GetName());
     file << static_cast<uint32_t>(playlists.size());
     for (const Core::SmartPointer<Playlist>& playlist : playlists)
         file.WriteObject(playlist.Get());

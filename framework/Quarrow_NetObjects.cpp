@@ -162,6 +162,13 @@ bool QwNet::RemoveNetObject(GameObject* object) {
     return true;
 }
 
+void QwNet::EraseNetObject(GameObject* object) {
+    const Core::SmartPointer<GameObject> held = object;
+    if (Layer* layer = object->GetLayer())
+        layer->EraseGameObject(object);
+    UnregisterNetObject(object);
+}
+
 GameObject* QwNet::FindNetObject(uint32_t ownerId, uint32_t objectId) const {
     for (const Core::SmartPointer<GameObject>& object : netObjects) {
         const NetObjectID* identity = object->GetNetworkIdentity();
@@ -216,10 +223,7 @@ void QwNet::HostObjectRemoved(Network::NetEvent& event, QwPlayer& sender) {
     GameObject* object = FindNetObject(sender.GetID(), objectId);
     if (!object)
         return;
-    const Core::SmartPointer<GameObject> held = object;
-    if (Layer* layer = object->GetLayer())
-        layer->EraseGameObject(object);
-    UnregisterNetObject(object);
+    EraseNetObject(object);
     Send(kMessageObjectRemoved, event.payload, event.payloadLength, nullptr, true);
 }
 
@@ -303,10 +307,7 @@ void QwNet::ClientObjectRemoved(const uint8_t* payload, uint32_t size) {
     GameObject* object = FindNetObject(ownerId, objectId);
     if (!object)
         return;
-    const Core::SmartPointer<GameObject> held = object;
-    if (Layer* layer = object->GetLayer())
-        layer->EraseGameObject(object);
-    UnregisterNetObject(object);
+    EraseNetObject(object);
 }
 
 }  // namespace Quarrow

@@ -354,6 +354,8 @@ public:
     bool RegisterNetObject(GameObject* object);
     bool UnregisterNetObject(GameObject* object);
     bool RemoveNetObject(GameObject* object);
+    // Takes the object out of its layer at once and forgets it.
+    void EraseNetObject(GameObject* object);
     GameObject* FindNetObject(uint32_t ownerId, uint32_t objectId) const;
     void RemoveNetObjectsControlledBy(QwPlayer* player);
     void RemoveAllNetObjects();

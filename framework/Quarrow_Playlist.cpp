@@ -15,10 +15,6 @@ namespace {
 // The least an entry takes in a stream: an empty path and the repeat count.
 constexpr uint64_t kMinimumEntryBytes = 8;
 
-void WriteText(Core::File& file, const std::string& text) {
-    file.WriteString(text.data(), static_cast<uint32_t>(text.size()));
-}
-
 }  // namespace
 
 Playlist::Playlist(const std::string& name, JukeBox* owner) : name(name) { SetOwner(owner); }
@@ -57,11 +53,11 @@ void Playlist::ResetPlayed() {
 }
 
 void Playlist::Save(Core::File& file) const {
-    WriteText(file, name);
+    file << name;
     file.WriteObject(GetOwner());
     file << static_cast<uint32_t>(entries.size());
     for (const Entry& entry : entries) {
-        WriteText(file, entry.trackPath);
+        file << entry.trackPath;
         file << entry.repeatCount;
     }
 }

@@ -5,6 +5,7 @@
 #include "Quarrow_Camera.h"
 #include "Quarrow_Game.h"
 #include "Quarrow_Layer.h"
+#include "Quarrow_GameEngines.h"
 #include "Sound_Engine.h"
 
 namespace Quarrow {
@@ -12,15 +13,6 @@ namespace Quarrow {
 CORE_DEFINE_CLASS(Sound, "Quarrow::Sound", "Quarrow_Sound")
 
 namespace {
-
-::Sound::SoundEngine* SoundEngine() {
-    Game* game = Game::GetInstance();
-    return game ? game->GetSoundEngine() : nullptr;
-}
-
-void WriteText(Core::File& file, const std::string& text) {
-    file.WriteString(text.data(), static_cast<uint32_t>(text.size()));
-}
 
 }  // namespace
 
@@ -31,7 +23,7 @@ Sound::Sound(const std::string& path, int32_t mode, float intensityValue, bool l
 Sound::~Sound() {
     // The engine owns the voice; it is let go with the object. After a level
     // switch or a shut-down the engine has dropped it already.
-    if (::Sound::SoundEngine* engine = SoundEngine(); engine && source)
+    if (::Sound::SoundEngine* engine = CurrentSoundEngine(); engine && source)
         engine->DestroySource(source);
 }
 
@@ -39,7 +31,7 @@ void Sound::SetUp(const std::string& path, int32_t mode, float intensityValue, b
                   bool whole) {
     loadWhole = whole ? 1 : 0;
     soundData = nullptr;
-    if (::Sound::SoundEngine* engine = SoundEngine(); engine && !path.empty()) {
+    if (::Sound::SoundEngine* engine = CurrentSoundEngine(); engine && !path.empty()) {
         soundData = engine->FindCachedSound(path, split);
         if (!soundData) {
             soundData = split != 0.0f || whole ? engine->LoadSound(path, split)
@@ -82,7 +74,7 @@ Sound* Sound::Clone() const {
 // ---- Playing -------------------------------------------------------------------------
 
 bool Sound::Play(bool restart) {
-    ::Sound::SoundEngine* engine = SoundEngine();
+    ::Sound::SoundEngine* engine = CurrentSoundEngine();
     if (!engine)
         return false;
     if (!source)
@@ -100,22 +92,22 @@ bool Sound::Play(bool restart) {
 }
 
 void Sound::Stop() {
-    if (::Sound::SoundEngine* engine = SoundEngine(); engine && source)
+    if (::Sound::SoundEngine* engine = CurrentSoundEngine(); engine && source)
         engine->StopSource(source);
 }
 
 void Sound::Pause() {
-    if (::Sound::SoundEngine* engine = SoundEngine(); engine && source)
+    if (::Sound::SoundEngine* engine = CurrentSoundEngine(); engine && source)
         engine->PauseSource(source);
 }
 
 void Sound::Rewind() {
-    if (::Sound::SoundEngine* engine = SoundEngine(); engine && source)
+    if (::Sound::SoundEngine* engine = CurrentSoundEngine(); engine && source)
         engine->RewindSource(source);
 }
 
 bool Sound::IsPlaying() const {
-    ::Sound::SoundEngine* engine = SoundEngine();
+    ::Sound::SoundEngine* engine = CurrentSoundEngine();
     return engine && engine->IsSourcePlaying(source);
 }
 
@@ -158,7 +150,7 @@ void Sound::Tick(float dt) {
     // The base runs Update for a local object; the sound runs it once more.
     GameObject::Tick(dt);
     Update(dt);
-    ::Sound::SoundEngine* engine = SoundEngine();
+    ::Sound::SoundEngine* engine = CurrentSoundEngine();
     if (!source || !engine)
         return;
     source->SetReferenceDistance(intensity);
@@ -189,7 +181,7 @@ void Sound::PlaceSource() {
 
 void Sound::Save(Core::File& file) const {
     GameObject::Save(file);
-    WriteText(file, Core::ExtractFileName(fileName));
+    file << Core::ExtractFileName(fileName);
     file << positionMode << introSplit << loadWhole << GetVolume() << GetPitch() << intensity << looping
          << static_cast<uint8_t>(IsPlaying());
 }
@@ -242,7 +234,7 @@ void Sound::NetworkSyncReceive(Core::File& file) {
     intensity = receivedIntensity;
     SetVolume(receivedVolume);
     SetPitch(receivedPitch);
-    ::Sound::SoundEngine* engine = SoundEngine();
+    ::Sound::SoundEngine* engine = CurrentSoundEngine();
     if (playing && !IsPlaying())
         Play(true);
     else if (!playing && source && engine)

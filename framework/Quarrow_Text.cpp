@@ -19,10 +19,6 @@ Core::String ToEngine(const std::string& text) { return Core::String(text.begin(
 
 std::string FromEngine(const Core::String& text) { return std::string(text.begin(), text.end()); }
 
-void WriteText(Core::File& file, const std::string& text) {
-    file.WriteString(text.data(), static_cast<uint32_t>(text.size()));
-}
-
 }  // namespace
 
 std::string IntToString(int32_t n) {
@@ -68,10 +64,10 @@ void Text::ApplyModulationColor(float) {
 
 void Text::Save(Core::File& file) const {
     GameObject::Save(file);
-    WriteText(file, GetText());
+    file << GetText();
     const Core::SmartPointer<Engine::BitmapFont> font = renderText->GetFont();
     const std::string fontName = font ? Core::ExtractFileName(FromEngine(font->GetName())) : std::string();
-    WriteText(file, fontName.empty() ? kDefaultFontName : fontName);
+    file << (fontName.empty() ? std::string(kDefaultFontName) : fontName);
     file << static_cast<uint8_t>(renderText->IsHUDObject());
 }
 
@@ -96,7 +92,7 @@ void Text::Load(Core::File& file) {
 
 void Text::NetworkSave(Core::File& file) {
     GameObject::NetworkSave(file);
-    WriteText(file, GetText());
+    file << GetText();
 }
 
 void Text::NetworkLoad(Core::File& file) {
@@ -109,7 +105,7 @@ void Text::NetworkLoad(Core::File& file) {
 
 void Text::NetworkSyncSend(Core::File& file) {
     GameObject::NetworkSyncSend(file);
-    WriteText(file, GetText());
+    file << GetText();
     file << static_cast<uint8_t>(renderText->IsHUDObject());
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Core_File.h"
+#include "LoopbackNetwork.h"
 #include "Network_Config.h"
 #include "Network_Engine.h"
 #include "Network_Event.h"
@@ -26,15 +27,7 @@ constexpr int kWaitLimitMs = 4000;
 
 // The host is 127.0.0.1, the beacon goes to 127.255.255.255 and listeners
 // bind there.
-inline void UseLoopback() {
-    Network::NetConfig& config = Network::GetNetConfig();
-    config = Network::NetConfig();
-    config.hostAddress = "127.0.0.1";
-    config.beaconBindAddress = "127.0.0.1";
-    config.beaconDestination = "127.255.255.255";
-    config.listenerBindAddress = "127.255.255.255";
-    config.waitLimitMs = kWaitLimitMs;
-}
+inline void UseLoopback() { TestSupport::UseLoopbackNetwork(kWaitLimitMs); }
 
 inline std::vector<uint8_t> U32(uint32_t value) {
     return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),

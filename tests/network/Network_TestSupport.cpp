@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "Core_Core.h"
+#include "LoopbackNetwork.h"
 #include "Network_Packet.h"
 
 namespace NetworkTest {
@@ -21,15 +22,7 @@ const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new CoreEn
 
 }  // namespace
 
-void UseLoopback() {
-    Network::NetConfig& config = Network::GetNetConfig();
-    config = Network::NetConfig();
-    config.hostAddress = "127.0.0.1";
-    config.beaconBindAddress = "127.0.0.1";
-    config.beaconDestination = "127.255.255.255";
-    config.listenerBindAddress = "127.255.255.255";
-    config.waitLimitMs = kWaitLimitMs;
-}
+void UseLoopback() { TestSupport::UseLoopbackNetwork(kWaitLimitMs); }
 
 Network::NetCallback EventLog::Callback(bool keepPackets) {
     return [this, keepPackets](Network::NetEvent* event) {
