@@ -18,6 +18,8 @@
 #include "Internal_Keyboard.h"
 #include "NetTestSupport.h"
 #include "Quarrow_Layer.h"
+#include "Quarrow_LuaScript.h"
+#include "Quarrow_Sprite.h"
 #include "PAL_ScriptedSystemInput.h"
 #include "Quarrow_Network.h"
 
@@ -202,12 +204,28 @@ protected:
         ASSERT_NE(remote, nullptr);
     }
 
-    // This game joins the raw peer's session as a client.
-    void JoinRawHost() {
-        ASSERT_TRUE(peer.Host());
+    // This game joins a raw peer's session as a client.
+    void JoinRawHost() { JoinRawHost(peer); }
+    void JoinRawHost(RawPeer& host) {
+        ASSERT_TRUE(host.Host());
         ASSERT_TRUE(net->NetworkStart(false, Recorder(), "client", "", 5, 3, 60, 0, 0));
-        ASSERT_TRUE(net->JoinNetworkGame("guest", peer.hostAddress, ""));
+        ASSERT_TRUE(net->JoinNetworkGame("guest", host.hostAddress, ""));
         ASSERT_TRUE(Until([this]() { return net->GetAllPlayers()->GetSize() == 2; }));
+    }
+
+    // An entry of messages 7 and 13: layer index, base name, the object's full state.
+    static std::vector<uint8_t> StateEntry(uint32_t layerIndex, const std::string& base, Quarrow::GameObject& object) {
+        Core::MemoryFile file;
+        file << layerIndex << base;
+        object.NetworkSave(file);
+        return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
+    }
+    // Message 9 from host player 1 for the object.
+    static std::vector<uint8_t> UpdateOf(Quarrow::GameObject& object) {
+        Core::MemoryFile file;
+        file << uint32_t{1} << object.GetNetworkIdentity()->GetOwnerID() << object.GetNetworkIdentity()->GetObjectID();
+        object.NetworkSyncSend(file);
+        return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
     }
 
     // A probe networked by this host in layer 0 under base name "probe".
@@ -539,6 +557,129 @@ TEST_F(NetGame, ClientMakesReplicasFromSnapshotsAndDropsHostileStreams) {
     EXPECT_EQ(kinds, (std::vector<uint32_t>{Quarrow::kNetPlayerLeft, Quarrow::kNetSessionEnded}));
     EXPECT_EQ(net->GetAllPlayers()->GetSize(), 0u);
     EXPECT_EQ(net->GetLocalPlayer(), nullptr);
+}
+
+TEST_F(NetGame, ScriptNetworkSaveValuesReachTheClientsReplica) {
+    FrameworkTest::ScriptFile script("net_values.lua", R"(
+        function NetworkSave() self:SaveNetworkData(42, "hello", true) end
+        function NetworkLoad()
+            number, text, flag = self:LoadNetworkData()
+            flagged = flag == true and 1 or 0
+        end
+    )");
+    // This game hosts the scripted sprite; the raw peer takes its message 7.
+    HostAndJoin();
+    auto* source = new ("NetworkTest", __LINE__) Quarrow::Sprite();
+    source->SetScript(script.name);
+    source->SetScriptHooksEnabled(true);
+    source->RunScript();
+    source->SetNetworkBaseName("scripted");
+    Quarrow::Layer* layer = game->GetCurrentLevel()->GetLayer(0);
+    layer->AddGameObject(source, true, nullptr);
+    ASSERT_TRUE(Until([this]() { return !peer.OfTag(Quarrow::kMessageObjectAdded).empty(); }));
+    const std::vector<uint8_t> added = peer.OfTag(Quarrow::kMessageObjectAdded)[0].payload;
+    layer->RemoveGameObject(source);
+    ASSERT_TRUE(net->NetworkShutdown());
+
+    // This game then joins a raw host whose snapshot carries those bytes.
+    RawPeer host;
+    JoinRawHost(host);
+    net->AddBaseNetObject(new ("NetworkTest", __LINE__) Quarrow::Sprite(), "scripted");
+    ASSERT_TRUE(host.SendToClient(true, Quarrow::kMessageWorldSnapshot, U32(1) + added));
+    ASSERT_TRUE(Until([this]() { return net->GetNetObjects().size() == 1; }));
+    auto* loaded = static_cast<Quarrow::LuaScript*>(net->GetNetObjects()[0]->GetScript());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(FrameworkTest::ScriptNumber(loaded->GetThread(), "number"), 42.0);
+    EXPECT_EQ(FrameworkTest::ScriptString(loaded->GetThread(), "text"), "hello");
+    EXPECT_EQ(FrameworkTest::ScriptNumber(loaded->GetThread(), "flagged"), 1.0);
+}
+
+TEST_F(NetGame, ClientReplicaFollowsHalfWayPerFrameDoesNotAgeAndReadsTheLocalKeyboard) {
+    JoinRawHost();
+    net->AddBaseNetObject(new ("NetworkTest", __LINE__) Quarrow::GameObject(), "plain");
+    // A life time shorter than any frame: an object that aged would go at once.
+    Core::SmartPointer<Quarrow::GameObject> source = new ("NetworkTest", __LINE__) Quarrow::GameObject();
+    source->SetLifeTime(0.0001f);
+    source->SetNetworkIdentity(new ("NetworkTest", __LINE__) Quarrow::NetObjectID(1, 5));
+    ASSERT_TRUE(peer.SendToClient(true, Quarrow::kMessageWorldSnapshot, U32(1) + StateEntry(0, "plain", *source)));
+    ASSERT_TRUE(Until([this]() { return net->GetNetObjects().size() == 1; }));
+    Core::SmartPointer<Quarrow::GameObject> replica = net->GetNetObjects()[0];
+
+    const auto move = [&](float x, float rotation) {
+        source->SetPositionXY(x, 0);
+        source->SetRotationAngle(rotation);
+        peer.SendToClient(false, Quarrow::kMessageObjectUpdate, UpdateOf(*source));
+        return Until([&]() { return replica->GetNetworkTargetPosition().x == x; });
+    };
+    ASSERT_TRUE(move(10, 40));  // the first update places the replica
+    EXPECT_EQ(replica->GetPositionX(), 10.0f);
+    ASSERT_TRUE(move(30, 60));
+    EXPECT_EQ(replica->GetPositionX(), 10.0f);
+    // Each frame of the running game takes it half-way.
+    const float expected[][2] = {{20, 50}, {25, 55}, {27.5f, 57.5f}};
+    for (const auto& step : expected) {
+        game->Update();
+        EXPECT_EQ(replica->GetPositionX(), step[0]);
+        EXPECT_EQ(replica->GetRotationAngle(), step[1]);
+    }
+    EXPECT_FALSE(replica->IsDestroyRequested());
+    EXPECT_EQ(replica->GetAge(), 0.0f);
+    EXPECT_EQ(replica->GetLayer(), game->GetCurrentLevel()->GetLayer(0));
+    ASSERT_EQ(net->GetNetObjects().size(), 1u);
+
+    // A client's objects read the local keyboard, whoever owns them.
+    lua_State* state = Quarrow::ScriptEngine::GetMainState();
+    replica->PushToScript(state);
+    lua_setglobal(state, "replica");
+    ASSERT_TRUE(FrameworkTest::RunCode(state, "keyboard = replica:GetNetworkKeyboard()"));
+    lua_getglobal(state, "keyboard");
+    ASSERT_EQ(lua_type(state, -1), LUA_TUSERDATA);
+    EXPECT_EQ(*static_cast<Core::Base**>(lua_touserdata(state, -1)), static_cast<Core::Base*>(game->GetKeyboard()));
+    lua_pop(state, 1);
+    ASSERT_TRUE(FrameworkTest::RunCode(state, "replica = nil keyboard = nil"));
+}
+
+TEST_F(NetGame, ClientRunsNoScriptNamedOutsideTheScriptsFolder) {
+    // A script one folder up: it exists, but only names directly in the
+    // scripts folder may run.
+    FrameworkTest::ScriptFile outside("../net_outside.lua", "ran = 1");
+    JoinRawHost();
+    net->AddBaseNetObject(new ("NetworkTest", __LINE__) Quarrow::GameObject(), "plain");
+    Core::SmartPointer<Quarrow::GameObject> source = new ("NetworkTest", __LINE__) Quarrow::GameObject();
+    uint32_t nextId = 60;
+    // The state ends in hooks, script name, cloned and loaded; these claim a
+    // loaded script of the given name.
+    const auto entryNaming = [&](const std::string& scriptName) {
+        source->SetNetworkIdentity(new ("NetworkTest", __LINE__) Quarrow::NetObjectID(1, nextId++));
+        std::vector<uint8_t> entry = StateEntry(0, "plain", *source);
+        entry.resize(entry.size() - 7);
+        return entry + std::vector<uint8_t>{1} + U32(static_cast<uint32_t>(scriptName.size())) +
+               std::vector<uint8_t>(scriptName.begin(), scriptName.end()) + std::vector<uint8_t>{0, 1};
+    };
+    source->SetName("after");
+    source->SetNetworkIdentity(new ("NetworkTest", __LINE__) Quarrow::NetObjectID(1, 70));
+    const std::vector<uint8_t> after = StateEntry(0, "plain", *source);
+    source->SetName("");
+    ASSERT_TRUE(peer.SendToClient(true, Quarrow::kMessageWorldSnapshot,
+                                  U32(3) + entryNaming("../x") + entryNaming(outside.name) + after));
+    ASSERT_TRUE(peer.SendToClient(true, Quarrow::kMessageObjectAdded, entryNaming("../x")));
+    ASSERT_TRUE(Until([this]() { return net->GetNetObjects().size() == 4; }));
+    // The entry after them still loads.
+    EXPECT_EQ(net->GetNetObjects()[2]->GetName(), "after");
+
+    // An update naming the script runs nothing either.
+    source->SetNetworkIdentity(new ("NetworkTest", __LINE__) Quarrow::NetObjectID(1, 70));
+    source->SetPositionXY(5, 0);
+    std::vector<uint8_t> update = UpdateOf(*source);
+    update.resize(update.size() - 2);
+    update = update + std::vector<uint8_t>{1, 1} + U32(4) + std::vector<uint8_t>{'.', '.', '/', 'x'};
+    ASSERT_TRUE(peer.SendToClient(false, Quarrow::kMessageObjectUpdate, update));
+    Quarrow::GameObject* updated = net->GetNetObjects()[2];
+    ASSERT_TRUE(Until([updated]() { return updated->GetPositionX() == 5.0f; }));
+    for (const Core::SmartPointer<Quarrow::GameObject>& replica : net->GetNetObjects()) {
+        EXPECT_EQ(replica->GetScript(), nullptr) << replica->GetNetworkIdentity()->GetObjectID();
+        EXPECT_TRUE(replica->GetScriptName().empty()) << replica->GetNetworkIdentity()->GetObjectID();
+    }
 }
 
 TEST_F(NetGame, ClientListsSessionsAndAgesThemOut) {
