@@ -238,12 +238,18 @@ void Game::LinkBodiesToObjects() {
         Layer* layer = currentLevel->GetLayer(l);
         if (!layer)
             continue;
-        layer->CollectGameObjects(objects);
-        for (Core::Object* object : objects) {
-            auto* gameObject = static_cast<GameObject*>(object);
-            const uint32_t physicsId = gameObject->GetPhysicsId();
-            if (physicsId >= 1 && physicsId <= bodies.size() && bodies[physicsId - 1])
-                bodies[physicsId - 1]->SetUserData(gameObject);
+        // Objects added in the saving frame wait for their start, bodies and all.
+        for (bool starting : {false, true}) {
+            if (starting)
+                layer->CollectStartingGameObjects(objects);
+            else
+                layer->CollectGameObjects(objects);
+            for (Core::Object* object : objects) {
+                auto* gameObject = static_cast<GameObject*>(object);
+                const uint32_t physicsId = gameObject->GetPhysicsId();
+                if (physicsId >= 1 && physicsId <= bodies.size() && bodies[physicsId - 1])
+                    bodies[physicsId - 1]->SetUserData(gameObject);
+            }
         }
     }
 }

@@ -253,6 +253,12 @@ void Layer::CollectGameObjects(std::vector<Core::Object*>& objects) const {
         objects.push_back(entry.second.Get());
 }
 
+void Layer::CollectStartingGameObjects(std::vector<Core::Object*>& objects) const {
+    objects.clear();
+    for (const Core::SmartPointer<GameObject>& object : pendingStarts)
+        objects.push_back(object.Get());
+}
+
 void Layer::GetGameObjectsByName(const std::string& objectName, std::vector<Core::Object*>& objects) const {
     objects.clear();
     const auto list = nameIndex.find(objectName);

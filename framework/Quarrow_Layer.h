@@ -90,6 +90,8 @@ public:
     // object (pending or live) of a name in order of insertion.
     void CollectGameObjects(std::vector<Core::Object*>& objects) const;
     void GetGameObjectsByName(const std::string& objectName, std::vector<Core::Object*>& objects) const;
+    // Clear the list and append the objects added and not yet started.
+    void CollectStartingGameObjects(std::vector<Core::Object*>& objects) const;
     size_t GetGameObjectsCount() const { return liveObjects.size(); }
     // The live object of that ID; null when none.
     GameObject* FindGameObject(uint32_t id) const;

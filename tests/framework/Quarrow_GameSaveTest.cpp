@@ -16,7 +16,11 @@
 #include "Core_File.h"
 #include "GameTestSupport.h"
 #include "Input_Keyboard.h"
+#include "NetTestSupport.h"
+#include "Physics_Engine.h"
 #include "Quarrow_Replay.h"
+#include "Quarrow_Sprite.h"
+#include "Quarrow_SpriteAnimation.h"
 #include "SaveTestSupport.h"
 
 namespace {
@@ -49,6 +53,8 @@ public:
     std::vector<float> positions;
     std::vector<float> steps;
 };
+
+std::vector<uint8_t> Bytes(Core::MemoryFile& file) { return {file.GetData(), file.GetData() + file.GetSize()}; }
 
 class SaveFixture : public GameTest::GameFixture {
 protected:
@@ -312,9 +318,124 @@ TEST_F(SaveFixture, RefusedSavesLeaveACleanRunningLevel) {
     }
 }
 
-// ---- Replay files ----------------------------------------------------------------------
+// A network game has no saves: while this game hosts on the loopback network,
+// saves, loads and replay starts change nothing; once it stops, the same load
+// works.
+TEST_F(SaveFixture, SavesLoadsAndReplayStartsAreIgnoredInANetworkGame) {
+    NetTest::UseLoopback();
+    BuildWithObjects();
+    const std::string slot = saves.Unique("before_net");
+    game->RequestSave(slot);
+    Frame();
+    ASSERT_TRUE(SaveFolder::Exists(slot));
+    const std::string replay = saves.Unique("net_replay");
+    saves.Adopt(replay + "_replayData");
+    {
+        Core::MemoryFile file;
+        Quarrow::WriteReplayFrames(file, std::vector<Quarrow::ReplayFrame>(3), 3);
+        SaveFolder::Write(replay + "_replayData", Bytes(file));
+    }
 
-std::vector<uint8_t> Bytes(Core::MemoryFile& file) { return {file.GetData(), file.GetData() + file.GetSize()}; }
+    Quarrow::QwNet* net = game->GetNetworkEngine();
+    const uint16_t beaconPort = static_cast<uint16_t>(20000 + getpid() % 20000);
+    ASSERT_TRUE(net->NetworkStart(true, &Quarrow::Game::DispatchNetMessage, "arena", "", 5, 3, 60, beaconPort, 0));
+    ASSERT_TRUE(net->HostNetworkGame("host", 4, 1, 0.25f));
+    ASSERT_TRUE(net->IsNetworkGame());
+    AddObject("d");
+    Frame();
+    const std::vector<uint32_t> ids = LiveIds();
+    Quarrow::Level* level = game->GetCurrentLevel();
+
+    const std::string refused = saves.Unique("in_net");
+    size_t start = log.size();
+    game->RequestSave(refused);
+    Frame();
+    EXPECT_FALSE(SaveFolder::Exists(refused));
+    game->RequestLoad(slot);
+    Frame();
+    {
+        // Playback writes the folder's one starting save: none may appear.
+        SaveTest::ReplayLock lock;
+        const bool startSaveBefore = SaveFolder::Exists("gameSaved_OnReplayStart");
+        game->ReplayStart(replay);
+        EXPECT_FALSE(game->IsPlaying());
+        Frame();
+        EXPECT_FALSE(game->IsPlaying());
+        EXPECT_EQ(SaveFolder::Exists("gameSaved_OnReplayStart"), startSaveBefore);
+    }
+    EXPECT_EQ(game->GetCurrentLevel(), level);
+    EXPECT_EQ(LiveIds(), ids);
+    EXPECT_FALSE(LoggedSince(start, "level0.OnEnd"));
+    EXPECT_TRUE(net->IsNetworkGame());
+
+    // Out of the network game, the same load is carried out.
+    ASSERT_TRUE(net->NetworkShutdown());
+    start = log.size();
+    game->RequestLoad(slot);
+    Frame();
+    EXPECT_TRUE(LoggedSince(start, "level0.OnEnd"));
+    EXPECT_EQ(LiveIds().size(), 3u);
+}
+
+// Loaded bodies come without owners: each must find its own object again by
+// its physics id, whether the object was live or added in the saving frame
+// (the bodies here are made in the other order than the objects), and a step
+// must move the loaded objects with their bodies.
+TEST_F(SaveFixture, LoadedBodiesFindTheirObjectsAndMoveThem) {
+    Build();
+    game->Update();
+    Core::SmartPointer<Quarrow::SpriteAnimation> look =
+        new ("Quarrow_GameSaveTest", __LINE__) Quarrow::SpriteAnimation("none.png", 1, 1, {0.1f});
+    Quarrow::Sprite* sprites[2];
+    const Math::Vector2D velocities[2] = {Math::Vector2D(60.0f, 0.0f), Math::Vector2D(0.0f, -60.0f)};
+    for (int i = 1; i >= 0; --i) {
+        sprites[i] = new ("Quarrow_GameSaveTest", __LINE__) Quarrow::Sprite({look});
+        sprites[i]->SetName(i == 0 ? "a" : "b");
+        sprites[i]->SetPositionXY(10.0f * static_cast<float>(i), 20.0f);
+        ASSERT_TRUE(sprites[i]->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 50.0f, Math::Point2D()), 0));
+        ASSERT_TRUE(game->GetPhysicsEngine()->SetRigidBodyVelocity(sprites[i]->GetPhysicsId(), velocities[i]));
+    }
+    ASSERT_EQ(sprites[1]->GetPhysicsId(), 1u);
+    // "a" is live when the save is made, "b" waits for its start.
+    game->GetCurrentLevel()->GetLayer(0)->AddGameObject(sprites[0]);
+    Frame();
+    game->GetCurrentLevel()->GetLayer(0)->AddGameObject(sprites[1]);
+    const std::string slot = saves.Unique("bodies");
+    game->RequestSave(slot);
+    Frame();
+    ASSERT_TRUE(SaveFolder::Exists(slot));
+    game->GoToLevel("second");
+    Frame();
+
+    game->RequestLoad(slot);
+    Frame();
+    Physics2D::PhysicsEngine* physics = game->GetPhysicsEngine();
+    Quarrow::GameObject* loaded[2];
+    Math::Point2D before[2];
+    for (int i = 0; i < 2; ++i) {
+        std::vector<Core::Object*> found;
+        game->GetCurrentLevel()->GetLayer(0)->GetGameObjectsByName(i == 0 ? "a" : "b", found);
+        ASSERT_EQ(found.size(), 1u) << i;
+        loaded[i] = static_cast<Quarrow::GameObject*>(found[0]);
+        EXPECT_NE(loaded[i], sprites[i]) << i;
+        const Physics2D::RigidBody* body = physics->GetRigidBody(loaded[i]->GetPhysicsId());
+        ASSERT_NE(body, nullptr) << i;
+        EXPECT_EQ(body->GetUserData(), loaded[i]) << i;
+        before[i] = loaded[i]->GetPosition();
+    }
+
+    // The next frame's step carries each object along with its body.
+    Frame();
+    for (int i = 0; i < 2; ++i) {
+        const Math::Point2D& body = physics->GetRigidBody(loaded[i]->GetPhysicsId())->GetPosition();
+        EXPECT_EQ(loaded[i]->GetPositionX(), body.x) << i;
+        EXPECT_EQ(loaded[i]->GetPositionY(), body.y) << i;
+    }
+    EXPECT_GT(loaded[0]->GetPositionX(), before[0].x);
+    EXPECT_LT(loaded[1]->GetPositionY(), before[1].y);
+}
+
+// ---- Replay files ----------------------------------------------------------------------
 
 TEST(ReplayFile, FramesRoundTripAndAnIdleFrameTakesFourteenBytes) {
     std::vector<Quarrow::ReplayFrame> frames(3);

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "GameTestSupport.h"
+#include "NetTestSupport.h"
 
 namespace {
 
@@ -139,6 +143,67 @@ TEST_F(GameScriptFixture, EverySessionCopyIsAScriptsOwnAndTheCollectorFreesIt) {
     FrameworkTest::RunCode(state, "session = nil; name = nil; id = nil");
     lua_gc(state, LUA_GCCOLLECT, 0);
     EXPECT_EQ(Quarrow::QwBroadcast::GetLiveScriptCopies(), before);
+}
+
+// The game's own LAN settings on the loopback network: "NetworkStart" listens
+// on the fixed announcement port, the sessions of the game's network ID are
+// listed in the order heard, each "GetOnlineSession" call gives a copy of its
+// own, and the started client may turn host.
+TEST_F(GameScriptFixture, NetworkStartListsItsSessionsAndEachCallCopiesOne) {
+    NetTest::UseLoopback();
+    Build();
+    game->Update();
+    const std::string pid = std::to_string(getpid());
+    const std::string id = "velmora_script_" + pid;
+    EXPECT_EQ(Results("game:NetworkStart('" + id + "'); return game:IsNetworkGame()"), Strings{"false"});
+    Quarrow::QwNet* net = game->GetNetworkEngine();
+    ASSERT_NE(net->GetSession(), nullptr);
+    EXPECT_EQ(net->GetNetworkID(), id);
+
+    // Hosts on 127.0.0.1 announce on port 3000, one after the other; a session
+    // of another game is heard but not listed.
+    std::vector<std::unique_ptr<NetTest::RawPeer>> beacons;
+    const auto announce = [&beacons](const std::string& name, const std::string& networkId, uint16_t port) {
+        Quarrow::Announcement announcement;
+        announcement.address = Network::NetAddress("127.0.0.1", port);
+        announcement.maximumPlayers = 4;
+        announcement.currentPlayers = 1;
+        announcement.sessionName = name;
+        announcement.networkID = networkId;
+        std::vector<uint8_t> bytes;
+        announcement.Write(bytes);
+        beacons.push_back(std::make_unique<NetTest::RawPeer>());
+        return beacons.back()->session->StartBroadcast(3000, 1, 10, 0, bytes.data(),
+                                                       static_cast<uint32_t>(bytes.size()), 0);
+    };
+    const auto frames = [this]() { game->Update(); };
+    ASSERT_TRUE(announce("other_" + pid, "another_game_" + pid, 4000));
+    const std::string names[3] = {"zero_" + pid, "one_" + pid, "two_" + pid};
+    for (size_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(announce(names[i], id, static_cast<uint16_t>(4001 + i)));
+        ASSERT_TRUE(NetTest::Until([this, i]() { return game->GetOnlineSessions().size() == i + 1; }, frames)) << i;
+    }
+    EXPECT_EQ(Results("return game:GetOnlineSessionsCount()"), Strings{"3"});
+
+    lua_State* state = Quarrow::ScriptEngine::GetMainState();
+    lua_gc(state, LUA_GCCOLLECT, 0);
+    const uint32_t live = Quarrow::QwBroadcast::GetLiveScriptCopies();
+    EXPECT_EQ(Results("first = game:GetOnlineSession(2.6); second = game:GetOnlineSession(2.6); "
+                      "return rawequal(first, second), first:GetHostName(), second:GetHostName(), "
+                      "(game:GetOnlineSession(3))"),
+              (Strings{"false", names[2], names[2], "nil"}));
+    EXPECT_EQ(Quarrow::QwBroadcast::GetLiveScriptCopies(), live + 2);
+
+    // Turned host, the game is a server; the copies outlive the list.
+    EXPECT_EQ(Results("return game:HostNetworkGame('host_" + pid + "', 'me', '', 4)"), Strings{"true"});
+    EXPECT_EQ(Results("return game:IsNetworkGame(), game:IsServer()"), (Strings{"true", "true"}));
+    EXPECT_EQ(Results("return game:NetworkShutdown()"), Strings{"true"});
+    game->Update();
+    EXPECT_EQ(Results("return game:GetOnlineSessionsCount()"), Strings{"0"});
+    EXPECT_EQ(Results("return first:GetHostName()"), Strings{names[2]});
+    Results("first = nil; second = nil");
+    lua_gc(state, LUA_GCCOLLECT, 0);
+    EXPECT_EQ(Quarrow::QwBroadcast::GetLiveScriptCopies(), live);
 }
 
 }  // namespace
