@@ -32,11 +32,15 @@ function(quarrow_link_subsystems target)
   endforeach()
 endfunction()
 
-# Environment every test runs in: no blocking message boxes, no sound card.
+# Environment every test runs in: no blocking message boxes, no sound card,
+# and Mesa drawing on the calling thread (its worker threads only compete
+# with the test shards, and LeakSanitizer's stop at exit sometimes crashed
+# while they were ending).
 set(QUARROW_TEST_ENVIRONMENT
   QUARROW_HEADLESS=1
   ALSOFT_DRIVERS=null
-  SDL_AUDIODRIVER=dummy)
+  SDL_AUDIODRIVER=dummy
+  LP_NUM_THREADS=0)
 
 # One test program per subsystem, run as a few shards: a process per test
 # case would cost more than most cases do, above all under the sanitizers,
