@@ -4,7 +4,9 @@
 # 15), first over its regression inputs in fuzz/regressions/<target>/.
 # Corpora grow under build/sanitize/corpus/.
 # QUARROW_FUZZ_JOBS bounds the build jobs and the targets run side by side
-# (default: one per core); further arguments name the targets to run.
+# (default: one per core); QUARROW_FUZZ_DETECT_LEAKS=0 stops the timed runs
+# (not the regression inputs) from failing on leaks; further arguments name
+# the targets to run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -12,6 +14,7 @@ scripts/install-deps.sh
 seconds=${1:-15}
 shift || true
 jobs=${QUARROW_FUZZ_JOBS:-$(nproc)}
+leaks=${QUARROW_FUZZ_DETECT_LEAKS:-1}
 build=build/sanitize
 export QUARROW_HEADLESS=1 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
@@ -27,18 +30,18 @@ fi
 QUARROW_BUILD_JOBS=$jobs scripts/sanitize-build.sh "${targets[@]}"
 
 run_target() {
-  local name=$1 seconds=$2 build=$3
+  local name=$1 seconds=$2 build=$3 leaks=$4
   local corpus=$build/corpus/$name regressions=fuzz/regressions/$name
   mkdir -p "$corpus"
   if [ -d "$regressions" ] && [ -n "$(ls -A "$regressions")" ]; then
     "$build/fuzz/$name" -runs=0 "$regressions"/* >"$build/$name.regressions.log" 2>&1 \
       || { echo "FAILED regressions: $name"; tail -40 "$build/$name.regressions.log"; return 1; }
   fi
-  "$build/fuzz/$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+  "$build/fuzz/$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -detect_leaks="$leaks" \
       -artifact_prefix="$build/$name-" "$corpus" >"$build/$name.log" 2>&1 \
     || { echo "FAILED: $name"; tail -60 "$build/$name.log"; return 1; }
   echo "fuzzed $name: $(grep -o 'Done [0-9]* runs' "$build/$name.log" | tail -1)"
 }
 export -f run_target
 
-printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c "run_target {} $seconds $build"
+printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c "run_target {} $seconds $build $leaks"
