@@ -1,10 +1,15 @@
 #pragma once
 // Resources the widget tests write beside the test program: plain pictures,
 // skins of square frames side by side and a bitmap font of fixed advance.
+// Test processes run side by side and write the same files, so each file is
+// written under a name of this process and then renamed into place: a reader
+// sees the old file or the new one, never half of one.
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +22,13 @@
 namespace GuiTest {
 
 inline std::string Resolved(const Core::String& path) { return PAL::ResolvePath(std::string(path.c_str())); }
+
+// The name this process writes a file under before renaming it into place.
+inline std::string ProcessOwnName(const std::string& path) { return path + "." + std::to_string(getpid()); }
+
+inline bool MoveIntoPlace(const std::string& written, const std::string& path) {
+    return std::rename(written.c_str(), path.c_str()) == 0;
+}
 
 inline void EnsureFolderOf(const Core::String& path) {
     std::error_code ignored;
@@ -31,9 +43,10 @@ inline bool WritePicture(const Core::String& path, int32_t width, int32_t height
                                                               SDL_PIXELFORMAT_RGBA32);
     if (!surface)
         return false;
-    const bool saved = IMG_SavePNG(surface, Resolved(path).c_str()) == 0;
+    const std::string written = ProcessOwnName(Resolved(path));
+    const bool saved = IMG_SavePNG(surface, written.c_str()) == 0;
     SDL_FreeSurface(surface);
-    return saved;
+    return saved && MoveIntoPlace(written, Resolved(path));
 }
 
 // The skin "name": frameCount frames of side x side texels side by side,
@@ -41,14 +54,17 @@ inline bool WritePicture(const Core::String& path, int32_t width, int32_t height
 inline bool WriteTestSkin(const char* name, int32_t frameCount, float side = 16.0f, float border = 4.0f) {
     const Core::String base = GUI::GetSkinPath(name);
     EnsureFolderOf(base);
+    const std::string skin = Resolved(base + ".gui");
     {
-        Core::DiskFile file((base + ".gui").c_str(), Core::DiskFile::kWrite);
+        Core::DiskFile file(ProcessOwnName(skin).c_str(), Core::DiskFile::kWrite);
         file << frameCount;
         for (int32_t k = 0; k < frameCount; ++k)
             file << side * float(k) << 0.0f << side << side << border << side - border << border << side - border;
         if (file.HasFailed())
             return false;
     }
+    if (!MoveIntoPlace(ProcessOwnName(skin), skin))
+        return false;
     return WritePicture(base + ".png", int32_t(side) * (frameCount > 0 ? frameCount : 1), int32_t(side));
 }
 
@@ -66,12 +82,15 @@ inline bool WriteTestFont(const char* name, int32_t lineHeight, int32_t advance)
         glyph.advance = advance;
         glyph.height = 16;
     }
+    const std::string metricsPath = Resolved(base + ".fbf");
     {
-        Core::DiskFile file((base + ".fbf").c_str(), Core::DiskFile::kWrite);
+        Core::DiskFile file(ProcessOwnName(metricsPath).c_str(), Core::DiskFile::kWrite);
         metrics.Write(file);
         if (file.HasFailed())
             return false;
     }
+    if (!MoveIntoPlace(ProcessOwnName(metricsPath), metricsPath))
+        return false;
     return WritePicture(base + ".png", 160, 160);
 }
 

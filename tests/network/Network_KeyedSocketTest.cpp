@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -284,7 +286,13 @@ TEST_F(KeyedCalls, KeysAndClosesFollowTheTable) {
     const uint32_t datagramFlags = Network::kOptionNonBlocking;
     ASSERT_TRUE(client->CreateSocket(7, Network::kDatagram, Loopback(0), 0, datagramFlags));
     EXPECT_EQ(client->CreateSocket(7, Network::kDatagram, Loopback(0), 0, datagramFlags), nullptr);
-    EXPECT_TRUE(client->CloseSocket(7, false));
+    // Without waiting, a close answers false while the worker holds the
+    // session lock: try again until it is posted.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(NetworkTest::kWaitLimitMs);
+    bool closed = false;
+    while (!closed && std::chrono::steady_clock::now() < deadline)
+        closed = client->CloseSocket(7, false);
+    EXPECT_TRUE(closed);
     EXPECT_FALSE(client->CloseSocket(7, false));
     EXPECT_NE(client->CreateSocket(7, Network::kDatagram, Loopback(0), 0, datagramFlags), nullptr);
     EXPECT_FALSE(client->CloseSocket(99, false));
