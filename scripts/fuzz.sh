@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (in build/sanitize, see
 # sanitize-build.sh) and runs each for the given number of seconds (default
-# 15), first over its regression inputs in fuzz/regressions/<target>/.
+# 15; 0 runs only the regression inputs), first over its regression inputs in
+# fuzz/regressions/<target>/.
 # Corpora grow under build/sanitize/corpus/.
 # QUARROW_FUZZ_JOBS bounds the build jobs and the targets run side by side
 # (default: one per core); QUARROW_FUZZ_DETECT_LEAKS=0 stops the timed runs
@@ -17,7 +18,7 @@ jobs=${QUARROW_FUZZ_JOBS:-$(nproc)}
 leaks=${QUARROW_FUZZ_DETECT_LEAKS:-1}
 build=build/sanitize
 export QUARROW_HEADLESS=1 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export ASAN_OPTIONS=detect_leaks=$leaks UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
@@ -34,8 +35,12 @@ run_target() {
   local corpus=$build/corpus/$name regressions=fuzz/regressions/$name
   mkdir -p "$corpus"
   if [ -d "$regressions" ] && [ -n "$(ls -A "$regressions")" ]; then
-    "$build/fuzz/$name" -runs=0 "$regressions"/* >"$build/$name.regressions.log" 2>&1 \
+    ASAN_OPTIONS=detect_leaks=1 "$build/fuzz/$name" -runs=0 "$regressions"/* >"$build/$name.regressions.log" 2>&1 \
       || { echo "FAILED regressions: $name"; tail -40 "$build/$name.regressions.log"; return 1; }
+  fi
+  if [ "$seconds" -eq 0 ]; then
+    echo "checked $name: its regression inputs"
+    return 0
   fi
   "$build/fuzz/$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -detect_leaks="$leaks" \
       -artifact_prefix="$build/$name-" "$corpus" >"$build/$name.log" 2>&1 \

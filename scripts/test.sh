@@ -24,8 +24,7 @@ run_tests build/tests
 scripts/sanitize-build.sh
 run_tests build/sanitize
 
-# Every reader of outside bytes, fuzzed briefly after its regression inputs.
-# Leaks new inputs show are left to longer runs: a damaged stream can still
-# make GUI controls read outside a HUD hold each other, which a short run may
-# or may not meet.
-QUARROW_FUZZ_DETECT_LEAKS=0 scripts/fuzz.sh 15
+# Every reader of outside bytes: its fuzz target over its regression inputs.
+# Fuzzing for new inputs is `scripts/fuzz.sh [seconds]`, outside CI, whose
+# result must not depend on what a random search meets.
+scripts/fuzz.sh 0
