@@ -88,7 +88,20 @@ GameObject::GameObject(const GameObject& source)
     UpdateTransform();
 }
 
-GameObject::~GameObject() { Dispose(); }
+GameObject::~GameObject() {
+    Dispose();
+    // Mount links are plain pointers: they go with the object even when it
+    // was already disposed (a stream may say so).
+    DetachMounts();
+}
+
+void GameObject::DetachMounts() {
+    for (GameObject* mount : mounts)
+        mount->mountSupport = nullptr;
+    mounts.clear();
+    if (mountSupport)
+        mountSupport->UnMount(this);
+}
 
 void GameObject::PushToScript(lua_State* state) { Core::PushObjectToScript(state, this, kScriptName); }
 
@@ -117,11 +130,7 @@ void GameObject::Dispose() {
         return;
     layer = nullptr;
     destroyed = true;
-    for (GameObject* mount : mounts)
-        mount->mountSupport = nullptr;
-    mounts.clear();
-    if (mountSupport)
-        mountSupport->UnMount(this);
+    DetachMounts();
     if (Collision2D::CollisionEngine* engine = Collisions())
         engine->RemoveObject(collisionId);
     collisionId = 0;
@@ -453,11 +462,7 @@ void GameObject::Load(Core::File& file) {
     // The mount tree is rebuilt from each object's support alone, so that
     // mounts and supports always agree and a stream cannot make a cycle: a
     // mount read here attaches itself when its own support names this object.
-    for (GameObject* mount : mounts)
-        mount->mountSupport = nullptr;
-    mounts.clear();
-    if (mountSupport)
-        mountSupport->UnMount(this);
+    DetachMounts();
     file >> position.x >> position.y >> center.x >> center.y >> rotation;
     uint32_t count = 0;
     if (!Core::ReadListCount(file, count))

@@ -363,6 +363,8 @@ private:
     int IsMyElementCollided(lua_State* state, bool circle);
     // The owner of a networked object when it is a known player, else null.
     QwPlayer* FindNetworkOwner() const;
+    // Unmounts every mount and leaves its own support.
+    void DetachMounts();
 
     std::vector<Core::SmartPointer<GameObject>> managedObjects;
     std::vector<std::string> managedNames;

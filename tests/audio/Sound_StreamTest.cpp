@@ -174,9 +174,12 @@ TEST_F(StreamTest, RealWorkerPlaysAStreamToItsEnd) {
     ASSERT_NE(stream, nullptr);
     SoundSource* source = running.CreateSource(stream, false, false);
     ASSERT_TRUE(running.PlaySource(source));
-    ASSERT_TRUE(WaitUntil([&] { return !running.IsSourceStarted(source); }));
+    // It ends stopped, rewound and prefilled again (the worker queues the
+    // two buffers in its own time after the end).
+    ASSERT_TRUE(WaitUntil([&] {
+        return !running.IsSourceStarted(source) && SourceInteger(source, AL_BUFFERS_QUEUED) == 2;
+    }));
     EXPECT_FALSE(running.IsSourcePlaying(source));
-    EXPECT_EQ(SourceInteger(source, AL_BUFFERS_QUEUED), 2);
 }
 
 }  // namespace
