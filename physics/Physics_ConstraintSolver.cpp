@@ -18,6 +18,46 @@ void Reallocate(std::vector<T>& array, size_t count) {
     std::vector<T>(count).swap(array);
 }
 
+// A body's triple held in registers by the sweeps, and where it lives.
+struct HeldTriple {
+    float* home;
+    float x, y, angular;
+
+    void Fetch(float* from) {
+        home = from;
+        x = from[0];
+        y = from[1];
+        angular = from[2];
+    }
+    void WriteBack() const {
+        home[0] = x;
+        home[1] = y;
+        home[2] = angular;
+    }
+};
+
+// Makes held1 and held2 hold the two (different) triples a row wants. Only
+// held triples may be newer in registers than in memory, so a triple not
+// held is fetched as it is, and one no longer wanted is written back.
+inline void Hold(HeldTriple& held1, HeldTriple& held2, float* want1, float* want2) {
+    HeldTriple next1 = held1;
+    HeldTriple next2 = held2;
+    if (want1 == held2.home)
+        next1 = held2;
+    else if (want1 != held1.home)
+        next1.Fetch(want1);
+    if (want2 == held1.home)
+        next2 = held1;
+    else if (want2 != held2.home)
+        next2.Fetch(want2);
+    if (held1.home != want1 && held1.home != want2)
+        held1.WriteBack();
+    if (held2.home != want1 && held2.home != want2)
+        held2.WriteBack();
+    held1 = next1;
+    held2 = next2;
+}
+
 }  // namespace
 
 bool ConstraintSolver::SetRowCount(uint32_t rows) {
@@ -169,42 +209,80 @@ void ConstraintSolver::Solve() {
     float* const lower = lowerBounds.data();
     float* const upper = upperBounds.data();
     float* const* const triples = rowTriples.data();
+    // A row's change of multiplier, given the triples of its two bodies:
+    // the multiplier moves by what the row's velocity error asks, inside
+    // the row's bounds.
+    const auto change = [=](uint32_t row, float x1, float y1, float angular1, float x2, float y2, float angular2) {
+        const float* j = jacobian + 6 * row;
+        const float lambda = multiplier[row];
+        float delta = (targets[row] - lambda * diagonals[row]) - (j[0] * x1 + j[1] * y1 + j[2] * angular1) -
+                      (j[3] * x2 + j[4] * y2 + j[5] * angular2);
+        const int32_t boundRow = bounding[row];
+        if (boundRow >= 0) {
+            upper[row] = multiplier[boundRow] * factors[row];
+            lower[row] = -upper[row];
+        }
+        const float next = lambda + delta;
+        if (next < lower[row]) {
+            delta = lower[row] - lambda;
+            multiplier[row] = lower[row];
+        } else if (next > upper[row]) {
+            delta = upper[row] - lambda;
+            multiplier[row] = upper[row];
+        } else {
+            multiplier[row] = next;
+        }
+        return delta;
+    };
+
+    // The two triples of the last row stay in registers: the rows of one
+    // constraint share their bodies, and the next constraint of a chain
+    // shares one of them, so a row mostly reads what the row before wrote
+    // without a round trip through memory. The values and the order of the
+    // operations are those of a sweep through memory.
+    float parked[2][3] = {};
+    HeldTriple held1{parked[0], 0.0f, 0.0f, 0.0f};
+    HeldTriple held2{parked[1], 0.0f, 0.0f, 0.0f};
     const uint32_t rows = rowCount;
     for (uint32_t sweep = 0; sweep < iterations; ++sweep) {
         for (uint32_t row = 0; row < rows; ++row) {
-            const float* j = jacobian + 6 * row;
             const float* bRow = scaled + 6 * row;
-            float* triple1 = triples[2 * row];
-            float* triple2 = triples[2 * row + 1];
-            const float lambda = multiplier[row];
-            float delta = (targets[row] - lambda * diagonals[row]) -
-                          (j[0] * triple1[0] + j[1] * triple1[1] + j[2] * triple1[2]) -
-                          (j[3] * triple2[0] + j[4] * triple2[1] + j[5] * triple2[2]);
-            const int32_t boundRow = bounding[row];
-            if (boundRow >= 0) {
-                upper[row] = multiplier[boundRow] * factors[row];
-                lower[row] = -upper[row];
+            float* const want1 = triples[2 * row];
+            float* const want2 = triples[2 * row + 1];
+            if (want1 != held1.home || want2 != held2.home) {
+                if (want1 == want2) {
+                    // One triple on both sides takes both halves of the row in turn.
+                    held1.WriteBack();
+                    held2.WriteBack();
+                    held1.home = parked[0];
+                    held2.home = parked[1];
+                    float* triple = want1;
+                    const float delta = change(row, triple[0], triple[1], triple[2], triple[0], triple[1], triple[2]);
+                    const float b0 = delta * bRow[0], b1 = delta * bRow[1], b2 = delta * bRow[2];
+                    const float b3 = delta * bRow[3], b4 = delta * bRow[4], b5 = delta * bRow[5];
+                    triple[0] += b0;
+                    triple[1] += b1;
+                    triple[2] += b2;
+                    triple[0] += b3;
+                    triple[1] += b4;
+                    triple[2] += b5;
+                    continue;
+                }
+                Hold(held1, held2, want1, want2);
             }
-            const float next = lambda + delta;
-            if (next < lower[row]) {
-                delta = lower[row] - lambda;
-                multiplier[row] = lower[row];
-            } else if (next > upper[row]) {
-                delta = upper[row] - lambda;
-                multiplier[row] = upper[row];
-            } else {
-                multiplier[row] = next;
-            }
+            const float delta = change(row, held1.x, held1.y, held1.angular, held2.x, held2.y, held2.angular);
             const float b0 = delta * bRow[0], b1 = delta * bRow[1], b2 = delta * bRow[2];
             const float b3 = delta * bRow[3], b4 = delta * bRow[4], b5 = delta * bRow[5];
-            triple1[0] += b0;
-            triple1[1] += b1;
-            triple1[2] += b2;
-            triple2[0] += b3;
-            triple2[1] += b4;
-            triple2[2] += b5;
+            held1.x += b0;
+            held1.y += b1;
+            held1.angular += b2;
+            held2.x += b3;
+            held2.y += b4;
+            held2.angular += b5;
         }
     }
+    held1.WriteBack();
+    held2.WriteBack();
 }
 
 void ConstraintSolver::FreeArrays() {
