@@ -18,6 +18,30 @@ void Reallocate(std::vector<T>& array, size_t count) {
     std::vector<T>(count).swap(array);
 }
 
+// One side of a row: its Jacobian scaled by the body's inverse masses.
+struct SideScale {
+    float x, y, angular;
+};
+
+// Scales one side of a row (a side without a body weighs nothing); the
+// velocity pass adds what the body does in the step without the row to the
+// drift.
+inline SideScale ScaleSide(const RigidBody* body, const float* j, bool positionMode, float inverseStep,
+                           float& drift) {
+    if (!body)
+        return SideScale{0.0f, 0.0f, 0.0f};
+    const MassProperties& properties = body->GetMassProperties();
+    if (!positionMode) {
+        const Math::Vector2D& velocity = body->GetVelocity();
+        const Math::Vector2D& force = body->GetForce();
+        const float ux = inverseStep * velocity.x + properties.inverseMass * force.x;
+        const float uy = inverseStep * velocity.y + properties.inverseMass * force.y;
+        const float ua = inverseStep * body->GetAngularVelocityRadians() + properties.inverseInertia * body->GetTorque();
+        drift = drift + j[0] * ux + j[1] * uy + j[2] * ua;
+    }
+    return SideScale{properties.inverseMass * j[0], properties.inverseMass * j[1], properties.inverseInertia * j[2]};
+}
+
 // A body's triple held in registers by the sweeps, and where it lives.
 struct HeldTriple {
     float* home;
@@ -135,49 +159,46 @@ void ConstraintSolver::Solve() {
     // Steps 1-3 and 5-6 row by row (the start values of step 4 read neither
     // what 5-6 write nor what they read): targets, softness per step, the
     // Jacobians scaled by the inverse masses, inverse diagonals, and the rows
-    // scaled by them.
+    // scaled by them. A row's values stay in named locals until they are
+    // stored: read back from the arrays, they would wait for the stores.
     for (uint32_t row = 0; row < rowCount; ++row) {
         float* jacobian = &jacobians[6 * row];
         float* scaled = &bRows[6 * row];
-        const RigidBody* bodies[2] = {rowInfos[row].body1.Get(), rowInfos[row].body2.Get()};
+        const ConstraintRowInfo& info = rowInfos[row];
         // The velocities the row sees at the end of the step without it.
         float drift = 0.0f;
-        for (int side = 0; side < 2; ++side) {
-            const float* j = jacobian + 3 * side;
-            float* bSide = scaled + 3 * side;
-            const RigidBody* body = bodies[side];
-            if (!body) {
-                bSide[0] = bSide[1] = bSide[2] = 0.0f;
-                continue;
-            }
-            const MassProperties& properties = body->GetMassProperties();
-            if (!positionMode) {
-                const Math::Vector2D& velocity = body->GetVelocity();
-                const Math::Vector2D& force = body->GetForce();
-                const float ux = inverseStep * velocity.x + properties.inverseMass * force.x;
-                const float uy = inverseStep * velocity.y + properties.inverseMass * force.y;
-                const float ua = inverseStep * body->GetAngularVelocityRadians() +
-                                 properties.inverseInertia * body->GetTorque();
-                drift = drift + j[0] * ux + j[1] * uy + j[2] * ua;
-            }
-            bSide[0] = properties.inverseMass * j[0];
-            bSide[1] = properties.inverseMass * j[1];
-            bSide[2] = properties.inverseInertia * j[2];
-        }
+        const SideScale side1 = ScaleSide(info.body1.Get(), jacobian, positionMode, inverseStep, drift);
+        const SideScale side2 = ScaleSide(info.body2.Get(), jacobian + 3, positionMode, inverseStep, drift);
         const float rowSoftness = softness[row] * inverseStep;
         softness[row] = rowSoftness;
 
+        const float j0 = jacobian[0], j1 = jacobian[1], j2 = jacobian[2];
+        const float j3 = jacobian[3], j4 = jacobian[4], j5 = jacobian[5];
         float diagonal = 0.0f;
-        for (int k = 0; k < 6; ++k)
-            diagonal = diagonal + jacobian[k] * scaled[k];
+        diagonal = diagonal + j0 * side1.x;
+        diagonal = diagonal + j1 * side1.y;
+        diagonal = diagonal + j2 * side1.angular;
+        diagonal = diagonal + j3 * side2.x;
+        diagonal = diagonal + j4 * side2.y;
+        diagonal = diagonal + j5 * side2.angular;
         diagonal = diagonal + rowSoftness;
         const float inverse = diagonal == 0.0f ? 0.0f : relaxation / diagonal;
-        for (int k = 0; k < 6; ++k)
-            jacobian[k] *= inverse;
+        scaled[0] = side1.x;
+        scaled[1] = side1.y;
+        scaled[2] = side1.angular;
+        scaled[3] = side2.x;
+        scaled[4] = side2.y;
+        scaled[5] = side2.angular;
+        jacobian[0] = j0 * inverse;
+        jacobian[1] = j1 * inverse;
+        jacobian[2] = j2 * inverse;
+        jacobian[3] = j3 * inverse;
+        jacobian[4] = j4 * inverse;
+        jacobian[5] = j5 * inverse;
         b[row] = (inverseStep * rightHandSides[row] - drift) * inverse;
         inverseDiagonals[row] = rowSoftness * inverse;
-        boundRows[row] = rowInfos[row].boundRow;
-        boundFactors[row] = rowInfos[row].boundFactor;
+        boundRows[row] = info.boundRow;
+        boundFactors[row] = info.boundFactor;
     }
 
     // 4: start values.
