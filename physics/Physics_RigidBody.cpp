@@ -148,10 +148,24 @@ void RigidBody::EvaluateForces(float dt) {
 // written out for the affine form: every term the general 3 × 3 routines add
 // or multiply by an exact 0 or 1 is left out, so the results are the same
 // floats at a fraction of the cost.
+//
+// The rotation is Matrix3x3::Rotation of the orientation in degrees, written
+// in place: copying a returned matrix reads it back in wider pieces than it
+// was stored in, which waits for the stores.
 void RigidBody::RebuildMatrices() {
-    rotationMatrix = Math::Matrix3x3::Rotation(orientation * Math::kRadiansToDegrees);
-    const float cosine = rotationMatrix.m[0];
-    const float sine = rotationMatrix.m[3];
+    const float angle = (orientation * Math::kRadiansToDegrees) * Math::kDegreesToRadians;
+    const float cosine = std::cos(angle);
+    const float sine = std::sin(angle);
+    float* rotation = rotationMatrix.m;
+    rotation[0] = cosine;
+    rotation[1] = -sine;
+    rotation[2] = 0.0f;
+    rotation[3] = sine;
+    rotation[4] = cosine;
+    rotation[5] = 0.0f;
+    rotation[6] = 0.0f;
+    rotation[7] = 0.0f;
+    rotation[8] = 1.0f;
     // The body turns about its centre of mass, which sits at the position.
     const Math::Point2D& centre = massProperties.centerOfMass;
     const float translationX = centre.x + (position.x - centre.x);
