@@ -23,16 +23,6 @@ void Matrix3x3::Multiply(Matrix3x3& out, const Matrix3x3& other) const {
     out = product;
 }
 
-void Matrix3x3::TransformPoint(Point2D& out, const Matrix3x3& matrix, const Point2D& point) {
-    const float* m = matrix.m;
-    out.Set(m[0] * point.x + m[1] * point.y + m[2], m[3] * point.x + m[4] * point.y + m[5]);
-}
-
-void Matrix3x3::TransformPointColumn(Point2D& out, const Matrix3x3& matrix, const Point2D& point) {
-    const float* m = matrix.m;
-    out.Set(m[0] * point.x + m[1] * point.y + m[6], m[3] * point.x + m[4] * point.y + m[7]);
-}
-
 Matrix3x3 Matrix3x3::Translation(float x, float y) {
     Matrix3x3 matrix;
     matrix.m[2] = x;

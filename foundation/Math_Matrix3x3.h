@@ -23,11 +23,18 @@ public:
 
     // out = this × other; out may be either operand.
     void Multiply(Matrix3x3& out, const Matrix3x3& other) const;
-    // (m0·x + m1·y + m2, m3·x + m4·y + m5).
-    static void TransformPoint(Point2D& out, const Matrix3x3& matrix, const Point2D& point);
+    // (m0·x + m1·y + m2, m3·x + m4·y + m5). Inline: the physics step maps
+    // points by the hundred, and a call leaves the result in memory.
+    static void TransformPoint(Point2D& out, const Matrix3x3& matrix, const Point2D& point) {
+        const float* m = matrix.m;
+        out.Set(m[0] * point.x + m[1] * point.y + m[2], m[3] * point.x + m[4] * point.y + m[5]);
+    }
     // (m0·x + m1·y + m6, m3·x + m4·y + m7): the translation read from the
     // bottom row.
-    static void TransformPointColumn(Point2D& out, const Matrix3x3& matrix, const Point2D& point);
+    static void TransformPointColumn(Point2D& out, const Matrix3x3& matrix, const Point2D& point) {
+        const float* m = matrix.m;
+        out.Set(m[0] * point.x + m[1] * point.y + m[6], m[3] * point.x + m[4] * point.y + m[7]);
+    }
 
     static Matrix3x3 Translation(float x, float y);
     static Matrix3x3 TranslationFromPoint(const Point2D& point);
