@@ -73,19 +73,26 @@ void JointNail::UpdateRowCount() {
     activeRowCount = ExceedsLimit(LimitAngle(), error, lowerSide) ? rowCount + 1 : rowCount;
 }
 
+// The pass's values are kept in locals and stored once: members read back
+// right after they were written would wait for the stores.
 void JointNail::FillRows(const ConstraintRows& rows) {
     if (!HasBodies())
         return;
     // 1: the axis and its perpendicular in the world.
-    axis = TouchesStaticBody() ? localAxis : Turn(body1->GetRotationMatrix(), localAxis);
-    worldAxis = axis;
-    perpendicular.Set(-axis.y, axis.x);
+    const Math::Vector2D a = TouchesStaticBody() ? localAxis : Turn(body1->GetRotationMatrix(), localAxis);
+    const Math::Vector2D p(-a.y, a.x);
+    axis = a;
+    worldAxis = a;
+    perpendicular = p;
 
     // 2: anchors and levers.
-    anchor1 = Map(body1->GetMatrix(), localAnchor1);
-    anchor2 = Map(body2->GetMatrix(), localAnchor2);
-    lever1 = anchor1.Subtract(body1->GetCenterOfMass());
-    lever2 = anchor2.Subtract(body2->GetCenterOfMass());
+    const Math::Point2D world1 = Map(body1->GetMatrix(), localAnchor1);
+    const Math::Point2D world2 = Map(body2->GetMatrix(), localAnchor2);
+    anchor1 = world1;
+    anchor2 = world2;
+    const Math::Vector2D arm1 = world1.Subtract(body1->GetCenterOfMass());
+    const Math::Vector2D arm2 = world2.Subtract(body2->GetCenterOfMass());
+    lever2 = arm2;
 
     // 3: the limit row.
     float limitError = 0.0f;
@@ -93,10 +100,8 @@ void JointNail::FillRows(const ConstraintRows& rows) {
     const bool limited = ExceedsLimit(LimitAngle(), limitError, lowerSide);
 
     // 4: Jacobians.
-    const Math::Vector2D& a = axis;
-    const Math::Vector2D& p = perpendicular;
-    rows.SetJacobian(0, a.x, a.y, Math::Cross(lever1, a), -a.x, -a.y, -Math::Cross(lever2, a));
-    rows.SetJacobian(1, p.x, p.y, Math::Cross(lever1, p), -p.x, -p.y, -Math::Cross(lever2, p));
+    rows.SetJacobian(0, a.x, a.y, Math::Cross(arm1, a), -a.x, -a.y, -Math::Cross(arm2, a));
+    rows.SetJacobian(1, p.x, p.y, Math::Cross(arm1, p), -p.x, -p.y, -Math::Cross(arm2, p));
     if (limited)
         rows.SetJacobian(2, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, -1.0f);
 
@@ -113,10 +118,11 @@ void JointNail::FillRows(const ConstraintRows& rows) {
     }
 
     // 6-8: targets, softness and bounds. The separation is kept in lever 1.
-    lever1 = anchor2.Subtract(anchor1);
+    const Math::Vector2D separation = world2.Subtract(world1);
+    lever1 = separation;
     const float infinity = PhysicsEngine::plusInfinity;
-    rows.SetRow(0, axisFactor * lever1.Dot(a), axisSoftness, -infinity, infinity);
-    rows.SetRow(1, gain * lever1.Dot(p), 0.0f, -infinity, infinity);
+    rows.SetRow(0, axisFactor * separation.Dot(a), axisSoftness, -infinity, infinity);
+    rows.SetRow(1, gain * separation.Dot(p), 0.0f, -infinity, infinity);
     if (limited) {
         const float target = gain * limitError * Math::kDegreesToRadians;
         if (lowerSide)

@@ -96,8 +96,6 @@ void RigidBody::SetPosition(const Math::Point2D& point) {
     RebuildMatrices();
 }
 
-float RigidBody::GetOrientation() const { return orientation * Math::kRadiansToDegrees; }
-
 void RigidBody::SetOrientation(float degrees) {
     orientation = degrees * Math::kDegreesToRadians;
     if (ODESolver* integrator = GetPositionIntegrator())
@@ -113,8 +111,6 @@ void RigidBody::SetVelocity(const Math::Vector2D& value) {
         state[1] = value.y;
     }
 }
-
-float RigidBody::GetAngularVelocity() const { return angularVelocity * Math::kRadiansToDegrees; }
 
 void RigidBody::SetAngularVelocity(float degreesPerSecond) {
     angularVelocity = degreesPerSecond * Math::kDegreesToRadians;

@@ -25,6 +25,7 @@
 
 #include "Core_Object.h"
 #include "Core_Script.h"
+#include "Math_Constants.h"
 #include "Math_Matrix3x3.h"
 #include "Math_Vector2D.h"
 #include "Physics_Force.h"
@@ -78,12 +79,12 @@ public:
 
     const Math::Point2D& GetPosition() const { return position; }
     void SetPosition(const Math::Point2D& point);
-    float GetOrientation() const;
+    float GetOrientation() const { return orientation * Math::kRadiansToDegrees; }
     void SetOrientation(float degrees);
     float GetOrientationRadians() const { return orientation; }
     const Math::Vector2D& GetVelocity() const { return velocity; }
     void SetVelocity(const Math::Vector2D& value);
-    float GetAngularVelocity() const;
+    float GetAngularVelocity() const { return angularVelocity * Math::kRadiansToDegrees; }
     void SetAngularVelocity(float degreesPerSecond);
     float GetAngularVelocityRadians() const { return angularVelocity; }
     const Math::Vector2D& GetForce() const { return force; }
