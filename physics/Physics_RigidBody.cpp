@@ -232,33 +232,42 @@ void RigidBody::Integrate(float dt) {
     if (!velocitySolver || !positionSolver)
         return;
 
+    // The integrators' states are read one value at a time into locals:
+    // they were just stored that way, and a wider read would wait for the
+    // stores.
     velocitySolver->Step(dt);
     std::vector<float>& velocityState = velocitySolver->GetState();
-    velocity.Set(velocityState[0], velocityState[1]);
-    angularVelocity = velocityState[2];
+    float vx = velocityState[0];
+    float vy = velocityState[1];
+    float va = velocityState[2];
 
     // Rest is exact for the body; the integrator keeps what it computed.
     const float epsilon = PhysicsEngine::epsilon;
-    if (std::fabs(velocity.x) <= epsilon)
-        velocity.x = 0.0f;
-    if (std::fabs(velocity.y) <= epsilon)
-        velocity.y = 0.0f;
-    if (std::fabs(angularVelocity) <= epsilon)
-        angularVelocity = 0.0f;
+    if (std::fabs(vx) <= epsilon)
+        vx = 0.0f;
+    if (std::fabs(vy) <= epsilon)
+        vy = 0.0f;
+    if (std::fabs(va) <= epsilon)
+        va = 0.0f;
 
     const float bound = PhysicsEngine::scale * maxAngularSpeed;
-    if (angularVelocity < -bound) {
-        angularVelocity = static_cast<float>(-bound * Math::kRadiansToDegrees) * Math::kDegreesToRadians;
-        velocityState[2] = angularVelocity;
-    } else if (angularVelocity > bound) {
-        angularVelocity = static_cast<float>(bound * Math::kRadiansToDegrees) * Math::kDegreesToRadians;
-        velocityState[2] = angularVelocity;
+    if (va < -bound) {
+        va = static_cast<float>(-bound * Math::kRadiansToDegrees) * Math::kDegreesToRadians;
+        velocityState[2] = va;
+    } else if (va > bound) {
+        va = static_cast<float>(bound * Math::kRadiansToDegrees) * Math::kDegreesToRadians;
+        velocityState[2] = va;
     }
+    velocity.Set(vx, vy);
+    angularVelocity = va;
 
     positionSolver->Step(dt);
     const std::vector<float>& positionState = positionSolver->GetState();
-    position.Set(positionState[0], positionState[1]);
-    orientation = positionState[2];
+    const float px = positionState[0];
+    const float py = positionState[1];
+    const float pa = positionState[2];
+    position.Set(px, py);
+    orientation = pa;
 
     UpdateMatrices(false);
 }
