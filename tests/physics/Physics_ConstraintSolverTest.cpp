@@ -131,6 +131,62 @@ TEST_F(SolverPass, IdenticalPassesGiveIdenticalResults) {
     EXPECT_EQ(results[0][1], results[1][1]);
 }
 
+// Each row must see what every earlier row did to its bodies, however the
+// bodies pass from row to row: along a chain, swapped, one body on both
+// sides, a body outside the pass, and from one sweep into the next. Unit
+// masses in position mode with halves for targets keep every value exact.
+TEST(ConstraintSolverTest, RowsSeeEveryEarlierRowsPush) {
+    PhysicsTest::SettingsGuard settings;
+    PhysicsEngine::simulationInverseStep = 1.0f;
+    ConstraintSolver solver;
+    solver.SetPositionMode(true);
+    solver.SetIterations(2);
+    const SmartPointer<RigidBody> a = MakeBody(1.0f, 1.0f);
+    const SmartPointer<RigidBody> b = MakeBody(1.0f, 1.0f);
+    const SmartPointer<RigidBody> c = MakeBody(1.0f, 1.0f);
+    const SmartPointer<RigidBody> outside = MakeBody(1.0f, 1.0f);
+    struct Row {
+        RigidBody* body1;
+        RigidBody* body2;
+        // x coefficients of the two sides.
+        float side1, side2;
+        float target;
+    };
+    const Row table[] = {
+        {a, b, 1.0f, 0.0f, 4.0f},   // a's x to 4
+        {b, c, 1.0f, -1.0f, 2.0f},  // b − c to 2: b moves to side 1
+        {c, b, 1.0f, -1.0f, 6.0f},  // c − b to 6: the sides swap
+        {a, a, 1.0f, 1.0f, 10.0f},  // a on both sides, back from two rows ago
+        {b, a, 1.0f, -1.0f, 0.0f},  // b − a to 0
+        {c, outside, 1.0f, 0.0f, 7.0f},
+    };
+    const uint32_t count = sizeof table / sizeof table[0];
+    solver.Resize(count, 3);
+    const ConstraintRows rows = solver.GetRows(0, count);
+    for (uint32_t row = 0; row < count; ++row) {
+        solver.GetRowInfo(row).body1 = table[row].body1;
+        solver.GetRowInfo(row).body2 = table[row].body2;
+        rows.SetJacobian(static_cast<int32_t>(row), table[row].side1, 0.0f, 0.0f, table[row].side2, 0.0f, 0.0f);
+        rows.SetRow(static_cast<int32_t>(row), table[row].target, 0.0f, -kInfinity, kInfinity);
+    }
+    a->SetConstraintAcceleration(solver.GetAcceleration(0));
+    b->SetConstraintAcceleration(solver.GetAcceleration(1));
+    c->SetConstraintAcceleration(solver.GetAcceleration(2));
+    solver.Solve();
+
+    // The first sweep leaves a = b = 1.5, c = 7; the second worked the same way.
+    const float multipliers[] = {6.5f, 4.75f, 8.0f, 2.0f, 6.875f, 3.75f};
+    for (uint32_t row = 0; row < count; ++row)
+        EXPECT_EQ(solver.GetMultiplier(row), multipliers[row]) << "row " << row;
+    EXPECT_EQ(a->GetConstraintAcceleration()[0], 3.625f);
+    EXPECT_EQ(b->GetConstraintAcceleration()[0], 3.625f);
+    EXPECT_EQ(c->GetConstraintAcceleration()[0], 7.0f);
+    for (const RigidBody* body : {a.Get(), b.Get(), c.Get()}) {
+        EXPECT_EQ(body->GetConstraintAcceleration()[1], 0.0f);
+        EXPECT_EQ(body->GetConstraintAcceleration()[2], 0.0f);
+    }
+}
+
 TEST(ConstraintSolverTest, NoRowsLeaveTheResultsAlone) {
     ConstraintSolver solver;
     solver.Resize(0, 1);
