@@ -232,9 +232,7 @@ void RigidBody::Integrate(float dt) {
     if (!velocitySolver || !positionSolver)
         return;
 
-    // The integrators' states are read one value at a time into locals:
-    // they were just stored that way, and a wider read would wait for the
-    // stores.
+    // The new velocities are tested in locals and stored once.
     velocitySolver->Step(dt);
     std::vector<float>& velocityState = velocitySolver->GetState();
     float vx = velocityState[0];
@@ -263,11 +261,8 @@ void RigidBody::Integrate(float dt) {
 
     positionSolver->Step(dt);
     const std::vector<float>& positionState = positionSolver->GetState();
-    const float px = positionState[0];
-    const float py = positionState[1];
-    const float pa = positionState[2];
-    position.Set(px, py);
-    orientation = pa;
+    position.Set(positionState[0], positionState[1]);
+    orientation = positionState[2];
 
     UpdateMatrices(false);
 }
