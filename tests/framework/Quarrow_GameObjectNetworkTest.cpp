@@ -220,7 +220,7 @@ TEST_F(GameObjectNetworkGameTest, AReplicaLosesItsBodyAndRunsOnlyScriptsThatExis
 
     // Names that leave the folder or name no file run nothing, on load and
     // on update alike.
-    for (const std::string name : {std::string("../x"), std::string("missing_script.lua"), std::string("/etc/passwd")}) {
+    for (const std::string& name : {std::string("../x"), std::string("missing_script.lua"), std::string("/etc/passwd")}) {
         SmartPointer<GameObject> other = new ("Quarrow_GameObjectNetworkTest", __LINE__) GameObject();
         std::vector<uint8_t> state = StateWithScript(name);
         Core::MemoryFile stateIn(state.data(), state.size());

@@ -98,8 +98,9 @@ protected:
             game->GetCollisionAssets(assets);
             static_cast<Quarrow::Sprite*>(object)->SetCollisionActorIndex(static_cast<int32_t>(assets.size()) - 1);
         }
-        if (body)
+        if (body) {
             EXPECT_TRUE(object->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 50.0f, Math::Point2D()), 0));
+        }
         layer->AddGameObject(object);
         return object;
     }
