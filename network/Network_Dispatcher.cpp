@@ -53,6 +53,7 @@ NetEventDispatcher::~NetEventDispatcher() {
     for (NetEvent& event : queue)
         FreePacket(event.packet);
     queue.clear();
+    NoteQueueLength();
     ReleaseLocks();
 }
 
@@ -111,6 +112,7 @@ bool NetEventDispatcher::Enqueue(const NetEvent* events, size_t count, PAL::Thre
     if (!guard || stopping || !PAL::ThreadManager::KeepRunning(producer))
         return false;
     queue.insert(queue.end(), events, events + count);
+    NoteQueueLength();
     PAL::ThreadManager::SignalCondition(queuedCondition, false);
     return true;
 }
@@ -122,6 +124,7 @@ bool NetEventDispatcher::EnqueueDirect(const NetEvent& event) {
     if (!guard || stopping)
         return false;
     queue.push_back(event);
+    NoteQueueLength();
     PAL::ThreadManager::SignalCondition(queuedCondition, false);
     return true;
 }
@@ -141,6 +144,23 @@ int32_t NetEventDispatcher::GetPeakHandlers() {
     return peakHandlers;
 }
 
+bool NetEventDispatcher::TakeFirst(NetEvent& event, uint32_t* remaining) {
+    // An empty queue is seen without the lock, so that an owner polling an
+    // idle session never holds up the worker queueing an event; one queued
+    // meanwhile is taken in the next round.
+    if (queuedCount.load(std::memory_order_acquire) == 0)
+        return false;
+    MutexGuard guard(queueLock);
+    if (!guard || queue.empty())
+        return false;
+    event = queue.front();
+    queue.pop_front();
+    NoteQueueLength();
+    if (remaining)
+        *remaining = static_cast<uint32_t>(queue.size());
+    return true;
+}
+
 void NetEventDispatcher::Pump(uint32_t maximumMs, uint32_t idleMs, uint32_t* delivered, uint32_t* remaining) {
     pumpTimer.Clear();
     pumpTimer.Start();
@@ -149,32 +169,23 @@ void NetEventDispatcher::Pump(uint32_t maximumMs, uint32_t idleMs, uint32_t* del
     double oversleep = 0.0;
     uint32_t count = 0;
     do {
-        if (PAL::ThreadManager::LockMutex(queueLock)) {
-            if (!queue.empty()) {
-                NetEvent event = queue.front();
-                queue.pop_front();
-                const uint32_t left = static_cast<uint32_t>(queue.size());
-                PAL::ThreadManager::UnlockMutex(queueLock);
-                if (remaining)
-                    *remaining = left;
-                handler(event);
-                ++count;
-            } else {
-                PAL::ThreadManager::UnlockMutex(queueLock);
-                if (pumpTimer.GetElapsed() >= idleMs)
-                    break;
-                // An idle pump sleeps, corrected for the system oversleeping.
-                if (idleTimer.GetElapsed() > oversleep) {
-                    idleTimer.Clear();
-                    idleTimer.Start();
-                    PAL::ThreadManager::Sleep(static_cast<unsigned>(sleepMs), nullptr);
-                    oversleep = idleTimer.GetElapsed() - sleepMs;
-                    idleTimer.Clear();
-                    idleTimer.Start();
-                } else {
-                    PAL::ThreadManager::Sleep(0, nullptr);
-                }
-            }
+        if (NetEvent event; TakeFirst(event, remaining)) {
+            handler(event);
+            ++count;
+            continue;
+        }
+        if (pumpTimer.GetElapsed() >= idleMs)
+            break;
+        // An idle pump sleeps, corrected for the system oversleeping.
+        if (idleTimer.GetElapsed() > oversleep) {
+            idleTimer.Clear();
+            idleTimer.Start();
+            PAL::ThreadManager::Sleep(static_cast<unsigned>(sleepMs), nullptr);
+            oversleep = idleTimer.GetElapsed() - sleepMs;
+            idleTimer.Clear();
+            idleTimer.Start();
+        } else {
+            PAL::ThreadManager::Sleep(0, nullptr);
         }
     } while (pumpTimer.GetElapsed() < maximumMs);
     if (delivered)
@@ -214,6 +225,7 @@ void NetEventDispatcher::DispatcherThread(PAL::Thread* thread) {
     std::deque<NetEvent> taken;
     while (self.WaitForWork(thread, false)) {
         taken.swap(self.queue);
+        self.NoteQueueLength();
         PAL::ThreadManager::UnlockMutex(self.queueLock);
         for (NetEvent& event : taken)
             self.handler(event);
@@ -228,6 +240,7 @@ void NetEventDispatcher::HandlerLauncherThread(PAL::Thread* thread) {
     while (self.WaitForWork(thread, true)) {
         NetEvent event = self.queue.front();
         self.queue.pop_front();
+        self.NoteQueueLength();
         ++self.runningHandlers;
         self.peakHandlers = std::max(self.peakHandlers, self.runningHandlers);
         PAL::ThreadManager::UnlockMutex(self.queueLock);
@@ -309,6 +322,7 @@ void NetEventDispatcher::DeliverRemaining() {
         }
         NetEvent event = queue.front();
         queue.pop_front();
+        NoteQueueLength();
         PAL::ThreadManager::UnlockMutex(queueLock);
         handler(event);
     }

@@ -81,8 +81,16 @@ private:
     void LaunchHandler(const NetEvent& event);
     void FinishHandler();
     void ReleaseLocks();
+    // Takes the first queued event for Pump; false when there is none.
+    bool TakeFirst(NetEvent& event, uint32_t* remaining);
+    // Called under the queue lock after every change of the queue.
+    void NoteQueueLength() { queuedCount.store(queue.size(), std::memory_order_release); }
 
     std::deque<NetEvent> queue;
+    // The queue's length, written under the queue lock whenever it changes:
+    // an idle Pump reads it instead of taking the lock, so the owner's
+    // polling never makes the worker wait to queue an event.
+    std::atomic<size_t> queuedCount{0};
     Core::Timer pumpTimer;
     int32_t mode = kPumped;
     uint8_t stopping = 0;

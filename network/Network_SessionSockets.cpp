@@ -108,6 +108,8 @@ bool Qw_Session::Connect(int32_t key, const NetAddress& address) {
             entry->connected = 1;
             entry->peerAddress = address;
             accepted = true;
+            // A socket the worker serves is read from now on.
+            WakeWorker();
         }
     }
     entry->ReleaseUse();

@@ -21,11 +21,15 @@ struct Qw_Session::PollSet {
     std::vector<SocketEntry*> readList;
     std::vector<SocketEntry*> writeList;
     uint64_t cycle = 0;
+    // A request is waiting for something that wakes nobody (an entry's users
+    // letting go): the cycle comes back after the select timeout to retry it.
+    bool retriesRequests = false;
 
     void Begin() {
         handles.clear();
         readList.clear();
         writeList.clear();
+        retriesRequests = false;
         ++cycle;
     }
     bool IsEmpty() const { return handles.empty(); }
@@ -70,11 +74,16 @@ void Qw_Session::RunWorker(PAL::Thread* thread) {
             continue;
         }
 
-        // Posted requests wake the poll; with no socket to wait on it is the
-        // idle sleep of the cycle.
+        // Posted requests and Stop wake the poll, and the sockets wake it with
+        // what they have, so it waits without a time limit unless a request
+        // must be retried (or nothing could wake it). With no socket to wait
+        // on it is the idle sleep of the cycle. A timed wait costs a timer
+        // armed and cancelled in the kernel on every cycle, a good part of a
+        // frame's way from one thread to the next.
         const bool waitsOnSockets = !set.IsEmpty();
+        const int timeoutMs = set.retriesRequests || wakeEvent == -1 ? selectTimeoutMs : -1;
         set.handles.push_back(pollfd{wakeEvent, POLLIN, 0});
-        const int ready = poll(set.handles.data(), set.handles.size(), selectTimeoutMs);
+        const int ready = poll(set.handles.data(), set.handles.size(), timeoutMs);
         if (set.handles.back().revents & POLLIN) {
             uint64_t count = 0;
             [[maybe_unused]] const ssize_t drained = read(wakeEvent, &count, sizeof(count));
@@ -104,6 +113,7 @@ bool Qw_Session::PrepareCycle(PollSet& set) {
     if (!writing)
         return false;
     HandleCloseRequests();
+    set.retriesRequests = !closeRequests.empty();
     HandleConnectRequests(set);
     HandleSendRequests(set);
     CollectReadable(set);

@@ -158,6 +158,26 @@ TEST_F(KeyedSockets, AServerClosingAConnectionClosesTheClientsSocket) {
     EXPECT_FALSE(client->CloseSocket(kClientKey, false));
 }
 
+// The worker waits on its sockets without a time limit: a socket that a
+// blocking connect makes readable must wake it.
+TEST_F(KeyedSockets, ABlockingClientServedByTheWorkerIsReadOnceConnected) {
+    const uint16_t port = StartServer();
+    ASSERT_TRUE(client->CreateSocket(kClientKey, Network::kStream, Loopback(0), Network::kServedByWorker, 0));
+    // A queued datagram's report shows that the worker has gone round once
+    // more, so that it waits without the unconnected socket.
+    ASSERT_TRUE(client->CreateSocket(kDatagramKey, Network::kDatagram, Loopback(0), Network::kQueuedSends, 0));
+    ASSERT_TRUE(client->Send(kDatagramKey, 1, nullptr, 0, Loopback(ClosedPort()), nullptr));
+    ASSERT_TRUE(clientLog.WaitForKind(Network::kSendDone));
+    ASSERT_TRUE(client->Connect(kClientKey, Loopback(port)));
+    ASSERT_TRUE(serverLog.WaitForKind(Network::kIncomingConnection));
+    NetAddress local;
+    ASSERT_TRUE(client->GetSocketLocalAddress(kClientKey, local));
+    const std::vector<uint8_t> payload = {1, 2, 3};
+    ASSERT_TRUE(server->Send(Network::kServerKey, 9, payload.data(), 3, Loopback(local.GetPort()), nullptr));
+    ASSERT_TRUE(clientLog.WaitForKind(Network::kData));
+    EXPECT_EQ(clientLog.OfKind(Network::kData).at(0).payload, payload);
+}
+
 TEST_F(KeyedSockets, AMebibyteFrameOnANonBlockingSocketArrivesWhole) {
     const uint16_t port = StartServer();
     ConnectClient(port);
