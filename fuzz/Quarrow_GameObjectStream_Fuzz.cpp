@@ -19,8 +19,6 @@
 #include <string>
 #include <vector>
 
-extern "C" int __lsan_is_turned_off() { return 1; }
-
 namespace
 {
     std::vector<std::uint8_t> Bytes(const Core::MemoryFile& file)

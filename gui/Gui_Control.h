@@ -240,6 +240,10 @@ protected:
     Math::Point2D mousePosition;
     Core::SmartPointer<Control> frontChild;
 
+    // After a load: cuts a parent chain that loops back to this control and
+    // drops from the lists every control that is not one of its own children.
+    void KeepOnlyOwnChildren(Core::File& file);
+
 private:
     bool IsEligibleTabStop(size_t index) const;
     void UpdateMouse();

@@ -390,10 +390,14 @@ void Form::Load(Core::File& file) {
     file >> inactiveModulationColor.r >> inactiveModulationColor.g >> inactiveModulationColor.b >>
         inactiveModulationColor.a;
     file >> dragging >> dragOffset.x >> dragOffset.y;
-    // Event lists are not stored: the close handler is subscribed again, but
-    // only on a button of this form's own, which cannot outlive it.
-    if (closeButton && closeButton->GetParent() == this &&
-        std::find(children.begin(), children.end(), closeButton) != children.end())
+    // Only a button among this form's own children is kept: any other could
+    // be one that holds the form. Event lists are not stored: the close
+    // handler is subscribed again.
+    if (closeButton && std::find(children.begin(), children.end(), closeButton) == children.end()) {
+        file.KeepCreatedUntilClosed(closeButton);
+        closeButton = nullptr;
+    }
+    if (closeButton)
         closeButton->Click.Subscribe(this, &Form::OnCloseButtonClick);
     SetPicture(pictureName);
 }
