@@ -621,6 +621,11 @@ void ReadControlList(Core::File& file, std::vector<Core::SmartPointer<Control>>&
     }
 }
 
+bool Control::IsReadByHud() {
+    const HUD* hud = Hud();
+    return hud && hud->IsLoading();
+}
+
 void Control::KeepOnlyOwnChildren(Core::File& file) {
     // Each control held here must be a child that names this control as its
     // parent and is none of its ancestors: a stream could otherwise make
@@ -707,7 +712,8 @@ void Control::Load(Core::File& file) {
     file >> doubleClickMinTime >> doubleClickMaxTime >> clickTimer >> clickOnReturn >> mouseOver;
     ReadPoint(file, mousePosition);
     file >> frontChild;
-    KeepOnlyOwnChildren(file);
+    if (!IsReadByHud())
+        KeepOnlyOwnChildren(file);
     // Plain pointers hold no reference: keep only those that name a child,
     // and no user data, which nothing read here would keep alive.
     if (!Contains(children, lastAddedChild))

@@ -390,14 +390,16 @@ void Form::Load(Core::File& file) {
     file >> inactiveModulationColor.r >> inactiveModulationColor.g >> inactiveModulationColor.b >>
         inactiveModulationColor.a;
     file >> dragging >> dragOffset.x >> dragOffset.y;
-    // Only a button among this form's own children is kept: any other could
-    // be one that holds the form. Event lists are not stored: the close
-    // handler is subscribed again.
-    if (closeButton && std::find(children.begin(), children.end(), closeButton) == children.end()) {
+    // Read outside a HUD load, only a button among this form's own children
+    // is kept: any other could be one that holds the form. Event lists are
+    // not stored: the close handler is subscribed again.
+    const bool ownButton =
+        closeButton && std::find(children.begin(), children.end(), closeButton) != children.end();
+    if (closeButton && !ownButton && !IsReadByHud()) {
         file.KeepCreatedUntilClosed(closeButton);
         closeButton = nullptr;
     }
-    if (closeButton)
+    if (ownButton && closeButton->GetParent() == this)
         closeButton->Click.Subscribe(this, &Form::OnCloseButtonClick);
     SetPicture(pictureName);
 }
