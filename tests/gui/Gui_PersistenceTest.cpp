@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -302,6 +303,49 @@ TEST_F(GuiPersistence, ControlsReadOutsideAHudLoadHoldOnlyTheirOwnChildren) {
     EXPECT_EQ(control->GetTabOrder().size(), 1u);
     control = nullptr;
     EXPECT_EQ(CountedControl::live, 0);
+}
+
+// A form's close button is one of its children: read outside a HUD load, a
+// form naming any other control there, even the control that holds the form,
+// keeps none.
+TEST_F(GuiPersistence, AFormReadOutsideAHudLoadKeepsOnlyItsOwnCloseButton) {
+    Core::SmartPointer<Button> holder(new Button());
+    Core::SmartPointer<Form> form(new Form());
+    ASSERT_TRUE(holder->AddControl(form));
+    Core::MemoryFile file;
+    file.WriteObject(holder);
+    std::vector<uint8_t> bytes(file.GetData(), file.GetData() + file.GetSize());
+    holder = nullptr;
+    form = nullptr;
+
+    // The holder is the stream's first object, the form's close button its
+    // third; the last reference to that button is the form's close button
+    // field: it is made to name the holder.
+    const std::string className = "GUI::Button";
+    std::vector<uint8_t> pattern{1};
+    const uint32_t length = uint32_t(className.size());
+    const int32_t closeButtonId = 3;
+    pattern.insert(pattern.end(), reinterpret_cast<const uint8_t*>(&length),
+                   reinterpret_cast<const uint8_t*>(&length) + 4);
+    pattern.insert(pattern.end(), className.begin(), className.end());
+    pattern.insert(pattern.end(), reinterpret_cast<const uint8_t*>(&closeButtonId),
+                   reinterpret_cast<const uint8_t*>(&closeButtonId) + 4);
+    const auto last = std::find_end(bytes.begin(), bytes.end(), pattern.begin(), pattern.end());
+    ASSERT_NE(last, bytes.end());
+    const int32_t holderId = 1;
+    std::memcpy(&*(last + pattern.size() - 4), &holderId, 4);
+
+    Core::SmartPointer<Button> read;
+    {
+        Core::MemoryFile in(bytes.data(), bytes.size());
+        read = in.ReadObjectAs<Button>();
+    }
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->GetChildCount(), 1u);
+    Form* readForm = dynamic_cast<Form*>(read->GetChild(0));
+    ASSERT_NE(readForm, nullptr);
+    EXPECT_EQ(readForm->GetCloseButton(), nullptr);
+    EXPECT_EQ(read->GetReferenceCount(), 1);
 }
 
 TEST_F(GuiPersistence, ACursorWhereAControlStandsIsRefused) {
