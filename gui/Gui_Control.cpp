@@ -631,9 +631,11 @@ void Control::KeepOnlyOwnChildren(Core::File& file) {
     // parent and is none of its ancestors: a stream could otherwise make
     // controls hold themselves or each other, and such a cycle never dies.
     // The last control of a cycle to load sees the whole cycle and breaks it.
-    // This control and its ancestors as read so far. A parent chain that
-    // comes back here would make every walk up endless: it is cut here (one
-    // that loops further up is cut by the last control of the loop to load).
+    //
+    // The lineage is this control and its ancestors as read so far. A parent
+    // chain that comes back here would make every walk up endless: it is cut
+    // here (one that loops further up is cut by the last of its controls to
+    // load).
     std::unordered_set<const Control*> lineage;
     const Control* up = this;
     while (up && lineage.insert(up).second)
