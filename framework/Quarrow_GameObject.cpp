@@ -467,12 +467,17 @@ void GameObject::Load(Core::File& file) {
     uint32_t count = 0;
     if (!Core::ReadListCount(file, count))
         return;
+    // Mounts, support and layer are plain references: one first met here
+    // belongs to nobody yet, so the stream keeps it until it closes (a layer
+    // list read later may take it).
     for (uint32_t i = 0; i < count && !file.HasFailed(); ++i)
-        file.ReadObjectAs<GameObject>();
-    if (GameObject* support = file.ReadObjectAs<GameObject>())
+        file.KeepUntilClosed(file.ReadObjectAs<GameObject>());
+    GameObject* support = file.ReadObjectAs<GameObject>();
+    file.KeepUntilClosed(support);
+    if (support)
         support->Mount(this);
     // The layer that holds the object sets it while it loads its lists.
-    file.ReadObjectAs<Layer>();
+    file.KeepUntilClosed(file.ReadObjectAs<Layer>());
     file >> name;
     file >> scaleX >> scaleY >> opacity;
     Math::ReadColor(file, modulationColor);

@@ -434,8 +434,11 @@ void Layer::Load(Core::File& file) {
         uint32_t key = 0;
         file >> key;
         GameObject* object = file.ReadObjectAs<GameObject>();
-        if (!object || file.HasFailed())
+        if (!object || file.HasFailed()) {
+            // A damaged object is not taken; the stream frees it when it closes.
+            file.KeepUntilClosed(object);
             continue;
+        }
         object->SetLayer(this);
         liveObjects[key] = object;
         group->AddChild(object->GetNode());

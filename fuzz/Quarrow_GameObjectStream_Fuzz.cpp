@@ -1,10 +1,7 @@
 // Layers, game objects, lines and circles read from save-file bytes through
-// the class registry.
-//
-// Mounts, mount supports and layers are plain references in these streams: a
-// hostile stream can name an object there that nothing else holds, which then
-// outlives the read. Leak reports are therefore off for this target; crashes
-// and sanitizer faults still stop it.
+// the class registry. Mounts, mount supports and layers are plain references
+// in these streams: an object a hostile stream names only there is freed with
+// the stream, and nothing may outlive the read.
 #include "Core_File.h"
 #include "FuzzSupport.h"
 #include "Quarrow_Camera.h"
@@ -18,8 +15,6 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-
-extern "C" int __lsan_is_turned_off() { return 1; }
 
 namespace
 {

@@ -1,8 +1,5 @@
 // Save files and replay files read back: the first byte picks the reader
 // (even: a save, odd: a replay). A refused replay appends no frame.
-//
-// A refused HUD stream can still leave controls it created holding each
-// other alive (see Gui_HUDStream_Fuzz): leak reports are off for this target.
 #include "Collision_Actor.h"
 #include "Collision_Engine.h"
 #include "Core_File.h"
@@ -18,8 +15,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-extern "C" int __lsan_is_turned_off() { return 1; }
 
 namespace
 {

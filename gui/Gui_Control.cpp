@@ -1,6 +1,7 @@
 #include "Gui_Control.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "Engine_RenderingApplication.h"
 #include "Gui_Graphics.h"
@@ -620,6 +621,46 @@ void ReadControlList(Core::File& file, std::vector<Core::SmartPointer<Control>>&
     }
 }
 
+bool Control::IsReadByHud() {
+    const HUD* hud = Hud();
+    return hud && hud->IsLoading();
+}
+
+void Control::KeepOnlyOwnChildren(Core::File& file) {
+    // Each control held here must be a child that names this control as its
+    // parent and is none of its ancestors: a stream could otherwise make
+    // controls hold themselves or each other, and such a cycle never dies.
+    // The last control of a cycle to load sees the whole cycle and breaks it.
+    //
+    // The lineage is this control and its ancestors as read so far. A parent
+    // chain that comes back here would make every walk up endless: it is cut
+    // here (one that loops further up is cut by the last of its controls to
+    // load).
+    std::unordered_set<const Control*> lineage;
+    const Control* up = this;
+    while (up && lineage.insert(up).second)
+        up = up->parent;
+    if (up == this) {
+        parent = nullptr;
+        lineage = {this};
+    }
+    const auto isOwn = [this, &lineage](const Control* control) {
+        return control->parent == this && !lineage.count(control);
+    };
+    // A control dropped here may be known to the stream by its identifier:
+    // the stream keeps it until it closes.
+    for (auto* list : {&children, &pendingRemovals, &tabOrder}) {
+        const auto stray = std::stable_partition(list->begin(), list->end(), isOwn);
+        for (auto entry = stray; entry != list->end(); ++entry)
+            file.KeepCreatedUntilClosed(*entry);
+        list->erase(stray, list->end());
+    }
+    if (frontChild && !isOwn(frontChild)) {
+        file.KeepCreatedUntilClosed(frontChild);
+        frontChild = nullptr;
+    }
+}
+
 void Control::Save(Core::File& file) const {
     WritePoint(file, position);
     for (const NRectangle* r : {&rectangle, &clientRectangle, &visibleRectangle, &visibleClientRectangle})
@@ -673,6 +714,8 @@ void Control::Load(Core::File& file) {
     file >> doubleClickMinTime >> doubleClickMaxTime >> clickTimer >> clickOnReturn >> mouseOver;
     ReadPoint(file, mousePosition);
     file >> frontChild;
+    if (!IsReadByHud())
+        KeepOnlyOwnChildren(file);
     // Plain pointers hold no reference: keep only those that name a child,
     // and no user data, which nothing read here would keep alive.
     if (!Contains(children, lastAddedChild))

@@ -240,6 +240,14 @@ protected:
     Math::Point2D mousePosition;
     Core::SmartPointer<Control> frontChild;
 
+    // Whether a HUD is loading: it checks the whole tree it reads, refuses an
+    // unsound one and makes the controls it does not take let go.
+    static bool IsReadByHud();
+    // After a load anywhere else: cuts a parent chain that loops back to this
+    // control and drops from the lists every control that is not one of its
+    // own children.
+    void KeepOnlyOwnChildren(Core::File& file);
+
 private:
     bool IsEligibleTabStop(size_t index) const;
     void UpdateMouse();

@@ -390,10 +390,16 @@ void Form::Load(Core::File& file) {
     file >> inactiveModulationColor.r >> inactiveModulationColor.g >> inactiveModulationColor.b >>
         inactiveModulationColor.a;
     file >> dragging >> dragOffset.x >> dragOffset.y;
-    // Event lists are not stored: the close handler is subscribed again, but
-    // only on a button of this form's own, which cannot outlive it.
-    if (closeButton && closeButton->GetParent() == this &&
-        std::find(children.begin(), children.end(), closeButton) != children.end())
+    // Read outside a HUD load, only a button among this form's own children
+    // is kept: any other could be one that holds the form. Event lists are
+    // not stored: the close handler is subscribed again.
+    const bool ownButton =
+        closeButton && std::find(children.begin(), children.end(), closeButton) != children.end();
+    if (closeButton && !ownButton && !IsReadByHud()) {
+        file.KeepCreatedUntilClosed(closeButton);
+        closeButton = nullptr;
+    }
+    if (ownButton && closeButton->GetParent() == this)
         closeButton->Click.Subscribe(this, &Form::OnCloseButtonClick);
     SetPicture(pictureName);
 }

@@ -18,6 +18,28 @@ using Quarrow::Layer;
 
 GameObject* NewObject() { return new ("Quarrow_GameObjectTest", __LINE__) GameObject(); }
 
+// A game object that counts the live ones of its kind.
+class CountedObject : public GameObject {
+    CORE_DECLARE_CLASS(CountedObject)
+
+public:
+    CountedObject() { ++live; }
+    ~CountedObject() override { --live; }
+
+    static int live;
+};
+
+int CountedObject::live = 0;
+CORE_DEFINE_CLASS(CountedObject, "ObjectTest::CountedObject", "Quarrow_GameObjectTest")
+
+CountedObject* NewCounted() { return new ("Quarrow_GameObjectTest", __LINE__) CountedObject(); }
+
+std::vector<uint8_t> Written(const Core::Object* object) {
+    Core::MemoryFile file;
+    file.WriteObject(object);
+    return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
+}
+
 TEST(GameObjectTest, TheCounterNumbersObjectsAndCopiesFromZeroAfterAReset) {
     GameObject::ResetIdCounter();
     SmartPointer<GameObject> first = NewObject();
@@ -128,6 +150,88 @@ TEST(GameObjectTest, StreamsRoundTripByteForByte) {
     EXPECT_FALSE(ObjectTest::RoundTrip(*circle)->GetVisible());
     EXPECT_TRUE(ObjectTest::RoundTrip(*line)->GetVisible());
     EXPECT_EQ(ObjectTest::RoundTrip(*line)->GetPointB().y, 4.0f);
+}
+
+// Mounts, supports and layers are plain references: an object a stream names
+// only there goes when the stream closes, and takes its links along.
+TEST(GameObjectTest, ObjectsAStreamNamesOnlyByReferenceGoWithTheStream) {
+    std::vector<uint8_t> withSupport;
+    std::vector<uint8_t> withMount;
+    std::vector<uint8_t> withLayer;
+    {
+        SmartPointer<CountedObject> support = NewCounted();
+        SmartPointer<CountedObject> mount = NewCounted();
+        ASSERT_TRUE(support->Mount(mount));
+        withSupport = Written(mount);
+        withMount = Written(support);
+        support->UnMount(mount);
+        SmartPointer<Layer> layer = new ("Quarrow_GameObjectTest", __LINE__) Layer();
+        layer->AddGameObject(mount);
+        withLayer = Written(mount);
+    }
+    ASSERT_EQ(CountedObject::live, 0);
+
+    SmartPointer<GameObject> object;
+    for (const std::vector<uint8_t>* bytes : {&withSupport, &withMount, &withLayer}) {
+        {
+            Core::MemoryFile in(bytes->data(), bytes->size());
+            object = in.ReadObjectAs<GameObject>();
+            ASSERT_TRUE(object);
+        }
+        EXPECT_EQ(CountedObject::live, 1);
+        EXPECT_EQ(object->GetMountSupport(), nullptr);
+        EXPECT_EQ(object->GetMountsCount(), 0u);
+        EXPECT_EQ(object->GetLayer(), nullptr);
+        object = nullptr;
+        EXPECT_EQ(CountedObject::live, 0);
+    }
+
+    // A support the stream marks disposed still lets go of its mount.
+    std::vector<uint8_t> disposedSupport;
+    {
+        SmartPointer<CountedObject> support = NewCounted();
+        SmartPointer<CountedObject> mount = NewCounted();
+        ASSERT_TRUE(support->Mount(mount));
+        disposedSupport = Written(support);
+        // The flags end the object's data: disposed, scripted, an empty
+        // script name and its two script flags follow.
+        ASSERT_EQ(disposedSupport[disposedSupport.size() - 8], 0);
+        disposedSupport[disposedSupport.size() - 8] = 1;
+    }
+    {
+        Core::MemoryFile in(disposedSupport.data(), disposedSupport.size());
+        SmartPointer<GameObject> support = in.ReadObjectAs<GameObject>();
+        ASSERT_TRUE(support);
+        ASSERT_EQ(ObjectTest::SavedBytes(*support).end()[-8], 1);  // disposed as read
+        SmartPointer<GameObject> mount = support->GetMount(0);
+        ASSERT_TRUE(mount);
+        support = nullptr;
+        EXPECT_EQ(mount->GetMountSupport(), nullptr);
+    }
+    EXPECT_EQ(CountedObject::live, 0);
+
+    // A layer stream cut anywhere, through its running objects too, leaves
+    // none of them behind.
+    std::vector<uint8_t> layerBytes;
+    {
+        SmartPointer<Layer> layer = new ("Quarrow_GameObjectTest", __LINE__) Layer();
+        SmartPointer<CountedObject> running = NewCounted();
+        layer->AddGameObject(running);
+        layer->Update(0.1f);
+        layer->AddGameObject(NewCounted());
+        layerBytes = Written(layer);
+        layer->Release();
+    }
+    ASSERT_EQ(CountedObject::live, 0);
+    for (size_t length = 0; length < layerBytes.size(); ++length) {
+        {
+            Core::MemoryFile in(layerBytes.data(), length);
+            SmartPointer<Layer> layer = in.ReadObjectAs<Layer>();
+            if (layer)
+                layer->Release();
+        }
+        EXPECT_EQ(CountedObject::live, 0) << length;
+    }
 }
 
 TEST(GameObjectTest, AScriptNameFromAStreamMustBeAPlainFileName) {

@@ -11,6 +11,7 @@
 #include "PAL_Window.h"
 #include "RendererFixture.h"
 #include "Velmora_GuiDemo.h"
+#include "WidgetTestSupport.h"
 
 namespace {
 
@@ -30,6 +31,10 @@ class GuiDemoScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Velmora::WriteGuiDemoResources());
+        // A new radio button starts on the default skin and keeps its frame
+        // when the demo gives it its own: the default skin must be there, as
+        // it is in a game, whichever test ran before.
+        ASSERT_TRUE(GuiTest::WriteTestSkin("DefaultRadioButtonSkin", 10));
         window = std::make_unique<PAL::Window>(kWidth, kHeight);
         Renderer::RendererSettings settings(kWidth, kHeight);
         settings.window = window.get();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -18,14 +19,29 @@ using GUI::Form;
 using GUI::RadioButton;
 
 // A control that counts the live ones of its kind and can be made to hold
-// any control in its tab order, as a damaged stream can make it.
+// any control in any of its lists, as a damaged stream can make it.
 class CountedControl : public GUI::Control {
     CORE_DECLARE_CLASS(CountedControl)
 
 public:
+    enum Held { kChild, kPendingRemoval, kTabStop, kFrontChild };
+
     CountedControl() { ++live; }
     ~CountedControl() override { --live; }
-    void Hold(GUI::Control* control) { tabOrder.emplace_back(control); }
+    void Hold(GUI::Control* control, Held where = kTabStop) {
+        switch (where) {
+            case kChild: children.emplace_back(control); break;
+            case kPendingRemoval: pendingRemovals.emplace_back(control); break;
+            case kTabStop: tabOrder.emplace_back(control); break;
+            case kFrontChild: frontChild = control; break;
+        }
+    }
+    // Holds the control and becomes its parent, which no call of the GUI
+    // allows for a control and its own ancestor.
+    void Adopt(CountedControl* control, Held where) {
+        control->parent = this;
+        Hold(control, where);
+    }
 
     static int live;
 };
@@ -227,6 +243,109 @@ TEST_F(GuiPersistence, ControlsHoldingEachOtherAreFreedWithTheStream) {
     ASSERT_EQ(hud->GetForms().size(), 1u);
     EXPECT_EQ(hud->GetForms()[0]->GetUserData(), nullptr);
     hud->Clear();
+}
+
+// A control read from any stream, outside a HUD load too, holds only its own
+// children, and no parent chain loops: controls a stream made hold each other
+// are freed with the last outside reference.
+TEST_F(GuiPersistence, ControlsReadOutsideAHudLoadHoldOnlyTheirOwnChildren) {
+    const auto saved = [](GUI::Control* control) {
+        Core::MemoryFile file;
+        file.WriteObject(control);
+        return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
+    };
+    const auto read = [](const std::vector<uint8_t>& bytes) {
+        Core::MemoryFile file(bytes.data(), bytes.size());
+        return Core::SmartPointer<GUI::Control>(file.ReadObjectAs<GUI::Control>());
+    };
+    for (CountedControl::Held where :
+         {CountedControl::kChild, CountedControl::kPendingRemoval, CountedControl::kTabStop,
+          CountedControl::kFrontChild}) {
+        SCOPED_TRACE(where);
+        std::vector<uint8_t> selfHeld;
+        std::vector<uint8_t> heldByEachOther;
+        {
+            Core::SmartPointer<CountedControl> a(new CountedControl());
+            a->Adopt(a, where);
+            selfHeld = saved(a);
+            a->ReleaseHeldControls();
+            Core::SmartPointer<CountedControl> b(new CountedControl());
+            a->Adopt(b, where);
+            b->Adopt(a, where);
+            heldByEachOther = saved(a);
+            a->ReleaseHeldControls();
+            b->ReleaseHeldControls();
+        }
+        ASSERT_EQ(CountedControl::live, 0);
+        Core::SmartPointer<GUI::Control> control = read(selfHeld);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->GetParent(), nullptr);
+        EXPECT_EQ(control->GetChildCount(), 0u);
+        EXPECT_TRUE(control->GetTabOrder().empty());
+        control = nullptr;
+        EXPECT_EQ(CountedControl::live, 0);
+        // Of two controls each the other's parent, one keeps the other.
+        control = read(heldByEachOther);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->GetParent(), nullptr);
+        control = nullptr;
+        EXPECT_EQ(CountedControl::live, 0);
+    }
+
+    // A sound parent keeps its child.
+    Core::SmartPointer<CountedControl> parent(new CountedControl());
+    parent->AddControl(new CountedControl());
+    Core::SmartPointer<GUI::Control> control = read(saved(parent));
+    parent = nullptr;
+    ASSERT_NE(control, nullptr);
+    ASSERT_EQ(control->GetChildCount(), 1u);
+    EXPECT_EQ(control->GetChild(0)->GetParent(), control.Get());
+    EXPECT_EQ(control->GetTabOrder().size(), 1u);
+    control = nullptr;
+    EXPECT_EQ(CountedControl::live, 0);
+}
+
+// A form's close button is one of its children: read outside a HUD load, a
+// form naming any other control there, even the control that holds the form,
+// keeps none.
+TEST_F(GuiPersistence, AFormReadOutsideAHudLoadKeepsOnlyItsOwnCloseButton) {
+    Core::SmartPointer<Button> holder(new Button());
+    Core::SmartPointer<Form> form(new Form());
+    ASSERT_TRUE(holder->AddControl(form));
+    Core::MemoryFile file;
+    file.WriteObject(holder);
+    std::vector<uint8_t> bytes(file.GetData(), file.GetData() + file.GetSize());
+    holder = nullptr;
+    form = nullptr;
+
+    // The holder is the stream's first object, the form's close button its
+    // third; the last reference to that button is the form's close button
+    // field: it is made to name the holder.
+    const std::string className = "GUI::Button";
+    std::vector<uint8_t> pattern{1};
+    const uint32_t length = uint32_t(className.size());
+    const int32_t closeButtonId = 3;
+    pattern.insert(pattern.end(), reinterpret_cast<const uint8_t*>(&length),
+                   reinterpret_cast<const uint8_t*>(&length) + 4);
+    pattern.insert(pattern.end(), className.begin(), className.end());
+    pattern.insert(pattern.end(), reinterpret_cast<const uint8_t*>(&closeButtonId),
+                   reinterpret_cast<const uint8_t*>(&closeButtonId) + 4);
+    const auto last = std::find_end(bytes.begin(), bytes.end(), pattern.begin(), pattern.end());
+    ASSERT_NE(last, bytes.end());
+    const int32_t holderId = 1;
+    std::memcpy(&*(last + pattern.size() - 4), &holderId, 4);
+
+    Core::SmartPointer<Button> read;
+    {
+        Core::MemoryFile in(bytes.data(), bytes.size());
+        read = in.ReadObjectAs<Button>();
+    }
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->GetChildCount(), 1u);
+    Form* readForm = dynamic_cast<Form*>(read->GetChild(0));
+    ASSERT_NE(readForm, nullptr);
+    EXPECT_EQ(readForm->GetCloseButton(), nullptr);
+    EXPECT_EQ(read->GetReferenceCount(), 1);
 }
 
 TEST_F(GuiPersistence, ACursorWhereAControlStandsIsRefused) {
