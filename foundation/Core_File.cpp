@@ -278,7 +278,7 @@ MemoryFile::MemoryFile(const void* data, size_t count) {
 }
 
 // The room past the size is left uninitialised: it is never read.
-void MemoryFile::Reserve(size_t more) {
+uint8_t* MemoryFile::Reserve(size_t more) {
     const size_t size = GetSize();
     const auto capacity = static_cast<size_t>(limit - buffer.get());
     const size_t grown = std::max({capacity * 2, size + more, size_t(64)});
@@ -290,6 +290,20 @@ void MemoryFile::Reserve(size_t more) {
     end = buffer.get() + size;
     readCursor = buffer.get() + readOffset;
     limit = buffer.get() + grown;
+    return end;
+}
+
+void MemoryFile::AppendStringSlowly(const char* text, uint32_t length) {
+    // Growing moves the buffer: text from the stream's own bytes is copied
+    // out first.
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text);
+    if (length != 0 && bytes >= buffer.get() && bytes < limit) {
+        const std::string copy(text, length);
+        AppendStringSlowly(copy.data(), length);
+        return;
+    }
+    AppendScalar(length, sizeof length);
+    Write(text, length);
 }
 
 void MemoryFile::Write(const void* data, size_t count) {
