@@ -13,6 +13,7 @@
 // Objects nest at most kMaxObjectNesting deep; a deeper stream fails.
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -103,6 +104,10 @@ private:
     // Enters an object under an identifier unless the identifier or the
     // object is entered already: the first entry stands.
     void RememberObject(int32_t identifier, const Object* object);
+    // Brings the identifiers by object up to date with the objects by
+    // identifier. Reading alone never needs them, so entries that come dense
+    // from 1 reach them only when a write does.
+    void EnterTableForWriting();
     // Whether the identifier is entered, and the object (maybe null) if so.
     bool FindObject(int32_t identifier, const Object*& object) const;
 
@@ -111,6 +116,7 @@ private:
     // 1 and in a map for any other a stream may carry.
     std::unordered_map<const Object*, int32_t> identifiers;
     std::vector<const Object*> objectsById;
+    size_t writeTableCovers = 0;
     std::unordered_map<int32_t, const Object*> sparseObjects;
     int32_t objectCounter = 0;
     Object* lastCreated = nullptr;
@@ -353,11 +359,9 @@ inline size_t TextLength(const char* in, size_t count, const char* readable) {
         return zeros ? static_cast<size_t>(__builtin_ctz(zeros)) : count;
     }
     if (count > 16 && count <= kLongest) {
-        const unsigned head = ZeroMask16(in);
-        if (head)
-            return static_cast<size_t>(__builtin_ctz(head));
-        const unsigned tail = ZeroMask16(in + count - 16) >> (kLongest - count);
-        return tail ? 16 + static_cast<size_t>(__builtin_ctz(tail)) : count;
+        // Bit i of the two chunks' masks together stands for in[i].
+        const unsigned zeros = ZeroMask16(in) | (ZeroMask16(in + count - 16) << (count - 16));
+        return zeros ? static_cast<size_t>(__builtin_ctz(zeros)) : count;
     }
 #else
     static_cast<void>(readable);
@@ -455,13 +459,18 @@ private:
     }
 
     // Room for more bytes at the end, growing by doubling; returns the end.
+    static constexpr size_t kFirstCapacity = 64;
     uint8_t* Reserve(size_t more);
     // Strings that are empty, long, or need the buffer to grow.
     void AppendStringSlowly(const char* text, uint32_t length);
 
     // The bytes up to end are the stream's; the rest, up to limit, is room to
     // grow and is never read. Reading has reached readCursor, never past end.
-    std::unique_ptr<uint8_t[]> buffer;
+    struct FreeBytes {
+        void operator()(uint8_t* bytes) const { std::free(bytes); }
+    };
+    // From malloc, so that growing may extend it in place.
+    std::unique_ptr<uint8_t, FreeBytes> buffer;
     uint8_t* end = nullptr;
     uint8_t* limit = nullptr;
     const uint8_t* readCursor = nullptr;
