@@ -327,8 +327,15 @@ void MemoryFile::AppendStringSlowly(const char* text, uint32_t length) {
         AppendStringSlowly(copy.data(), length);
         return;
     }
-    AppendScalar(length, sizeof length);
-    Write(text, length);
+    // The length is stored as a word, like any scalar.
+    const size_t room = sizeof(uint64_t) + length;
+    uint8_t* out = end;
+    if (static_cast<size_t>(limit - out) < room)
+        out = Reserve(room);
+    StoreLittleEndianWord(out, length, sizeof length);
+    if (length != 0)
+        std::memcpy(out + sizeof length, text, length);
+    end = out + sizeof length + length;
 }
 
 void MemoryFile::Write(const void* data, size_t count) {

@@ -458,18 +458,20 @@ private:
         }
     }
 
-    // Room for more bytes at the end, growing by doubling; returns the end.
+    // The buffer's size when it first grows.
     static constexpr size_t kFirstCapacity = 64;
+    // Room for more bytes at the end, growing by doubling; returns the end.
     uint8_t* Reserve(size_t more);
     // Strings that are empty, long, or need the buffer to grow.
     void AppendStringSlowly(const char* text, uint32_t length);
 
-    // The bytes up to end are the stream's; the rest, up to limit, is room to
-    // grow and is never read. Reading has reached readCursor, never past end.
+    // The buffer comes from malloc, so that growing may extend it in place.
     struct FreeBytes {
         void operator()(uint8_t* bytes) const { std::free(bytes); }
     };
-    // From malloc, so that growing may extend it in place.
+
+    // The bytes up to end are the stream's; the rest, up to limit, is room to
+    // grow and is never read. Reading has reached readCursor, never past end.
     std::unique_ptr<uint8_t, FreeBytes> buffer;
     uint8_t* end = nullptr;
     uint8_t* limit = nullptr;
