@@ -1,6 +1,7 @@
 #include "Core_File.h"
 
 #include <algorithm>
+#include <new>
 
 #include "PAL_Platform.h"
 
@@ -94,6 +95,7 @@ void File::WriteObject(const Object* object) {
     }
     *this << uint8_t(1);
     const char* className = object->GetClassName();
+    EnterTableForWriting();
     const auto entry = identifiers.find(object);
     if (entry != identifiers.end()) {
         *this << className << entry->second;
@@ -101,21 +103,33 @@ void File::WriteObject(const Object* object) {
     }
     // Entered before its data, so a cycle back to it ends in a back reference.
     RememberObject(++objectCounter, object);
+    EnterTableForWriting();
     *this << className << objectCounter;
     object->Save(*this);
 }
 
 void File::RememberObject(int32_t identifier, const Object* object) {
-    if (object)
-        identifiers.try_emplace(object, identifier);
     if (objectsById.empty())
         objectsById.push_back(nullptr);  // Identifiers start at 1.
-    if (identifier >= 1 && static_cast<size_t>(identifier) < objectsById.size())
-        return;
-    if (static_cast<size_t>(identifier) == objectsById.size())
+    if (static_cast<size_t>(identifier) == objectsById.size()) {
+        // Reaches the write table when a write next needs it.
         objectsById.push_back(object);
-    else
+        return;
+    }
+    // In order of entry, as the first entry stands.
+    EnterTableForWriting();
+    if (object)
+        identifiers.try_emplace(object, identifier);
+    if (identifier < 1 || static_cast<size_t>(identifier) > objectsById.size())
         sparseObjects.try_emplace(identifier, object);
+}
+
+void File::EnterTableForWriting() {
+    for (size_t identifier = writeTableCovers; identifier < objectsById.size(); ++identifier) {
+        if (objectsById[identifier])
+            identifiers.try_emplace(objectsById[identifier], static_cast<int32_t>(identifier));
+    }
+    writeTableCovers = objectsById.size();
 }
 
 bool File::FindObject(int32_t identifier, const Object*& object) const {
@@ -186,6 +200,7 @@ void File::KeepCreatedUntilClosed(Object* object) {
 void File::ResetObjectTable() {
     identifiers.clear();
     objectsById.clear();
+    writeTableCovers = 0;
     sparseObjects.clear();
     objectCounter = 0;
     keptUntilClosed.clear();
@@ -266,10 +281,21 @@ void DiskFile::SetFailed() { failed = true; }
 
 // ---- Memory files ------------------------------------------------------------
 
+namespace {
+
+uint8_t* AllocateBytes(uint8_t* bytes, size_t count) {
+    void* allocated = std::realloc(bytes, count);
+    if (!allocated)
+        throw std::bad_alloc();
+    return static_cast<uint8_t*>(allocated);
+}
+
+}  // namespace
+
 MemoryFile::MemoryFile(const void* data, size_t count) {
     memory = this;
     if (data && count) {
-        buffer.reset(new uint8_t[count]);
+        buffer.reset(AllocateBytes(nullptr, count));
         std::memcpy(buffer.get(), data, count);
         end = buffer.get() + count;
         limit = end;
@@ -278,18 +304,38 @@ MemoryFile::MemoryFile(const void* data, size_t count) {
 }
 
 // The room past the size is left uninitialised: it is never read.
-void MemoryFile::Reserve(size_t more) {
+uint8_t* MemoryFile::Reserve(size_t more) {
     const size_t size = GetSize();
     const auto capacity = static_cast<size_t>(limit - buffer.get());
-    const size_t grown = std::max({capacity * 2, size + more, size_t(64)});
-    std::unique_ptr<uint8_t[]> larger(new uint8_t[grown]);
     const size_t readOffset = static_cast<size_t>(readCursor - buffer.get());
-    if (size != 0)
-        std::memcpy(larger.get(), buffer.get(), size);
-    buffer = std::move(larger);
-    end = buffer.get() + size;
-    readCursor = buffer.get() + readOffset;
-    limit = buffer.get() + grown;
+    const size_t grown = std::max({capacity * 2, size + more, kFirstCapacity});
+    uint8_t* bytes = AllocateBytes(buffer.get(), grown);
+    static_cast<void>(buffer.release());
+    buffer.reset(bytes);
+    end = bytes + size;
+    readCursor = bytes + readOffset;
+    limit = bytes + grown;
+    return end;
+}
+
+void MemoryFile::AppendStringSlowly(const char* text, uint32_t length) {
+    // Growing moves the buffer: text from the stream's own bytes is copied
+    // out first.
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text);
+    if (length != 0 && bytes >= buffer.get() && bytes < limit) {
+        const std::string copy(text, length);
+        AppendStringSlowly(copy.data(), length);
+        return;
+    }
+    // The length is stored as a word, like any scalar.
+    const size_t room = sizeof(uint64_t) + length;
+    uint8_t* out = end;
+    if (static_cast<size_t>(limit - out) < room)
+        out = Reserve(room);
+    StoreLittleEndianWord(out, length, sizeof length);
+    if (length != 0)
+        std::memcpy(out + sizeof length, text, length);
+    end = out + sizeof length + length;
 }
 
 void MemoryFile::Write(const void* data, size_t count) {

@@ -13,6 +13,7 @@
 // Objects nest at most kMaxObjectNesting deep; a deeper stream fails.
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -21,6 +22,10 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Core_Memory.h"
 #include "Core_Object.h"
@@ -99,6 +104,10 @@ private:
     // Enters an object under an identifier unless the identifier or the
     // object is entered already: the first entry stands.
     void RememberObject(int32_t identifier, const Object* object);
+    // Brings the identifiers by object up to date with the objects by
+    // identifier. Reading alone never needs them, so entries that come dense
+    // from 1 reach them only when a write does.
+    void EnterTableForWriting();
     // Whether the identifier is entered, and the object (maybe null) if so.
     bool FindObject(int32_t identifier, const Object*& object) const;
 
@@ -107,6 +116,7 @@ private:
     // 1 and in a map for any other a stream may carry.
     std::unordered_map<const Object*, int32_t> identifiers;
     std::vector<const Object*> objectsById;
+    size_t writeTableCovers = 0;
     std::unordered_map<int32_t, const Object*> sparseObjects;
     int32_t objectCounter = 0;
     Object* lastCreated = nullptr;
@@ -118,36 +128,50 @@ private:
 void WriteLittleEndian(File& file, uint64_t bits, size_t width);
 uint64_t ReadLittleEndian(File& file, size_t width);
 
-template <class T, class = std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T>>>
-File& operator<<(File& file, T value) {
+// The types that stream as scalars.
+template <class T>
+using EnableIfScalar = std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T>>;
+
+// A scalar's bits in its own width (the rest zero or its sign), and back.
+template <class T>
+uint64_t ScalarBits(T value) {
     static_assert(sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8,
                   "fixed-width scalars only");
     static_assert(!std::is_same_v<T, long double>, "no extended precision in streams");
-    uint64_t bits = 0;
     if constexpr (std::is_same_v<T, bool>) {
-        bits = value ? 1 : 0;
+        return value ? 1 : 0;
     } else if constexpr (std::is_floating_point_v<T>) {
         std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t> raw;
         std::memcpy(&raw, &value, sizeof raw);
-        bits = raw;
+        return raw;
     } else {
-        bits = static_cast<uint64_t>(value);
+        return static_cast<uint64_t>(value);
     }
-    file.WriteScalar(bits, sizeof(T));
+}
+
+template <class T>
+T ScalarFromBits(uint64_t bits) {
+    if constexpr (std::is_same_v<T, bool>) {
+        return bits != 0;
+    } else if constexpr (std::is_floating_point_v<T>) {
+        std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t> raw = static_cast<decltype(raw)>(bits);
+        T value;
+        std::memcpy(&value, &raw, sizeof raw);
+        return value;
+    } else {
+        return static_cast<T>(bits);
+    }
+}
+
+template <class T, class = EnableIfScalar<T>>
+File& operator<<(File& file, T value) {
+    file.WriteScalar(ScalarBits(value), sizeof(T));
     return file;
 }
 
-template <class T, class = std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T>>>
+template <class T, class = EnableIfScalar<T>>
 File& operator>>(File& file, T& value) {
-    const uint64_t bits = file.ReadScalar(sizeof(T));
-    if constexpr (std::is_same_v<T, bool>) {
-        value = bits != 0;
-    } else if constexpr (std::is_floating_point_v<T>) {
-        std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t> raw = static_cast<decltype(raw)>(bits);
-        std::memcpy(&value, &raw, sizeof raw);
-    } else {
-        value = static_cast<T>(bits);
-    }
+    value = ScalarFromBits<T>(file.ReadScalar(sizeof(T)));
     return file;
 }
 
@@ -238,29 +262,19 @@ private:
 };
 
 // Scalars to and from their little-endian bytes. On a little-endian host a
-// scalar is one store of its own width; the store's type (not a byte type)
-// tells the compiler that it leaves the file's own members alone.
-inline void StoreLittleEndian(uint8_t* out, uint64_t bits, size_t width) {
+// scalar is one store of eight bytes, whatever its width: the bytes past the
+// width are scratch that the caller has room for and overwrites next. The
+// store's type (not a byte type) tells the compiler that it leaves the file's
+// own members alone, so they need not be read again after it.
+inline void StoreLittleEndianWord(uint8_t* out, uint64_t bits, size_t width) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    typedef uint16_t Unaligned16 __attribute__((aligned(1)));
-    typedef uint32_t Unaligned32 __attribute__((aligned(1)));
     typedef uint64_t Unaligned64 __attribute__((aligned(1)));
-    switch (width) {
-        case 2:
-            *reinterpret_cast<Unaligned16*>(out) = static_cast<uint16_t>(bits);
-            return;
-        case 4:
-            *reinterpret_cast<Unaligned32*>(out) = static_cast<uint32_t>(bits);
-            return;
-        case 8:
-            *reinterpret_cast<Unaligned64*>(out) = bits;
-            return;
-        default:
-            break;
-    }
-#endif
+    *reinterpret_cast<Unaligned64*>(out) = bits;
+    static_cast<void>(width);
+#else
     for (size_t i = 0; i < width; ++i)
         out[i] = static_cast<uint8_t>(bits >> (8 * i));
+#endif
 }
 
 inline uint64_t LoadLittleEndian(const uint8_t* in, size_t width) {
@@ -273,6 +287,90 @@ inline uint64_t LoadLittleEndian(const uint8_t* in, size_t width) {
 #endif
     return bits;
 }
+
+// Short byte runs copied and searched without a library call: two chunks
+// that overlap in the middle cover any length from one chunk's size to two.
+namespace ShortBytes {
+
+constexpr size_t kLongest = 32;
+
+// Chunks are read through types that may alias anything (the source is any
+// text) and written through types that alias no pointer, as above. (The
+// types sit in structs: attributes of a typedef are lost when it is passed
+// as a template argument.)
+template <size_t kSize>
+struct Chunk;
+template <>
+struct Chunk<16> {
+    typedef long long Store __attribute__((vector_size(16), aligned(1)));
+    typedef long long Load __attribute__((vector_size(16), aligned(1), may_alias));
+};
+template <>
+struct Chunk<8> {
+    typedef uint64_t Store __attribute__((aligned(1)));
+    typedef uint64_t Load __attribute__((aligned(1), may_alias));
+};
+template <>
+struct Chunk<4> {
+    typedef uint32_t Store __attribute__((aligned(1)));
+    typedef uint32_t Load __attribute__((aligned(1), may_alias));
+};
+
+template <size_t kSize>
+inline void CopyOverlapping(uint8_t* out, const char* in, size_t count) {
+    typedef typename Chunk<kSize>::Store Store;
+    typedef typename Chunk<kSize>::Load Load;
+    // Both chunks are read before either is written, as in a memmove.
+    const Store head = *reinterpret_cast<const Load*>(in);
+    const Store tail = *reinterpret_cast<const Load*>(in + count - kSize);
+    *reinterpret_cast<Store*>(out) = head;
+    *reinterpret_cast<Store*>(out + count - kSize) = tail;
+}
+
+// Copies 1 to kLongest bytes.
+inline void Copy(uint8_t* out, const char* in, size_t count) {
+    if (count >= 16) {
+        CopyOverlapping<16>(out, in, count);
+    } else if (count >= 8) {
+        CopyOverlapping<8>(out, in, count);
+    } else if (count >= 4) {
+        CopyOverlapping<4>(out, in, count);
+    } else {
+        for (size_t i = 0; i < count; ++i)
+            out[i] = static_cast<uint8_t>(in[i]);
+    }
+}
+
+#if defined(__SSE2__)
+// Bit i set where in[i] is zero, for the 16 bytes from in.
+inline unsigned ZeroMask16(const char* in) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_setzero_si128())));
+}
+#endif
+
+// How many of the count bytes from in come before the first zero byte (count
+// if none is zero). Every byte from readable up to in + count may be read.
+inline size_t TextLength(const char* in, size_t count, const char* readable) {
+#if defined(__SSE2__)
+    if (count <= 16 && static_cast<size_t>(in - readable) + count >= 16) {
+        // One chunk that ends where the text ends.
+        const unsigned zeros = ZeroMask16(in + count - 16) >> (16 - count);
+        return zeros ? static_cast<size_t>(__builtin_ctz(zeros)) : count;
+    }
+    if (count > 16 && count <= kLongest) {
+        // Bit i of the two chunks' masks together stands for in[i].
+        const unsigned zeros = ZeroMask16(in) | (ZeroMask16(in + count - 16) << (count - 16));
+        return zeros ? static_cast<size_t>(__builtin_ctz(zeros)) : count;
+    }
+#else
+    static_cast<void>(readable);
+#endif
+    const void* zero = std::memchr(in, 0, count);
+    return zero ? static_cast<size_t>(static_cast<const char*>(zero) - in) : count;
+}
+
+}  // namespace ShortBytes
 
 // A stream on a growable byte buffer. A read past the end yields zero bytes
 // and leaves the stream failed.
@@ -292,12 +390,13 @@ public:
     int32_t GetReadPosition() const { return static_cast<int32_t>(readCursor - buffer.get()); }
 
     // The fast paths of scalars and strings, which File takes without a
-    // virtual call.
+    // virtual call. The rare paths (growing, long strings) are out of line.
     void AppendScalar(uint64_t bits, size_t width) {
-        if (static_cast<size_t>(limit - end) < width)
-            Reserve(width);
-        StoreLittleEndian(end, bits, width);
-        end += width;
+        uint8_t* out = end;
+        if (static_cast<size_t>(limit - out) < sizeof bits)
+            out = Reserve(sizeof bits);
+        StoreLittleEndianWord(out, bits, width);
+        end = out + width;
     }
     uint64_t TakeScalar(size_t width) {
         if (failed || BytesLeft() < width) {
@@ -310,15 +409,14 @@ public:
     }
     // The uint32 length, then the bytes.
     void AppendString(const char* text, uint32_t length) {
-        if (static_cast<size_t>(limit - end) < sizeof length + length || length == 0) {
-            AppendScalar(length, sizeof length);
-            Write(text, length);
+        constexpr size_t kRoom = sizeof(uint64_t) + ShortBytes::kLongest;
+        if (length == 0 || length > ShortBytes::kLongest || static_cast<size_t>(limit - end) < kRoom) {
+            AppendStringSlowly(text, length);
             return;
         }
-        uint8_t* out = end;
+        StoreLittleEndianWord(end, length, sizeof length);
+        ShortBytes::Copy(end + sizeof length, text, length);
         end += sizeof length + length;
-        StoreLittleEndian(out, length, sizeof length);
-        std::memmove(out + sizeof length, text, length);
     }
     // Leaves the target unchanged for an empty or a refused string. The text
     // ends at the first zero byte, as the stored form is a C string.
@@ -335,8 +433,7 @@ public:
         if (length == 0)
             return false;
         const char* bytes = TakeBytes(length);
-        const void* zero = std::memchr(bytes, 0, length);
-        text.assign(bytes, zero ? static_cast<size_t>(static_cast<const char*>(zero) - bytes) : length);
+        AssignText(text, bytes, ShortBytes::TextLength(bytes, length, reinterpret_cast<const char*>(buffer.get())));
         return true;
     }
     // The next count bytes, which the caller has checked are there.
@@ -348,17 +445,68 @@ public:
     uint64_t BytesLeft() const { return static_cast<size_t>(end - readCursor); }
 
 private:
-    // Room for more bytes at the end, growing by doubling.
-    void Reserve(size_t more);
+    // A short text into a target at least as long is copied over the
+    // target's own characters and the rest cut off: no allocation and no
+    // library call, which a target reused from record to record meets.
+    template <class Text>
+    static void AssignText(Text& text, const char* bytes, size_t length) {
+        if (length != 0 && length <= text.size() && length <= ShortBytes::kLongest) {
+            ShortBytes::Copy(reinterpret_cast<uint8_t*>(&text[0]), bytes, length);
+            text.erase(length);
+        } else {
+            text.assign(bytes, length);
+        }
+    }
+
+    // The buffer's size when it first grows.
+    static constexpr size_t kFirstCapacity = 64;
+    // Room for more bytes at the end, growing by doubling; returns the end.
+    uint8_t* Reserve(size_t more);
+    // Strings that are empty, long, or need the buffer to grow.
+    void AppendStringSlowly(const char* text, uint32_t length);
+
+    // The buffer comes from malloc, so that growing may extend it in place.
+    struct FreeBytes {
+        void operator()(uint8_t* bytes) const { std::free(bytes); }
+    };
 
     // The bytes up to end are the stream's; the rest, up to limit, is room to
     // grow and is never read. Reading has reached readCursor, never past end.
-    std::unique_ptr<uint8_t[]> buffer;
+    std::unique_ptr<uint8_t, FreeBytes> buffer;
     uint8_t* end = nullptr;
     uint8_t* limit = nullptr;
     const uint8_t* readCursor = nullptr;
     bool failed = false;
 };
+
+// A memory file used as itself takes scalars and strings straight, without
+// asking at each one which kind of stream it is.
+template <class T, class = EnableIfScalar<T>>
+MemoryFile& operator<<(MemoryFile& file, T value) {
+    file.AppendScalar(ScalarBits(value), sizeof(T));
+    return file;
+}
+
+template <class T, class = EnableIfScalar<T>>
+MemoryFile& operator>>(MemoryFile& file, T& value) {
+    value = ScalarFromBits<T>(file.TakeScalar(sizeof(T)));
+    return file;
+}
+
+inline MemoryFile& operator<<(MemoryFile& file, const std::string& text) {
+    file.AppendString(text.data(), static_cast<uint32_t>(text.size()));
+    return file;
+}
+
+inline MemoryFile& operator<<(MemoryFile& file, const char* text) {
+    file.AppendString(text, text ? static_cast<uint32_t>(std::strlen(text)) : 0);
+    return file;
+}
+
+inline MemoryFile& operator>>(MemoryFile& file, std::string& text) {
+    file.TakeString(text);
+    return file;
+}
 
 inline void File::WriteScalar(uint64_t bits, size_t width) {
     if (memory)

@@ -85,6 +85,56 @@ TEST(ObjectStream, StringIsCutAtAnEmbeddedZero) {
     EXPECT_EQ(text, "ab");
 }
 
+// Texts of every length around the sizes that short strings are copied and
+// searched in, with a zero byte nowhere, first, in the middle or last, and
+// at the start of a stream or after other bytes. Each must give the same
+// bytes whether the stream is used as a memory file or as any stream, and
+// read back up to its first zero into a fresh, a longer and a pool string.
+TEST(ObjectStream, ShortAndLongTextsKeepTheirBytesAndEndAtTheFirstZero) {
+    const std::string longer(64, '#');
+    for (size_t length = 1; length <= 40; ++length) {
+        for (size_t zeroAt : {length, size_t(0), length / 2, length - 1}) {
+            for (size_t lead : {0, 3, 17}) {
+                std::string text;
+                for (size_t i = 0; i < length; ++i)
+                    text += char('a' + i % 26);
+                if (zeroAt < length)
+                    text[zeroAt] = '\0';
+                const std::string expected = text.substr(0, zeroAt);
+                SCOPED_TRACE(testing::Message() << "length " << length << " zero at " << zeroAt << " lead " << lead);
+
+                Core::MemoryFile direct, general;
+                const Bytes leading(lead, 0xAB);
+                direct.Write(leading.data(), lead);
+                general.Write(leading.data(), lead);
+                direct << text << uint8_t(0x5A);
+                static_cast<Core::File&>(general) << text << uint8_t(0x5A);
+                const Bytes bytes = Concat({leading, StringBytes(text), {0x5A}});
+                EXPECT_EQ(BytesOf(direct), bytes);
+                EXPECT_EQ(BytesOf(general), bytes);
+
+                Core::MemoryFile in(bytes.data() + lead, bytes.size() - lead);
+                std::string fresh, reused = longer;
+                Core::String pooled = "x";
+                uint8_t after = 0;
+                in >> fresh;
+                Core::MemoryFile again(bytes.data() + lead, bytes.size() - lead);
+                again >> reused;
+                Core::MemoryFile third(bytes.data(), bytes.size());
+                uint8_t skipped = 0;
+                for (size_t i = 0; i < lead; ++i)
+                    third >> skipped;
+                static_cast<Core::File&>(third) >> pooled >> after;
+                EXPECT_EQ(fresh, expected);
+                EXPECT_EQ(reused, expected);
+                EXPECT_EQ(std::string(pooled.c_str()), expected);
+                EXPECT_EQ(after, 0x5A);
+                EXPECT_FALSE(in.HasFailed() || again.HasFailed() || third.HasFailed());
+            }
+        }
+    }
+}
+
 TEST(ObjectStream, ObjectWrittenTwiceIsABackReference) {
     Core::SmartPointer<StreamNode> node(new StreamNode());
     node->value = 9;
@@ -332,6 +382,40 @@ TEST(ObjectStream, MemoryFileCopiesFromItself) {
         file.Write(file.GetData(), file.GetSize());
     EXPECT_EQ(file.GetSize(), 14u * 32u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.GetData()) + file.GetSize() - 10, 10), "0123456789");
+}
+
+// A text taken from the stream's own bytes, written when the buffer has to
+// grow (and so move) at any point of the write.
+TEST(ObjectStream, MemoryFileWritesATextOfItsOwnWhileGrowing) {
+    for (size_t filler = 40; filler <= 64; ++filler) {
+        Core::MemoryFile file;
+        file << std::string("0123456789");
+        const Bytes padding(filler, 0);
+        file.Write(padding.data(), padding.size());
+        file.WriteString(reinterpret_cast<const char*>(file.GetData()) + 4, 10);
+        const Bytes bytes = BytesOf(file);
+        ASSERT_EQ(bytes.size(), 14u + filler + 14u) << filler;
+        EXPECT_EQ(Bytes(bytes.end() - 14, bytes.end()), StringBytes("0123456789")) << filler;
+    }
+}
+
+// Objects read from a stream are back references when the same stream then
+// writes them, under the identifiers they were read with.
+TEST(ObjectStream, ObjectsReadAreBackReferencesWhenWrittenAgain) {
+    Core::SmartPointer<StreamNode> first(new StreamNode()), second(new StreamNode());
+    first->next = second;
+    Core::MemoryFile out;
+    out << first;
+    Core::MemoryFile file(out.GetData(), out.GetSize());
+    Core::SmartPointer<StreamNode> readFirst;
+    file >> readFirst;
+    ASSERT_TRUE(readFirst && readFirst->next);
+    const size_t before = file.GetSize();
+    file << readFirst->next << readFirst;
+    const Bytes bytes = BytesOf(file);
+    EXPECT_EQ(Bytes(bytes.begin() + before, bytes.end()),
+              Concat({{1}, kNodeName, {2, 0, 0, 0}, {1}, kNodeName, {1, 0, 0, 0}}));
+    readFirst->next = nullptr;
 }
 
 TEST(ObjectStream, ExtractFileNameSplitsOnBothSeparators) {
