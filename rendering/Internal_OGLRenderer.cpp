@@ -266,7 +266,7 @@ bool OGLRenderer::HoldChange(uint32_t kind, bool driverHasIt) {
         heldChanges &= ~kind;
         return true;
     }
-    if (heldIndexCount > 0) {
+    if (heldVertexCount > 0) {
         heldChanges |= kind;
         return true;
     }
@@ -837,22 +837,21 @@ bool OGLRenderer::CanHoldDraw() const {
 }
 
 // Corners (x, y, z) and coordinates (s, t) as the driver would transform
-// them, w and q staying 1. A small draw stores a corner it repeats (a quad's
-// shared corners) once. A run of one colour keeps it as the current colour;
-// the first other colour gives every vertex its own.
+// them, w and q staying 1, every triangle with its own three corners: Mesa
+// takes plain triangle arrays more cheaply than indexed ones. A small draw
+// transforms a corner it repeats (a quad's shared corners) once and copies
+// it. A run of one colour keeps it as the current colour; the first other
+// colour gives every vertex its own.
 void OGLRenderer::HoldDraw() {
     // A trailing part of a triangle is not drawn.
-    const int32_t indexCount = count - count % 3;
-    const size_t vertexTotal = size_t(heldVertexCount) + size_t(indexCount);
+    const int32_t cornerCount = count - count % 3;
+    const size_t vertexTotal = size_t(heldVertexCount) + size_t(cornerCount);
     if (heldPositions.size() < vertexTotal * 4) {
         const size_t grown = std::max(vertexTotal, heldPositions.size() / 4 * 2);
         heldPositions.resize(grown * 4);
         heldTexCoords.resize(grown * 2);
     }
-    const size_t indexTotal = size_t(heldIndexCount) + size_t(indexCount);
-    if (heldIndices.size() < indexTotal)
-        heldIndices.resize(std::max(indexTotal, heldIndices.size() * 2));
-    if (heldIndexCount == 0) {
+    if (heldVertexCount == 0) {
         heldColor = currentColor;
         heldColorsPerVertex = false;
     } else if (!heldColorsPerVertex && !SameColor(currentColor, heldColor)) {
@@ -873,28 +872,32 @@ void OGLRenderer::HoldDraw() {
     const auto* indices32 = static_cast<const uint32_t*>(indexArray);
     constexpr int32_t kSharedCorners = 8;
     size_t sources[kSharedCorners];
-    const bool shareCorners = indexCount <= kSharedCorners;
+    const bool shareCorners = cornerCount <= kSharedCorners;
     const int32_t base = heldVertexCount;
-    int32_t emitted = 0;
-    uint32_t* outIndex = heldIndices.data() + heldIndexCount;
-    for (int32_t i = first; i < first + indexCount; ++i) {
+    float* const positions = heldPositions.data();
+    float* const coordinates = heldTexCoords.data();
+    for (int32_t corner = 0; corner < cornerCount; ++corner) {
+        const int32_t i = first + corner;
         const size_t source = !indexArray ? size_t(i) : indices16Bit ? size_t(indices16[i]) : size_t(indices32[i]);
         const float* p = positionArray + source * 3;
         const float* c = texCoords + source * 2;
+        float* position = positions + size_t(base + corner) * 4;
+        float* texCoord = coordinates + size_t(base + corner) * 2;
         int32_t shared = -1;
-        for (int32_t j = 0; shareCorners && j < emitted && shared < 0; ++j) {
+        for (int32_t j = 0; shareCorners && j < corner && shared < 0; ++j) {
             const size_t other = sources[j];
             if (other == source || (std::memcmp(p, positionArray + other * 3, 3 * sizeof(float)) == 0 &&
                                     std::memcmp(c, texCoords + other * 2, 2 * sizeof(float)) == 0))
                 shared = j;
         }
+        if (shareCorners)
+            sources[corner] = source;
         if (shared >= 0) {
-            *outIndex++ = uint32_t(base + shared);
+            std::memcpy(position, positions + size_t(base + shared) * 4, 4 * sizeof(float));
+            std::memcpy(texCoord, coordinates + size_t(base + shared) * 2, 2 * sizeof(float));
             continue;
         }
         // Applied to (x, y, z, 1) and (s, t, 0, 1).
-        float* position = heldPositions.data() + size_t(base + emitted) * 4;
-        float* texCoord = heldTexCoords.data() + size_t(base + emitted) * 2;
         g_driverTransform(m, 4, p[0], p[1], p[2], position);
         if (transformTexCoords) {
             g_driverTransform(t, 2, c[0], c[1], 0.0f, texCoord);
@@ -902,13 +905,8 @@ void OGLRenderer::HoldDraw() {
             texCoord[0] = c[0];
             texCoord[1] = c[1];
         }
-        if (shareCorners)
-            sources[emitted] = source;
-        *outIndex++ = uint32_t(base + emitted);
-        ++emitted;
     }
-    heldVertexCount = base + emitted;
-    heldIndexCount = int32_t(indexTotal);
+    heldVertexCount = int32_t(vertexTotal);
     if (heldColorsPerVertex)
         FillHeldColors(base, heldVertexCount, currentColor);
 }
@@ -926,9 +924,7 @@ void OGLRenderer::FillHeldColors(int32_t from, int32_t to, const Math::Color& co
 
 void OGLRenderer::DrawHeldVertices() {
     const int32_t vertexCount = heldVertexCount;
-    const int32_t indexCount = heldIndexCount;
     heldVertexCount = 0;
-    heldIndexCount = 0;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
@@ -950,7 +946,7 @@ void OGLRenderer::DrawHeldVertices() {
         driverKnown |= kHeldColor;
     }
     SendClientArrays(arrays);
-    glDrawRangeElements(GL_TRIANGLES, 0, GLuint(vertexCount - 1), indexCount, GL_UNSIGNED_INT, heldIndices.data());
+    glDrawArrays(GL_TRIANGLES, 0, vertexCount);
     // The matrices and the caller's colour go back.
     heldChanges |= kHeldProjection | kHeldModelView | kHeldTextureMatrix0;
     if (!SameColor(driverColor, currentColor) || !(driverKnown & kHeldColor))
@@ -958,7 +954,7 @@ void OGLRenderer::DrawHeldVertices() {
 }
 
 void OGLRenderer::SubmitHeldDraws() {
-    if (heldIndexCount > 0)
+    if (heldVertexCount > 0)
         DrawHeldVertices();
     if (heldChanges != 0)
         SendHeldChanges();

@@ -201,9 +201,10 @@ public:
     // driver as it comes (the picture is the same).
     void SetDrawCoalescing(bool on);
     bool IsDrawCoalescing() const { return coalescing; }
-    // Held vertices not yet handed to the driver.
+    // Held vertices not yet handed to the driver: three for each triangle,
+    // so as many as a draw by indices would take.
     int32_t GetHeldVertexCount() const { return heldVertexCount; }
-    int32_t GetHeldIndexCount() const { return heldIndexCount; }
+    int32_t GetHeldIndexCount() const { return heldVertexCount; }
     // Texture objects were made or deleted: bindings are sent again.
     void ForgetDriverTextures();
 
@@ -429,12 +430,10 @@ private:
     DriverArray driverSecondaryColors;
     std::array<DriverArray, kTextureMatrices> driverTexCoords;
 
-    // Held draws: clip-space corners (4 floats), final texture coordinates
-    // (2) and, once the run has more than one colour, colours (4). The
-    // vectors only grow.
+    // Held draws, three corners per triangle: clip-space corners (4
+    // floats), final texture coordinates (2) and, once the run has more than
+    // one colour, colours (4). The vectors only grow.
     int32_t heldVertexCount = 0;
-    int32_t heldIndexCount = 0;
-    std::vector<uint32_t> heldIndices;
     std::vector<float> heldPositions;
     std::vector<float> heldTexCoords;
     std::vector<float> heldColors;
