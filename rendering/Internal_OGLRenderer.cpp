@@ -109,6 +109,76 @@ DriverTransform ChooseDriverTransform() {
 
 const DriverTransform g_driverTransform = ChooseDriverTransform();
 
+// One held draw's corners, taken to clip space into the held arrays.
+struct HeldCorners {
+    const float* matrix;
+    const float* textureMatrix;
+    bool transformTexCoords;
+    const float* positionArray;
+    const float* texCoords;
+    const void* indexArray;
+    bool indices16Bit;
+    int32_t first;
+    int32_t count;
+    float* positions;
+    float* coordinates;
+};
+
+// The transform is a template argument so that it is inlined per corner.
+// A small draw transforms a corner whose index it repeats (a quad's shared
+// corners) once and copies it; the same index gives the same bits.
+template <DriverTransform Transform>
+inline __attribute__((always_inline)) void TransformHeldCorners(const HeldCorners& job) {
+    const auto* indices16 = static_cast<const uint16_t*>(job.indexArray);
+    const auto* indices32 = static_cast<const uint32_t*>(job.indexArray);
+    constexpr int32_t kSharedCorners = 8;
+    size_t sources[kSharedCorners];
+    const bool shareCorners = job.indexArray && job.count <= kSharedCorners;
+    for (int32_t corner = 0; corner < job.count; ++corner) {
+        const int32_t i = job.first + corner;
+        const size_t source =
+            !job.indexArray ? size_t(i) : job.indices16Bit ? size_t(indices16[i]) : size_t(indices32[i]);
+        float* position = job.positions + size_t(corner) * 4;
+        float* texCoord = job.coordinates + size_t(corner) * 2;
+        if (shareCorners) {
+            int32_t shared = -1;
+            for (int32_t j = 0; j < corner; ++j) {
+                if (sources[j] == source) {
+                    shared = j;
+                    break;
+                }
+            }
+            sources[corner] = source;
+            if (shared >= 0) {
+                std::memcpy(position, job.positions + size_t(shared) * 4, 4 * sizeof(float));
+                std::memcpy(texCoord, job.coordinates + size_t(shared) * 2, 2 * sizeof(float));
+                continue;
+            }
+        }
+        const float* p = job.positionArray + source * 3;
+        const float* c = job.texCoords + source * 2;
+        // Applied to (x, y, z, 1) and (s, t, 0, 1).
+        Transform(job.matrix, 4, p[0], p[1], p[2], position);
+        if (job.transformTexCoords) {
+            Transform(job.textureMatrix, 2, c[0], c[1], 0.0f, texCoord);
+        } else {
+            texCoord[0] = c[0];
+            texCoord[1] = c[1];
+        }
+    }
+}
+
+__attribute__((target("fma"))) void TransformHeldCornersFused(const HeldCorners& job) {
+    TransformHeldCorners<FusedTransform>(job);
+}
+
+void TransformHeldCornersSeparate(const HeldCorners& job) { TransformHeldCorners<SeparateTransform>(job); }
+
+using HeldCornerTransform = void (*)(const HeldCorners& job);
+
+const HeldCornerTransform g_holdCorners =
+    g_driverTransform == FusedTransform ? TransformHeldCornersFused : TransformHeldCornersSeparate;
+
 bool SameColor(const Math::Color& a, const Math::Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
@@ -864,48 +934,20 @@ void OGLRenderer::HoldDraw() {
     UpdateModelView();
     float combined[16];
     DriverProduct(projection.m, modelView.m, combined);
-    const float* m = combined;
-    const float* t = textureMatrices[0].m;
-    const bool transformTexCoords = !IsIdentity(textureMatrices[0]);
-    const float* texCoords = texCoordArrays[0];
-    const auto* indices16 = static_cast<const uint16_t*>(indexArray);
-    const auto* indices32 = static_cast<const uint32_t*>(indexArray);
-    constexpr int32_t kSharedCorners = 8;
-    size_t sources[kSharedCorners];
-    const bool shareCorners = cornerCount <= kSharedCorners;
+    HeldCorners corners;
+    corners.matrix = combined;
+    corners.textureMatrix = textureMatrices[0].m;
+    corners.transformTexCoords = !IsIdentity(textureMatrices[0]);
+    corners.positionArray = positionArray;
+    corners.texCoords = texCoordArrays[0];
+    corners.indexArray = indexArray;
+    corners.indices16Bit = indices16Bit;
+    corners.first = first;
+    corners.count = cornerCount;
+    corners.positions = heldPositions.data() + size_t(heldVertexCount) * 4;
+    corners.coordinates = heldTexCoords.data() + size_t(heldVertexCount) * 2;
+    g_holdCorners(corners);
     const int32_t base = heldVertexCount;
-    float* const positions = heldPositions.data();
-    float* const coordinates = heldTexCoords.data();
-    for (int32_t corner = 0; corner < cornerCount; ++corner) {
-        const int32_t i = first + corner;
-        const size_t source = !indexArray ? size_t(i) : indices16Bit ? size_t(indices16[i]) : size_t(indices32[i]);
-        const float* p = positionArray + source * 3;
-        const float* c = texCoords + source * 2;
-        float* position = positions + size_t(base + corner) * 4;
-        float* texCoord = coordinates + size_t(base + corner) * 2;
-        int32_t shared = -1;
-        for (int32_t j = 0; shareCorners && j < corner && shared < 0; ++j) {
-            const size_t other = sources[j];
-            if (other == source || (std::memcmp(p, positionArray + other * 3, 3 * sizeof(float)) == 0 &&
-                                    std::memcmp(c, texCoords + other * 2, 2 * sizeof(float)) == 0))
-                shared = j;
-        }
-        if (shareCorners)
-            sources[corner] = source;
-        if (shared >= 0) {
-            std::memcpy(position, positions + size_t(base + shared) * 4, 4 * sizeof(float));
-            std::memcpy(texCoord, coordinates + size_t(base + shared) * 2, 2 * sizeof(float));
-            continue;
-        }
-        // Applied to (x, y, z, 1) and (s, t, 0, 1).
-        g_driverTransform(m, 4, p[0], p[1], p[2], position);
-        if (transformTexCoords) {
-            g_driverTransform(t, 2, c[0], c[1], 0.0f, texCoord);
-        } else {
-            texCoord[0] = c[0];
-            texCoord[1] = c[1];
-        }
-    }
     heldVertexCount = int32_t(vertexTotal);
     if (heldColorsPerVertex)
         FillHeldColors(base, heldVertexCount, currentColor);
