@@ -4,6 +4,8 @@
 #include <GL/glext.h>
 #include <GL/glu.h>
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -73,41 +75,64 @@ bool IsIdentity(const Math::Matrix4x4& matrix) {
 }
 
 // left × right, column-major, each element summed left to right as the
-// driver forms its combined matrix.
+// driver forms its combined matrix. A column of the product is the left
+// matrix's columns weighted by the right column's elements: four rows at
+// once, each lane the same products and sums in the same order.
 void DriverProduct(const float* left, const float* right, float* product) {
-    for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < 4; ++column) {
-            const float* r = right + column * 4;
-            product[column * 4 + row] =
-                left[row] * r[0] + left[4 + row] * r[1] + left[8 + row] * r[2] + left[12 + row] * r[3];
-        }
+    const __m128 left0 = _mm_loadu_ps(left);
+    const __m128 left1 = _mm_loadu_ps(left + 4);
+    const __m128 left2 = _mm_loadu_ps(left + 8);
+    const __m128 left3 = _mm_loadu_ps(left + 12);
+    for (int column = 0; column < 4; ++column) {
+        const float* r = right + column * 4;
+        __m128 sum = _mm_mul_ps(left0, _mm_set1_ps(r[0]));
+        sum = _mm_add_ps(sum, _mm_mul_ps(left1, _mm_set1_ps(r[1])));
+        sum = _mm_add_ps(sum, _mm_mul_ps(left2, _mm_set1_ps(r[2])));
+        sum = _mm_add_ps(sum, _mm_mul_ps(left3, _mm_set1_ps(r[3])));
+        _mm_storeu_ps(product + column * 4, sum);
     }
 }
 
-// matrix × (x, y, z, 1), rows first to count, as the driver's vertex
-// program forms it: a product, then multiply-adds. Mesa's software
+// A matrix's four columns, loaded once per draw.
+struct MatrixColumns {
+    explicit MatrixColumns(const float* m)
+        : c0(_mm_loadu_ps(m)), c1(_mm_loadu_ps(m + 4)), c2(_mm_loadu_ps(m + 8)), c3(_mm_loadu_ps(m + 12)) {}
+    __m128 c0;
+    __m128 c1;
+    __m128 c2;
+    __m128 c3;
+};
+
+// matrix × (x, y, z, 1), the four rows in the four lanes, as the driver's
+// vertex program forms it: a product, then multiply-adds. Mesa's software
 // rasterizer fuses those where the processor can, so the renderer does the
-// same; a hardware driver may round in its own way.
-using DriverTransform = void (*)(const float* matrix, int rows, float x, float y, float z, float* out);
+// same; a hardware driver may round in its own way. Each lane takes the
+// scalar steps in the scalar order, so the bits are those of one row at a
+// time.
+struct FusedTransform {
+    __attribute__((target("fma"))) static __m128 Apply(const MatrixColumns& m, float x, float y, float z) {
+        __m128 sum = _mm_mul_ps(m.c0, _mm_set1_ps(x));
+        sum = _mm_fmadd_ps(m.c1, _mm_set1_ps(y), sum);
+        sum = _mm_fmadd_ps(m.c2, _mm_set1_ps(z), sum);
+        return _mm_fmadd_ps(m.c3, _mm_set1_ps(1.0f), sum);
+    }
+};
 
-__attribute__((target("fma"))) void FusedTransform(const float* m, int rows, float x, float y, float z,
-                                                     float* out) {
-    for (int row = 0; row < rows; ++row)
-        out[row] = __builtin_fmaf(m[12 + row], 1.0f,
-                                  __builtin_fmaf(m[8 + row], z, __builtin_fmaf(m[4 + row], y, m[row] * x)));
-}
+struct SeparateTransform {
+    static __m128 Apply(const MatrixColumns& m, float x, float y, float z) {
+        __m128 sum = _mm_mul_ps(m.c0, _mm_set1_ps(x));
+        sum = _mm_add_ps(sum, _mm_mul_ps(m.c1, _mm_set1_ps(y)));
+        sum = _mm_add_ps(sum, _mm_mul_ps(m.c2, _mm_set1_ps(z)));
+        return _mm_add_ps(sum, _mm_mul_ps(m.c3, _mm_set1_ps(1.0f)));
+    }
+};
 
-void SeparateTransform(const float* m, int rows, float x, float y, float z, float* out) {
-    for (int row = 0; row < rows; ++row)
-        out[row] = m[row] * x + m[4 + row] * y + m[8 + row] * z + m[12 + row] * 1.0f;
-}
-
-DriverTransform ChooseDriverTransform() {
+bool ProcessorFuses() {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("fma") ? FusedTransform : SeparateTransform;
+    return __builtin_cpu_supports("fma");
 }
 
-const DriverTransform g_driverTransform = ChooseDriverTransform();
+const bool g_processorFuses = ProcessorFuses();
 
 // One held draw's corners, taken to clip space into the held arrays.
 struct HeldCorners {
@@ -127,10 +152,12 @@ struct HeldCorners {
 // The transform is a template argument so that it is inlined per corner.
 // A small draw transforms a corner whose index it repeats (a quad's shared
 // corners) once and copies it; the same index gives the same bits.
-template <DriverTransform Transform>
+template <class Transform>
 inline __attribute__((always_inline)) void TransformHeldCorners(const HeldCorners& job) {
     const auto* indices16 = static_cast<const uint16_t*>(job.indexArray);
     const auto* indices32 = static_cast<const uint32_t*>(job.indexArray);
+    const MatrixColumns matrix(job.matrix);
+    const MatrixColumns textureMatrix(job.textureMatrix);
     constexpr int32_t kSharedCorners = 8;
     size_t sources[kSharedCorners];
     const bool shareCorners = job.indexArray && job.count <= kSharedCorners;
@@ -158,9 +185,9 @@ inline __attribute__((always_inline)) void TransformHeldCorners(const HeldCorner
         const float* p = job.positionArray + source * 3;
         const float* c = job.texCoords + source * 2;
         // Applied to (x, y, z, 1) and (s, t, 0, 1).
-        Transform(job.matrix, 4, p[0], p[1], p[2], position);
+        _mm_storeu_ps(position, Transform::Apply(matrix, p[0], p[1], p[2]));
         if (job.transformTexCoords) {
-            Transform(job.textureMatrix, 2, c[0], c[1], 0.0f, texCoord);
+            _mm_storel_pi(reinterpret_cast<__m64*>(texCoord), Transform::Apply(textureMatrix, c[0], c[1], 0.0f));
         } else {
             texCoord[0] = c[0];
             texCoord[1] = c[1];
@@ -176,8 +203,7 @@ void TransformHeldCornersSeparate(const HeldCorners& job) { TransformHeldCorners
 
 using HeldCornerTransform = void (*)(const HeldCorners& job);
 
-const HeldCornerTransform g_holdCorners =
-    g_driverTransform == FusedTransform ? TransformHeldCornersFused : TransformHeldCornersSeparate;
+const HeldCornerTransform g_holdCorners = g_processorFuses ? TransformHeldCornersFused : TransformHeldCornersSeparate;
 
 bool SameColor(const Math::Color& a, const Math::Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
