@@ -69,9 +69,17 @@ bool IsAffine(const Math::Matrix4x4& matrix) {
     return matrix.m[3] == 0.0f && matrix.m[7] == 0.0f && matrix.m[11] == 0.0f && matrix.m[15] == 1.0f;
 }
 
-// Bit for bit the identity, as the driver tells it.
+// Bit for bit the identity, as the driver tells it: a column at a time.
 bool IsIdentity(const Math::Matrix4x4& matrix) {
-    return std::memcmp(matrix.m, Math::Matrix4x4::Identity().m, sizeof matrix.m) == 0;
+    const auto column = [&matrix](int index) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(matrix.m + 4 * index));
+    };
+    const __m128i one = _mm_castps_si128(_mm_set_ss(1.0f));
+    __m128i same = _mm_cmpeq_epi32(column(0), one);
+    same = _mm_and_si128(same, _mm_cmpeq_epi32(column(1), _mm_slli_si128(one, 4)));
+    same = _mm_and_si128(same, _mm_cmpeq_epi32(column(2), _mm_slli_si128(one, 8)));
+    same = _mm_and_si128(same, _mm_cmpeq_epi32(column(3), _mm_slli_si128(one, 12)));
+    return _mm_movemask_epi8(same) == 0xFFFF;
 }
 
 // left × right, column-major, each element summed left to right as the
@@ -150,43 +158,33 @@ struct HeldCorners {
 };
 
 // The transform is a template argument so that it is inlined per corner.
-// A small draw transforms a corner whose index it repeats (a quad's shared
-// corners) once and copies it; the same index gives the same bits.
+// A corner an index repeats is transformed again: that costs less than
+// looking for it among the draw's corners.
 template <class Transform>
 inline __attribute__((always_inline)) void TransformHeldCorners(const HeldCorners& job) {
-    const auto* indices16 = static_cast<const uint16_t*>(job.indexArray);
-    const auto* indices32 = static_cast<const uint32_t*>(job.indexArray);
     const MatrixColumns matrix(job.matrix);
     const MatrixColumns textureMatrix(job.textureMatrix);
-    constexpr int32_t kSharedCorners = 8;
-    size_t sources[kSharedCorners];
-    const bool shareCorners = job.indexArray && job.count <= kSharedCorners;
-    for (int32_t corner = 0; corner < job.count; ++corner) {
-        const int32_t i = job.first + corner;
-        const size_t source =
-            !job.indexArray ? size_t(i) : job.indices16Bit ? size_t(indices16[i]) : size_t(indices32[i]);
-        float* position = job.positions + size_t(corner) * 4;
-        float* texCoord = job.coordinates + size_t(corner) * 2;
-        if (shareCorners) {
-            int32_t shared = -1;
-            for (int32_t j = 0; j < corner; ++j) {
-                if (sources[j] == source) {
-                    shared = j;
-                    break;
-                }
-            }
-            sources[corner] = source;
-            if (shared >= 0) {
-                std::memcpy(position, job.positions + size_t(shared) * 4, 4 * sizeof(float));
-                std::memcpy(texCoord, job.coordinates + size_t(shared) * 2, 2 * sizeof(float));
-                continue;
-            }
-        }
-        const float* p = job.positionArray + source * 3;
-        const float* c = job.texCoords + source * 2;
+    const bool transformTexCoords = job.transformTexCoords;
+    const float* const positionArray = job.positionArray;
+    const float* const texCoords = job.texCoords;
+    const void* const indexArray = job.indexArray;
+    const bool indices16Bit = job.indices16Bit;
+    const int32_t first = job.first;
+    const int32_t count = job.count;
+    float* const positions = job.positions;
+    float* const coordinates = job.coordinates;
+    for (int32_t corner = 0; corner < count; ++corner) {
+        const int32_t i = first + corner;
+        const size_t source = !indexArray     ? size_t(i)
+                              : indices16Bit ? size_t(static_cast<const uint16_t*>(indexArray)[i])
+                                             : size_t(static_cast<const uint32_t*>(indexArray)[i]);
+        float* position = positions + size_t(corner) * 4;
+        float* texCoord = coordinates + size_t(corner) * 2;
+        const float* p = positionArray + source * 3;
+        const float* c = texCoords + source * 2;
         // Applied to (x, y, z, 1) and (s, t, 0, 1).
         _mm_storeu_ps(position, Transform::Apply(matrix, p[0], p[1], p[2]));
-        if (job.transformTexCoords) {
+        if (transformTexCoords) {
             _mm_storel_pi(reinterpret_cast<__m64*>(texCoord), Transform::Apply(textureMatrix, c[0], c[1], 0.0f));
         } else {
             texCoord[0] = c[0];
@@ -792,8 +790,15 @@ void OGLRenderer::SetSecondaryColorArray(const float* colors) { secondaryColorAr
 void OGLRenderer::SetTexCoordArray(int32_t unit, const float* coordinates) {
     if (!multitexture)
         unit = 0;
-    if (unit >= 0 && unit < std::min<int32_t>(textureUnitCount, kTextureMatrices))
-        texCoordArrays[unit] = coordinates;
+    if (unit < 0 || unit >= std::min<int32_t>(textureUnitCount, kTextureMatrices))
+        return;
+    texCoordArrays[unit] = coordinates;
+    if (unit != 0) {
+        if (coordinates)
+            otherTexCoordUnits |= 1u << unit;
+        else
+            otherTexCoordUnits &= ~(1u << unit);
+    }
 }
 
 void OGLRenderer::SetIndexArray32(const uint32_t* indices) {
@@ -923,21 +928,15 @@ bool OGLRenderer::CanHoldDraw() const {
     if (textureUnits[0]->coordinateGeneration == 1 ||
         ((driverKnown & kHeldUnit0State) && driverUnit0State.coordinateGeneration == 1))
         return false;
-    if (!worldIsAffine || !viewIsAffine || !IsAffine(textureMatrices[0]))
-        return false;
-    for (size_t unit = 1; unit < texCoordArrays.size(); ++unit) {
-        if (texCoordArrays[unit])
-            return false;
-    }
-    return !indexBuffer && !HasVertexBuffers();
+    return worldIsAffine && viewIsAffine && textureMatrix0IsAffine && otherTexCoordUnits == 0 && !indexBuffer &&
+           vertexBufferCount == 0;
 }
 
 // Corners (x, y, z) and coordinates (s, t) as the driver would transform
 // them, w and q staying 1, every triangle with its own three corners: Mesa
-// takes plain triangle arrays more cheaply than indexed ones. A small draw
-// transforms a corner it repeats (a quad's shared corners) once and copies
-// it. A run of one colour keeps it as the current colour; the first other
-// colour gives every vertex its own.
+// takes plain triangle arrays more cheaply than indexed ones. A run of one
+// colour keeps it as the current colour; the first other colour gives every
+// vertex its own.
 void OGLRenderer::HoldDraw() {
     // A trailing part of a triangle is not drawn.
     const int32_t cornerCount = count - count % 3;
@@ -957,13 +956,19 @@ void OGLRenderer::HoldDraw() {
 
     // Corners go all the way to clip space, as the driver would take them
     // through its combined matrix.
-    UpdateModelView();
+    // Under the identity view the model-view matrix is the world matrix;
+    // the copy waits until the driver needs it.
+    const float* modelViewValues = world.m;
+    if (!viewIsIdentity) {
+        UpdateModelView();
+        modelViewValues = modelView.m;
+    }
     float combined[16];
-    DriverProduct(projection.m, modelView.m, combined);
+    DriverProduct(projection.m, modelViewValues, combined);
     HeldCorners corners;
     corners.matrix = combined;
     corners.textureMatrix = textureMatrices[0].m;
-    corners.transformTexCoords = !IsIdentity(textureMatrices[0]);
+    corners.transformTexCoords = !textureMatrix0IsIdentity;
     corners.positionArray = positionArray;
     corners.texCoords = texCoordArrays[0];
     corners.indexArray = indexArray;
@@ -1066,13 +1071,7 @@ void OGLRenderer::SetDrawCoalescing(bool on) {
 
 // Vertex buffers bind their own arrays; without them the recorded ones are
 // drawn.
-bool OGLRenderer::HasVertexBuffers() const {
-    for (const Core::SmartPointer<IBuffer>& buffer : vertexBuffers) {
-        if (buffer)
-            return true;
-    }
-    return false;
-}
+bool OGLRenderer::HasVertexBuffers() const { return vertexBufferCount > 0; }
 
 void OGLRenderer::DrawPrimitives(int32_t type, int32_t firstVertex, int32_t primitiveCount) {
     SubmitHeldDraws();
@@ -1101,9 +1100,13 @@ void OGLRenderer::SetVertexBuffer(int32_t stream, IBuffer* buffer) {
     if (stream < 0 || stream >= kVertexStreams)
         return;
     SubmitHeldDraws();
-    if (vertexBuffers[stream])
+    if (vertexBuffers[stream]) {
         vertexBuffers[stream]->Unbind();
+        --vertexBufferCount;
+    }
     vertexBuffers[stream] = buffer;
+    if (buffer)
+        ++vertexBufferCount;
     if (buffer)
         buffer->Bind();
     ForgetDriverArrays();
@@ -1331,6 +1334,8 @@ void OGLRenderer::SetTextureMatrix(int32_t unit, const Math::Matrix4x4& matrix) 
     if (unit == 0) {
         ChooseActiveUnit(0);
         textureMatrices[0] = matrix;
+        textureMatrix0IsAffine = IsAffine(matrix);
+        textureMatrix0IsIdentity = IsIdentity(matrix);
         if (!HoldChange(kHeldTextureMatrix0, false))
             LoadTextureMatrix0();
         return;
