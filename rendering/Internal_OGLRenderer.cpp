@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Internal_DriverArithmetic.h"
 #include "Internal_GLCodes.h"
 #include "PAL_Error.h"
 #include "PAL_Window.h"
@@ -82,25 +83,6 @@ bool IsIdentity(const Math::Matrix4x4& matrix) {
     return _mm_movemask_epi8(same) == 0xFFFF;
 }
 
-// left × right, column-major, each element summed left to right as the
-// driver forms its combined matrix. A column of the product is the left
-// matrix's columns weighted by the right column's elements: four rows at
-// once, each lane the same products and sums in the same order.
-void DriverProduct(const float* left, const float* right, float* product) {
-    const __m128 left0 = _mm_loadu_ps(left);
-    const __m128 left1 = _mm_loadu_ps(left + 4);
-    const __m128 left2 = _mm_loadu_ps(left + 8);
-    const __m128 left3 = _mm_loadu_ps(left + 12);
-    for (int column = 0; column < 4; ++column) {
-        const float* r = right + column * 4;
-        __m128 sum = _mm_mul_ps(left0, _mm_set1_ps(r[0]));
-        sum = _mm_add_ps(sum, _mm_mul_ps(left1, _mm_set1_ps(r[1])));
-        sum = _mm_add_ps(sum, _mm_mul_ps(left2, _mm_set1_ps(r[2])));
-        sum = _mm_add_ps(sum, _mm_mul_ps(left3, _mm_set1_ps(r[3])));
-        _mm_storeu_ps(product + column * 4, sum);
-    }
-}
-
 // A matrix's four columns, loaded once per draw.
 struct MatrixColumns {
     explicit MatrixColumns(const float* m)
@@ -141,6 +123,11 @@ bool ProcessorFuses() {
 }
 
 const bool g_processorFuses = ProcessorFuses();
+
+__attribute__((target("fma"))) void FusedTransformPoint(const float* matrix, float x, float y, float z,
+                                                          float out[4]) {
+    _mm_storeu_ps(out, FusedTransform::Apply(MatrixColumns(matrix), x, y, z));
+}
 
 // One held draw's corners, taken to clip space into the held arrays.
 struct HeldCorners {
@@ -218,6 +205,33 @@ OGLRenderer* g_textureRenderer = nullptr;
 OGLRenderer* CurrentOGLRenderer() { return dynamic_cast<OGLRenderer*>(IRenderer::GetInstance().Get()); }
 
 }  // namespace
+
+// A column of the product is the left matrix's columns weighted by the
+// right column's elements: four rows at once, each lane the same products
+// and sums in the same order.
+void DriverProduct(const float* left, const float* right, float* product) {
+    const __m128 left0 = _mm_loadu_ps(left);
+    const __m128 left1 = _mm_loadu_ps(left + 4);
+    const __m128 left2 = _mm_loadu_ps(left + 8);
+    const __m128 left3 = _mm_loadu_ps(left + 12);
+    for (int column = 0; column < 4; ++column) {
+        const float* r = right + column * 4;
+        __m128 sum = _mm_mul_ps(left0, _mm_set1_ps(r[0]));
+        sum = _mm_add_ps(sum, _mm_mul_ps(left1, _mm_set1_ps(r[1])));
+        sum = _mm_add_ps(sum, _mm_mul_ps(left2, _mm_set1_ps(r[2])));
+        sum = _mm_add_ps(sum, _mm_mul_ps(left3, _mm_set1_ps(r[3])));
+        _mm_storeu_ps(product + column * 4, sum);
+    }
+}
+
+bool DriverFusesMultiplyAdd() { return g_processorFuses; }
+
+void DriverTransformPoint(bool fused, const float* matrix, float x, float y, float z, float out[4]) {
+    if (fused)
+        FusedTransformPoint(matrix, x, y, z, out);
+    else
+        _mm_storeu_ps(out, SeparateTransform::Apply(MatrixColumns(matrix), x, y, z));
+}
 
 bool IsExtensionSupported(const char* name) {
     const OGLRenderer* renderer = CurrentOGLRenderer();
