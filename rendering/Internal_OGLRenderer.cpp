@@ -87,11 +87,28 @@ bool IsIdentity(const Math::Matrix4x4& matrix) {
 struct MatrixColumns {
     explicit MatrixColumns(const float* m)
         : c0(_mm_loadu_ps(m)), c1(_mm_loadu_ps(m + 4)), c2(_mm_loadu_ps(m + 8)), c3(_mm_loadu_ps(m + 12)) {}
+    MatrixColumns() = default;
+    MatrixColumns(__m128 c0, __m128 c1, __m128 c2, __m128 c3) : c0(c0), c1(c1), c2(c2), c3(c3) {}
     __m128 c0;
     __m128 c1;
     __m128 c2;
     __m128 c3;
 };
+
+// left × right, column-major, each element summed left to right as the
+// driver forms its combined matrix. A column of the product is the left
+// matrix's columns weighted by the right column's elements: four rows at
+// once, each lane the same products and sums in the same order.
+inline MatrixColumns ProductColumns(const float* left, const float* right) {
+    const MatrixColumns l(left);
+    const auto column = [&l](const float* r) {
+        __m128 sum = _mm_mul_ps(l.c0, _mm_set1_ps(r[0]));
+        sum = _mm_add_ps(sum, _mm_mul_ps(l.c1, _mm_set1_ps(r[1])));
+        sum = _mm_add_ps(sum, _mm_mul_ps(l.c2, _mm_set1_ps(r[2])));
+        return _mm_add_ps(sum, _mm_mul_ps(l.c3, _mm_set1_ps(r[3])));
+    };
+    return MatrixColumns(column(right), column(right + 4), column(right + 8), column(right + 12));
+}
 
 // matrix × (x, y, z, 1), the four rows in the four lanes, as the driver's
 // vertex program forms it: a product, then multiply-adds. Mesa's software
@@ -131,7 +148,7 @@ __attribute__((target("fma"))) void FusedTransformPoint(const float* matrix, flo
 
 // One held draw's corners, taken to clip space into the held arrays.
 struct HeldCorners {
-    const float* matrix;
+    MatrixColumns matrix;
     const float* textureMatrix;
     bool transformTexCoords;
     const float* positionArray;
@@ -149,7 +166,7 @@ struct HeldCorners {
 // looking for it among the draw's corners.
 template <class Transform>
 inline __attribute__((always_inline)) void TransformHeldCorners(const HeldCorners& job) {
-    const MatrixColumns matrix(job.matrix);
+    const MatrixColumns matrix = job.matrix;
     const MatrixColumns textureMatrix(job.textureMatrix);
     const bool transformTexCoords = job.transformTexCoords;
     const float* const positionArray = job.positionArray;
@@ -206,22 +223,12 @@ OGLRenderer* CurrentOGLRenderer() { return dynamic_cast<OGLRenderer*>(IRenderer:
 
 }  // namespace
 
-// A column of the product is the left matrix's columns weighted by the
-// right column's elements: four rows at once, each lane the same products
-// and sums in the same order.
 void DriverProduct(const float* left, const float* right, float* product) {
-    const __m128 left0 = _mm_loadu_ps(left);
-    const __m128 left1 = _mm_loadu_ps(left + 4);
-    const __m128 left2 = _mm_loadu_ps(left + 8);
-    const __m128 left3 = _mm_loadu_ps(left + 12);
-    for (int column = 0; column < 4; ++column) {
-        const float* r = right + column * 4;
-        __m128 sum = _mm_mul_ps(left0, _mm_set1_ps(r[0]));
-        sum = _mm_add_ps(sum, _mm_mul_ps(left1, _mm_set1_ps(r[1])));
-        sum = _mm_add_ps(sum, _mm_mul_ps(left2, _mm_set1_ps(r[2])));
-        sum = _mm_add_ps(sum, _mm_mul_ps(left3, _mm_set1_ps(r[3])));
-        _mm_storeu_ps(product + column * 4, sum);
-    }
+    const MatrixColumns columns = ProductColumns(left, right);
+    _mm_storeu_ps(product, columns.c0);
+    _mm_storeu_ps(product + 4, columns.c1);
+    _mm_storeu_ps(product + 8, columns.c2);
+    _mm_storeu_ps(product + 12, columns.c3);
 }
 
 bool DriverFusesMultiplyAdd() { return g_processorFuses; }
@@ -910,9 +917,7 @@ void OGLRenderer::DrawRange(int32_t firstElement, int32_t lastElement) {
 }
 
 void OGLRenderer::DrawArrays() {
-    GLenum mode = GL_TRIANGLES;
-    if (!ToGLPrimitive(primitiveType, mode))
-        return;
+    // Only triangles are held.
     if (CanHoldDraw()) {
         // Waiting changes other than those the vertices carry end the run.
         if (heldChanges & ~(kHeldProjection | kHeldModelView | kHeldTextureMatrix0 | kHeldColor))
@@ -920,6 +925,9 @@ void OGLRenderer::DrawArrays() {
         HoldDraw();
         return;
     }
+    GLenum mode = GL_TRIANGLES;
+    if (!ToGLPrimitive(primitiveType, mode))
+        return;
     SubmitHeldDraws();
     SendRecordedArrays();
     if (!indexArray) {
@@ -977,10 +985,8 @@ void OGLRenderer::HoldDraw() {
         UpdateModelView();
         modelViewValues = modelView.m;
     }
-    float combined[16];
-    DriverProduct(projection.m, modelViewValues, combined);
     HeldCorners corners;
-    corners.matrix = combined;
+    corners.matrix = ProductColumns(projection.m, modelViewValues);
     corners.textureMatrix = textureMatrices[0].m;
     corners.transformTexCoords = !textureMatrix0IsIdentity;
     corners.positionArray = positionArray;
