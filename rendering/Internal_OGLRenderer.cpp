@@ -977,9 +977,8 @@ void OGLRenderer::HoldDraw() {
     }
 
     // Corners go all the way to clip space, as the driver would take them
-    // through its combined matrix.
-    // Under the identity view the model-view matrix is the world matrix;
-    // the copy waits until the driver needs it.
+    // through its combined matrix. Under the identity view the model-view
+    // matrix is the world matrix: its copy waits until the driver needs it.
     const float* modelViewValues = world.m;
     if (!viewIsIdentity) {
         UpdateModelView();
