@@ -3,6 +3,10 @@
 
 #include "Math_Matrix4x4.h"
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include <cmath>
 #include <cstring>
 
@@ -28,10 +32,30 @@ void Matrix4x4::SetIdentity() {
     m[0] = m[5] = m[10] = m[15] = 1.0f;
 }
 
+// A column of the product is this matrix's columns weighted by the other
+// column's elements, four rows at once; each lane sums from zero in the
+// order the square-matrix product does, so the bits are the same.
 void Matrix4x4::Multiply(Matrix4x4& out, const Matrix4x4& other) const {
+#if defined(__SSE__)
+    const __m128 c0 = _mm_loadu_ps(m);
+    const __m128 c1 = _mm_loadu_ps(m + 4);
+    const __m128 c2 = _mm_loadu_ps(m + 8);
+    const __m128 c3 = _mm_loadu_ps(m + 12);
+    __m128 product[4];
+    for (int column = 0; column < 4; ++column) {
+        const float* r = other.m + 4 * column;
+        __m128 sum = _mm_add_ps(_mm_setzero_ps(), _mm_mul_ps(c0, _mm_set1_ps(r[0])));
+        sum = _mm_add_ps(sum, _mm_mul_ps(c1, _mm_set1_ps(r[1])));
+        sum = _mm_add_ps(sum, _mm_mul_ps(c2, _mm_set1_ps(r[2])));
+        product[column] = _mm_add_ps(sum, _mm_mul_ps(c3, _mm_set1_ps(r[3])));
+    }
+    for (int column = 0; column < 4; ++column)
+        _mm_storeu_ps(out.m + 4 * column, product[column]);
+#else
     Matrix4x4 product;
     MultiplySquareMatrices<4>(m, other.m, product.m, [](int row, int column) { return 4 * column + row; });
     out = product;
+#endif
 }
 
 void Matrix4x4::TransformPoint(Vector3D& out, const Matrix4x4& matrix, const Vector3D& point) {

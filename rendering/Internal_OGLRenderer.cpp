@@ -4,9 +4,12 @@
 #include <GL/glext.h>
 #include <GL/glu.h>
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
+#include "Internal_DriverArithmetic.h"
 #include "Internal_GLCodes.h"
 #include "PAL_Error.h"
 #include "PAL_Window.h"
@@ -67,51 +70,85 @@ bool IsAffine(const Math::Matrix4x4& matrix) {
     return matrix.m[3] == 0.0f && matrix.m[7] == 0.0f && matrix.m[11] == 0.0f && matrix.m[15] == 1.0f;
 }
 
-// Bit for bit the identity, as the driver tells it.
+// Bit for bit the identity, as the driver tells it: a column at a time.
 bool IsIdentity(const Math::Matrix4x4& matrix) {
-    return std::memcmp(matrix.m, Math::Matrix4x4::Identity().m, sizeof matrix.m) == 0;
+    const auto column = [&matrix](int index) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(matrix.m + 4 * index));
+    };
+    const __m128i one = _mm_castps_si128(_mm_set_ss(1.0f));
+    __m128i same = _mm_cmpeq_epi32(column(0), one);
+    same = _mm_and_si128(same, _mm_cmpeq_epi32(column(1), _mm_slli_si128(one, 4)));
+    same = _mm_and_si128(same, _mm_cmpeq_epi32(column(2), _mm_slli_si128(one, 8)));
+    same = _mm_and_si128(same, _mm_cmpeq_epi32(column(3), _mm_slli_si128(one, 12)));
+    return _mm_movemask_epi8(same) == 0xFFFF;
 }
+
+// A matrix's four columns, loaded once per draw.
+struct MatrixColumns {
+    explicit MatrixColumns(const float* m)
+        : c0(_mm_loadu_ps(m)), c1(_mm_loadu_ps(m + 4)), c2(_mm_loadu_ps(m + 8)), c3(_mm_loadu_ps(m + 12)) {}
+    MatrixColumns() = default;
+    MatrixColumns(__m128 c0, __m128 c1, __m128 c2, __m128 c3) : c0(c0), c1(c1), c2(c2), c3(c3) {}
+    __m128 c0;
+    __m128 c1;
+    __m128 c2;
+    __m128 c3;
+};
 
 // left × right, column-major, each element summed left to right as the
-// driver forms its combined matrix.
-void DriverProduct(const float* left, const float* right, float* product) {
-    for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < 4; ++column) {
-            const float* r = right + column * 4;
-            product[column * 4 + row] =
-                left[row] * r[0] + left[4 + row] * r[1] + left[8 + row] * r[2] + left[12 + row] * r[3];
-        }
-    }
+// driver forms its combined matrix. A column of the product is the left
+// matrix's columns weighted by the right column's elements: four rows at
+// once, each lane the same products and sums in the same order.
+inline MatrixColumns ProductColumns(const float* left, const float* right) {
+    const MatrixColumns l(left);
+    const auto column = [&l](const float* r) {
+        __m128 sum = _mm_mul_ps(l.c0, _mm_set1_ps(r[0]));
+        sum = _mm_add_ps(sum, _mm_mul_ps(l.c1, _mm_set1_ps(r[1])));
+        sum = _mm_add_ps(sum, _mm_mul_ps(l.c2, _mm_set1_ps(r[2])));
+        return _mm_add_ps(sum, _mm_mul_ps(l.c3, _mm_set1_ps(r[3])));
+    };
+    return MatrixColumns(column(right), column(right + 4), column(right + 8), column(right + 12));
 }
 
-// matrix × (x, y, z, 1), rows first to count, as the driver's vertex
-// program forms it: a product, then multiply-adds. Mesa's software
+// matrix × (x, y, z, 1), the four rows in the four lanes, as the driver's
+// vertex program forms it: a product, then multiply-adds. Mesa's software
 // rasterizer fuses those where the processor can, so the renderer does the
-// same; a hardware driver may round in its own way.
-using DriverTransform = void (*)(const float* matrix, int rows, float x, float y, float z, float* out);
+// same; a hardware driver may round in its own way. Each lane takes the
+// scalar steps in the scalar order, so the bits are those of one row at a
+// time.
+struct FusedTransform {
+    __attribute__((target("fma"))) static __m128 Apply(const MatrixColumns& m, float x, float y, float z) {
+        __m128 sum = _mm_mul_ps(m.c0, _mm_set1_ps(x));
+        sum = _mm_fmadd_ps(m.c1, _mm_set1_ps(y), sum);
+        sum = _mm_fmadd_ps(m.c2, _mm_set1_ps(z), sum);
+        return _mm_fmadd_ps(m.c3, _mm_set1_ps(1.0f), sum);
+    }
+};
 
-__attribute__((target("fma"))) void FusedTransform(const float* m, int rows, float x, float y, float z,
-                                                     float* out) {
-    for (int row = 0; row < rows; ++row)
-        out[row] = __builtin_fmaf(m[12 + row], 1.0f,
-                                  __builtin_fmaf(m[8 + row], z, __builtin_fmaf(m[4 + row], y, m[row] * x)));
-}
+struct SeparateTransform {
+    static __m128 Apply(const MatrixColumns& m, float x, float y, float z) {
+        __m128 sum = _mm_mul_ps(m.c0, _mm_set1_ps(x));
+        sum = _mm_add_ps(sum, _mm_mul_ps(m.c1, _mm_set1_ps(y)));
+        sum = _mm_add_ps(sum, _mm_mul_ps(m.c2, _mm_set1_ps(z)));
+        return _mm_add_ps(sum, _mm_mul_ps(m.c3, _mm_set1_ps(1.0f)));
+    }
+};
 
-void SeparateTransform(const float* m, int rows, float x, float y, float z, float* out) {
-    for (int row = 0; row < rows; ++row)
-        out[row] = m[row] * x + m[4 + row] * y + m[8 + row] * z + m[12 + row] * 1.0f;
-}
-
-DriverTransform ChooseDriverTransform() {
+bool ProcessorFuses() {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("fma") ? FusedTransform : SeparateTransform;
+    return __builtin_cpu_supports("fma");
 }
 
-const DriverTransform g_driverTransform = ChooseDriverTransform();
+const bool g_processorFuses = ProcessorFuses();
+
+__attribute__((target("fma"))) void FusedTransformPoint(const float* matrix, float x, float y, float z,
+                                                          float out[4]) {
+    _mm_storeu_ps(out, FusedTransform::Apply(MatrixColumns(matrix), x, y, z));
+}
 
 // One held draw's corners, taken to clip space into the held arrays.
 struct HeldCorners {
-    const float* matrix;
+    MatrixColumns matrix;
     const float* textureMatrix;
     bool transformTexCoords;
     const float* positionArray;
@@ -125,42 +162,34 @@ struct HeldCorners {
 };
 
 // The transform is a template argument so that it is inlined per corner.
-// A small draw transforms a corner whose index it repeats (a quad's shared
-// corners) once and copies it; the same index gives the same bits.
-template <DriverTransform Transform>
+// A corner an index repeats is transformed again: that costs less than
+// looking for it among the draw's corners.
+template <class Transform>
 inline __attribute__((always_inline)) void TransformHeldCorners(const HeldCorners& job) {
-    const auto* indices16 = static_cast<const uint16_t*>(job.indexArray);
-    const auto* indices32 = static_cast<const uint32_t*>(job.indexArray);
-    constexpr int32_t kSharedCorners = 8;
-    size_t sources[kSharedCorners];
-    const bool shareCorners = job.indexArray && job.count <= kSharedCorners;
-    for (int32_t corner = 0; corner < job.count; ++corner) {
-        const int32_t i = job.first + corner;
-        const size_t source =
-            !job.indexArray ? size_t(i) : job.indices16Bit ? size_t(indices16[i]) : size_t(indices32[i]);
-        float* position = job.positions + size_t(corner) * 4;
-        float* texCoord = job.coordinates + size_t(corner) * 2;
-        if (shareCorners) {
-            int32_t shared = -1;
-            for (int32_t j = 0; j < corner; ++j) {
-                if (sources[j] == source) {
-                    shared = j;
-                    break;
-                }
-            }
-            sources[corner] = source;
-            if (shared >= 0) {
-                std::memcpy(position, job.positions + size_t(shared) * 4, 4 * sizeof(float));
-                std::memcpy(texCoord, job.coordinates + size_t(shared) * 2, 2 * sizeof(float));
-                continue;
-            }
-        }
-        const float* p = job.positionArray + source * 3;
-        const float* c = job.texCoords + source * 2;
+    const MatrixColumns matrix = job.matrix;
+    const MatrixColumns textureMatrix(job.textureMatrix);
+    const bool transformTexCoords = job.transformTexCoords;
+    const float* const positionArray = job.positionArray;
+    const float* const texCoords = job.texCoords;
+    const void* const indexArray = job.indexArray;
+    const bool indices16Bit = job.indices16Bit;
+    const int32_t first = job.first;
+    const int32_t count = job.count;
+    float* const positions = job.positions;
+    float* const coordinates = job.coordinates;
+    for (int32_t corner = 0; corner < count; ++corner) {
+        const int32_t i = first + corner;
+        const size_t source = !indexArray     ? size_t(i)
+                              : indices16Bit ? size_t(static_cast<const uint16_t*>(indexArray)[i])
+                                             : size_t(static_cast<const uint32_t*>(indexArray)[i]);
+        float* position = positions + size_t(corner) * 4;
+        float* texCoord = coordinates + size_t(corner) * 2;
+        const float* p = positionArray + source * 3;
+        const float* c = texCoords + source * 2;
         // Applied to (x, y, z, 1) and (s, t, 0, 1).
-        Transform(job.matrix, 4, p[0], p[1], p[2], position);
-        if (job.transformTexCoords) {
-            Transform(job.textureMatrix, 2, c[0], c[1], 0.0f, texCoord);
+        _mm_storeu_ps(position, Transform::Apply(matrix, p[0], p[1], p[2]));
+        if (transformTexCoords) {
+            _mm_storel_pi(reinterpret_cast<__m64*>(texCoord), Transform::Apply(textureMatrix, c[0], c[1], 0.0f));
         } else {
             texCoord[0] = c[0];
             texCoord[1] = c[1];
@@ -176,8 +205,7 @@ void TransformHeldCornersSeparate(const HeldCorners& job) { TransformHeldCorners
 
 using HeldCornerTransform = void (*)(const HeldCorners& job);
 
-const HeldCornerTransform g_holdCorners =
-    g_driverTransform == FusedTransform ? TransformHeldCornersFused : TransformHeldCornersSeparate;
+const HeldCornerTransform g_holdCorners = g_processorFuses ? TransformHeldCornersFused : TransformHeldCornersSeparate;
 
 bool SameColor(const Math::Color& a, const Math::Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
@@ -194,6 +222,23 @@ OGLRenderer* g_textureRenderer = nullptr;
 OGLRenderer* CurrentOGLRenderer() { return dynamic_cast<OGLRenderer*>(IRenderer::GetInstance().Get()); }
 
 }  // namespace
+
+void DriverProduct(const float* left, const float* right, float* product) {
+    const MatrixColumns columns = ProductColumns(left, right);
+    _mm_storeu_ps(product, columns.c0);
+    _mm_storeu_ps(product + 4, columns.c1);
+    _mm_storeu_ps(product + 8, columns.c2);
+    _mm_storeu_ps(product + 12, columns.c3);
+}
+
+bool DriverFusesMultiplyAdd() { return g_processorFuses; }
+
+void DriverTransformPoint(bool fused, const float* matrix, float x, float y, float z, float out[4]) {
+    if (fused)
+        FusedTransformPoint(matrix, x, y, z, out);
+    else
+        _mm_storeu_ps(out, SeparateTransform::Apply(MatrixColumns(matrix), x, y, z));
+}
 
 bool IsExtensionSupported(const char* name) {
     const OGLRenderer* renderer = CurrentOGLRenderer();
@@ -766,8 +811,15 @@ void OGLRenderer::SetSecondaryColorArray(const float* colors) { secondaryColorAr
 void OGLRenderer::SetTexCoordArray(int32_t unit, const float* coordinates) {
     if (!multitexture)
         unit = 0;
-    if (unit >= 0 && unit < std::min<int32_t>(textureUnitCount, kTextureMatrices))
-        texCoordArrays[unit] = coordinates;
+    if (unit < 0 || unit >= std::min<int32_t>(textureUnitCount, kTextureMatrices))
+        return;
+    texCoordArrays[unit] = coordinates;
+    if (unit != 0) {
+        if (coordinates)
+            otherTexCoordUnits |= 1u << unit;
+        else
+            otherTexCoordUnits &= ~(1u << unit);
+    }
 }
 
 void OGLRenderer::SetIndexArray32(const uint32_t* indices) {
@@ -865,9 +917,7 @@ void OGLRenderer::DrawRange(int32_t firstElement, int32_t lastElement) {
 }
 
 void OGLRenderer::DrawArrays() {
-    GLenum mode = GL_TRIANGLES;
-    if (!ToGLPrimitive(primitiveType, mode))
-        return;
+    // Only triangles are held.
     if (CanHoldDraw()) {
         // Waiting changes other than those the vertices carry end the run.
         if (heldChanges & ~(kHeldProjection | kHeldModelView | kHeldTextureMatrix0 | kHeldColor))
@@ -875,6 +925,9 @@ void OGLRenderer::DrawArrays() {
         HoldDraw();
         return;
     }
+    GLenum mode = GL_TRIANGLES;
+    if (!ToGLPrimitive(primitiveType, mode))
+        return;
     SubmitHeldDraws();
     SendRecordedArrays();
     if (!indexArray) {
@@ -897,21 +950,15 @@ bool OGLRenderer::CanHoldDraw() const {
     if (textureUnits[0]->coordinateGeneration == 1 ||
         ((driverKnown & kHeldUnit0State) && driverUnit0State.coordinateGeneration == 1))
         return false;
-    if (!worldIsAffine || !viewIsAffine || !IsAffine(textureMatrices[0]))
-        return false;
-    for (size_t unit = 1; unit < texCoordArrays.size(); ++unit) {
-        if (texCoordArrays[unit])
-            return false;
-    }
-    return !indexBuffer && !HasVertexBuffers();
+    return worldIsAffine && viewIsAffine && textureMatrix0IsAffine && otherTexCoordUnits == 0 && !indexBuffer &&
+           vertexBufferCount == 0;
 }
 
 // Corners (x, y, z) and coordinates (s, t) as the driver would transform
 // them, w and q staying 1, every triangle with its own three corners: Mesa
-// takes plain triangle arrays more cheaply than indexed ones. A small draw
-// transforms a corner it repeats (a quad's shared corners) once and copies
-// it. A run of one colour keeps it as the current colour; the first other
-// colour gives every vertex its own.
+// takes plain triangle arrays more cheaply than indexed ones. A run of one
+// colour keeps it as the current colour; the first other colour gives every
+// vertex its own.
 void OGLRenderer::HoldDraw() {
     // A trailing part of a triangle is not drawn.
     const int32_t cornerCount = count - count % 3;
@@ -930,14 +977,17 @@ void OGLRenderer::HoldDraw() {
     }
 
     // Corners go all the way to clip space, as the driver would take them
-    // through its combined matrix.
-    UpdateModelView();
-    float combined[16];
-    DriverProduct(projection.m, modelView.m, combined);
+    // through its combined matrix. Under the identity view the model-view
+    // matrix is the world matrix: its copy waits until the driver needs it.
+    const float* modelViewValues = world.m;
+    if (!viewIsIdentity) {
+        UpdateModelView();
+        modelViewValues = modelView.m;
+    }
     HeldCorners corners;
-    corners.matrix = combined;
+    corners.matrix = ProductColumns(projection.m, modelViewValues);
     corners.textureMatrix = textureMatrices[0].m;
-    corners.transformTexCoords = !IsIdentity(textureMatrices[0]);
+    corners.transformTexCoords = !textureMatrix0IsIdentity;
     corners.positionArray = positionArray;
     corners.texCoords = texCoordArrays[0];
     corners.indexArray = indexArray;
@@ -1040,13 +1090,7 @@ void OGLRenderer::SetDrawCoalescing(bool on) {
 
 // Vertex buffers bind their own arrays; without them the recorded ones are
 // drawn.
-bool OGLRenderer::HasVertexBuffers() const {
-    for (const Core::SmartPointer<IBuffer>& buffer : vertexBuffers) {
-        if (buffer)
-            return true;
-    }
-    return false;
-}
+bool OGLRenderer::HasVertexBuffers() const { return vertexBufferCount > 0; }
 
 void OGLRenderer::DrawPrimitives(int32_t type, int32_t firstVertex, int32_t primitiveCount) {
     SubmitHeldDraws();
@@ -1075,9 +1119,13 @@ void OGLRenderer::SetVertexBuffer(int32_t stream, IBuffer* buffer) {
     if (stream < 0 || stream >= kVertexStreams)
         return;
     SubmitHeldDraws();
-    if (vertexBuffers[stream])
+    if (vertexBuffers[stream]) {
         vertexBuffers[stream]->Unbind();
+        --vertexBufferCount;
+    }
     vertexBuffers[stream] = buffer;
+    if (buffer)
+        ++vertexBufferCount;
     if (buffer)
         buffer->Bind();
     ForgetDriverArrays();
@@ -1305,6 +1353,8 @@ void OGLRenderer::SetTextureMatrix(int32_t unit, const Math::Matrix4x4& matrix) 
     if (unit == 0) {
         ChooseActiveUnit(0);
         textureMatrices[0] = matrix;
+        textureMatrix0IsAffine = IsAffine(matrix);
+        textureMatrix0IsIdentity = IsIdentity(matrix);
         if (!HoldChange(kHeldTextureMatrix0, false))
             LoadTextureMatrix0();
         return;

@@ -356,14 +356,19 @@ private:
     bool worldIsAffine = true;
     Math::Matrix4x4 projection;
     std::array<Math::Matrix4x4, kTextureMatrices> textureMatrices;
+    bool textureMatrix0IsAffine = true;
+    bool textureMatrix0IsIdentity = true;
     ViewportParameters viewport;
     int32_t activeUnit = 0;
     std::array<Core::SmartPointer<IBuffer>, kVertexStreams> vertexBuffers;
+    int32_t vertexBufferCount = 0;
     Core::SmartPointer<IBuffer> indexBuffer;
     const float* positionArray = nullptr;
     const float* colorArray = nullptr;
     const float* secondaryColorArray = nullptr;
     std::array<const float*, kTextureMatrices> texCoordArrays{};
+    // Units other than 0 with a coordinate array, one bit each.
+    uint32_t otherTexCoordUnits = 0;
     const float* normalArray = nullptr;
     const void* indexArray = nullptr;
     bool indices16Bit = false;

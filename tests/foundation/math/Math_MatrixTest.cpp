@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "Math_Matrix3x3.h"
 #include "Math_Matrix4x4.h"
 #include "Math_Quaternion.h"
+#include "Math_SquareMatrix.h"
 #include "Math_Vector4D.h"
 
 namespace {
@@ -62,6 +66,34 @@ TEST(Matrix4x4, MultiplyIsThisTimesOther) {
     Matrix4x4 inPlace = Matrix4x4::Translation(1, 2, 3);
     inPlace.Multiply(inPlace, Matrix4x4::Scaling(2, 2, 2));
     ExpectMatrix(inPlace, expected);
+}
+
+// The same bits as the square-matrix product's sums from zero, also for
+// negative zeros, denormals and far-apart exponents.
+TEST(Matrix4x4, MultiplyGivesTheSquareProductsBits) {
+    const float values[] = {0.0f,     -0.0f,   1.0f,      -1.0f,  0.1f,    1.0f / 3.0f, -7.25e-10f, 12345.678f,
+                            -3.0e-39f, 1.0e-40f, 1.0e18f, -1.0e-18f, 16777217.0f, -0.999999f, 2.0f};
+    const size_t count = sizeof values / sizeof values[0];
+    size_t mismatches = 0;
+    for (size_t seed = 0; seed < 150; ++seed) {
+        Matrix4x4 left;
+        Matrix4x4 right;
+        for (size_t i = 0; i < 16; ++i) {
+            left.m[i] = values[(seed * 7 + i * (seed % 5 + 1)) % count];
+            right.m[i] = values[(seed * 3 + i * 11 + i / 4) % count];
+        }
+        // Every term a negative zero: the sum from zero is a positive one.
+        if (seed == 0) {
+            std::fill(left.m, left.m + 16, -0.0f);
+            std::fill(right.m, right.m + 16, 2.0f);
+        }
+        Matrix4x4 product;
+        left.Multiply(product, right);
+        float expected[16];
+        Math::MultiplySquareMatrices<4>(left.m, right.m, expected, [](int row, int column) { return 4 * column + row; });
+        mismatches += std::memcmp(product.m, expected, sizeof expected) != 0;
+    }
+    EXPECT_EQ(mismatches, 0u);
 }
 
 TEST(Matrix4x4, TransformPointDropsW) {
