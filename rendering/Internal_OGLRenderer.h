@@ -117,7 +117,7 @@ public:
     void SetTextureUnit3State(const TexturingState& state) override { SetTextureUnitState(3, state); }
     void SetTextureUnit2State(const TexturingState& state) override { SetTextureUnitState(2, state); }
     void SetTextureUnit1State(const TexturingState& state) override { SetTextureUnitState(1, state); }
-    void SetTextureUnit0State(const TexturingState& state) override { SetTextureUnitState(0, state); }
+    void SetTextureUnit0State(const TexturingState& state) override { SetTextureUnit0(state); }
     void SetLineState(const LineState& state) override;
     void SetPointState(const PointState& state) override;
     void SetDitheringState(const DitheringState& state) override;

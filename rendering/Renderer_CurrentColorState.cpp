@@ -14,8 +14,4 @@ void CurrentColorState::Fetch(IRenderer& renderer) { color = renderer.GetCurrent
 
 void CurrentColorState::Reset() { *this = CurrentColorState(); }
 
-bool CurrentColorState::operator==(const CurrentColorState& other) const {
-    return color.r == other.color.r && color.g == other.color.g && color.b == other.color.b && color.a == other.color.a;
-}
-
 }  // namespace Renderer

@@ -13,7 +13,9 @@ public:
     void Fetch(IRenderer& renderer) override;
     void Reset() override;
 
-    bool operator==(const CurrentColorState& other) const;
+    bool operator==(const CurrentColorState& other) const {
+        return color.r == other.color.r && color.g == other.color.g && color.b == other.color.b && color.a == other.color.a;
+    }
 
     Math::Color color{1.0f, 1.0f, 1.0f, 1.0f};
 };

@@ -4,13 +4,7 @@
 
 namespace Renderer {
 
-namespace {
-
-// Holds no reference of its own: the rendering application holds the
-// renderer.
-IRenderer* g_currentRenderer = nullptr;
-
-}  // namespace
+IRenderer* IRenderer::current = nullptr;
 
 RendererSettings::RendererSettings(int32_t width, int32_t height)
     : width(width),
@@ -45,12 +39,10 @@ int32_t GetVertexCount(int32_t primitiveType, int32_t primitiveCount) {
 }
 
 IRenderer::~IRenderer() {
-    if (g_currentRenderer == this)
-        g_currentRenderer = nullptr;
+    if (current == this)
+        current = nullptr;
 }
 
-Core::SmartPointer<IRenderer> IRenderer::GetInstance() { return g_currentRenderer; }
-
-void IRenderer::SetInstance(IRenderer* renderer) { g_currentRenderer = renderer; }
+void IRenderer::SetInstance(IRenderer* renderer) { current = renderer; }
 
 }  // namespace Renderer

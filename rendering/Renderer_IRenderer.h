@@ -108,7 +108,10 @@ public:
     ~IRenderer() override;
 
     // A new counted reference to the current renderer; null before one exists.
-    static Core::SmartPointer<IRenderer> GetInstance();
+    static Core::SmartPointer<IRenderer> GetInstance() { return current; }
+    // The current renderer without a reference of its own, for the per-draw
+    // paths inside the rendering layer; null before one exists.
+    static IRenderer* GetCurrent() { return current; }
 
     // State setters copy every value of the given state into the renderer's
     // own object of that kind and apply them at once; the argument is not
@@ -260,6 +263,11 @@ public:
 protected:
     // Made by the implementation's factory.
     static void SetInstance(IRenderer* renderer);
+
+private:
+    // Holds no reference of its own: the rendering application holds the
+    // renderer.
+    static IRenderer* current;
 };
 
 }  // namespace Renderer

@@ -12,10 +12,4 @@ void LightingState::Fetch(IRenderer& renderer) { renderer.GetLightingState(*this
 
 void LightingState::Reset() { *this = LightingState(); }
 
-bool LightingState::operator==(const LightingState& other) const {
-    return modelAmbient.r == other.modelAmbient.r && modelAmbient.g == other.modelAmbient.g &&
-           modelAmbient.b == other.modelAmbient.b && modelAmbient.a == other.modelAmbient.a &&
-           localViewer == other.localViewer && enabled == other.enabled;
-}
-
 }  // namespace Renderer

@@ -14,7 +14,11 @@ public:
     void Fetch(IRenderer& renderer) override;
     void Reset() override;
 
-    bool operator==(const LightingState& other) const;
+    bool operator==(const LightingState& other) const {
+        return enabled == other.enabled && localViewer == other.localViewer && modelAmbient.r == other.modelAmbient.r &&
+               modelAmbient.g == other.modelAmbient.g && modelAmbient.b == other.modelAmbient.b &&
+               modelAmbient.a == other.modelAmbient.a;
+    }
 
     Math::Color modelAmbient{0.2f, 0.2f, 0.2f, 1.0f};
     bool localViewer = true;

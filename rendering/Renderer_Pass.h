@@ -7,6 +7,7 @@
 
 #include "Core_Object.h"
 #include "Renderer_State.h"
+#include "Renderer_StateList.h"
 
 namespace Renderer {
 
@@ -21,14 +22,14 @@ public:
     // Replaces the state of the same kind in place, else appends; returns the
     // index at which the state stands (-1 for a null state, which is ignored).
     int32_t AddState(State* state);
-    Core::SmartPointer<State> GetState(int32_t index) const { return states[index]; }
-    int32_t GetStateCount() const { return static_cast<int32_t>(states.size()); }
+    Core::SmartPointer<State> GetState(int32_t index) const { return states.Get(index); }
+    int32_t GetStateCount() const { return states.GetCount(); }
 
     // Applies every state to the current renderer, in list order.
     void Apply() const;
 
 private:
-    std::vector<Core::SmartPointer<State>> states;
+    StateList states;
     int32_t reserved = 0;
 };
 

@@ -8,13 +8,10 @@
 
 namespace Renderer {
 
-Technique::Technique(const Technique& other) : Core::Object(other) {
+Technique::Technique(const Technique& other) : Core::Object(other), savedStates(other.savedStates) {
     passes.reserve(other.passes.size());
     for (const Core::SmartPointer<Pass>& pass : other.passes)
         passes.emplace_back(pass->Clone());
-    savedStates.reserve(other.savedStates.size());
-    for (const Core::SmartPointer<State>& state : other.savedStates)
-        savedStates.emplace_back(state->Clone());
 }
 
 Technique* Technique::Clone() const { return new ("Renderer_Technique", __LINE__) Technique(*this); }
@@ -30,34 +27,37 @@ bool Technique::StateKindEqual(const Core::SmartPointer<State>& a, const Core::S
 }
 
 void Technique::CollectDefaultStates() {
+    std::vector<Core::SmartPointer<State>> collected;
+    for (int32_t i = 0; i < savedStates.GetCount(); ++i)
+        collected.emplace_back(savedStates.Get(i));
     for (const Core::SmartPointer<Pass>& pass : passes) {
         for (int32_t i = 0; i < pass->GetStateCount(); ++i) {
             Core::SmartPointer<State> saved = pass->GetState(i)->Clone();
             saved->Reset();
-            savedStates.push_back(saved);
+            collected.push_back(saved);
             // The sort is stable, so of two states of one kind the one added
             // earlier comes first and is the one kept.
-            std::stable_sort(savedStates.begin(), savedStates.end(), StateKindLess);
-            savedStates.erase(std::unique(savedStates.begin(), savedStates.end(), StateKindEqual),
-                              savedStates.end());
+            std::stable_sort(collected.begin(), collected.end(), StateKindLess);
+            collected.erase(std::unique(collected.begin(), collected.end(), StateKindEqual), collected.end());
         }
     }
+    savedStates.Clear();
+    for (const Core::SmartPointer<State>& state : collected)
+        savedStates.Append(state);
 }
 
 void Technique::SaveStates() const {
-    const Core::SmartPointer<IRenderer> renderer = IRenderer::GetInstance();
+    IRenderer* renderer = IRenderer::GetCurrent();
     if (!renderer)
         return;
-    for (const Core::SmartPointer<State>& state : savedStates)
-        state->Fetch(*renderer);
+    savedStates.Fetch(*renderer);
 }
 
 void Technique::RestoreStates() const {
-    const Core::SmartPointer<IRenderer> renderer = IRenderer::GetInstance();
+    IRenderer* renderer = IRenderer::GetCurrent();
     if (!renderer)
         return;
-    for (const Core::SmartPointer<State>& state : savedStates)
-        state->Apply(*renderer);
+    savedStates.Apply(*renderer);
 }
 
 }  // namespace Renderer

@@ -9,6 +9,7 @@
 #include "Core_Object.h"
 #include "Renderer_Pass.h"
 #include "Renderer_State.h"
+#include "Renderer_StateList.h"
 
 namespace Renderer {
 
@@ -32,8 +33,8 @@ public:
     // Each saved state is applied to the current renderer again.
     void RestoreStates() const;
 
-    int32_t GetSavedStateCount() const { return static_cast<int32_t>(savedStates.size()); }
-    Core::SmartPointer<State> GetSavedState(int32_t index) const { return savedStates[index]; }
+    int32_t GetSavedStateCount() const { return savedStates.GetCount(); }
+    Core::SmartPointer<State> GetSavedState(int32_t index) const { return savedStates.Get(index); }
 
     // A fixed total order on state kinds, and kind identity.
     static bool StateKindLess(const Core::SmartPointer<State>& a, const Core::SmartPointer<State>& b);
@@ -41,7 +42,7 @@ public:
 
 private:
     std::vector<Core::SmartPointer<Pass>> passes;
-    std::vector<Core::SmartPointer<State>> savedStates;
+    StateList savedStates;
 };
 
 }  // namespace Renderer

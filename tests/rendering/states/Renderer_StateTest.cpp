@@ -5,6 +5,7 @@
 
 #include "RecordingRenderer.h"
 #include "Renderer_CurrentColorState.h"
+#include "Renderer_StateList.h"
 #include "StateKindTraits.h"
 
 namespace {
@@ -43,6 +44,28 @@ TYPED_TEST(StateKindTest, FetchTakesTheRenderersValuesThroughItsGetter) {
     state.Fetch(renderer);
     ASSERT_EQ(renderer.calls, std::vector<std::string>{Traits::kGetter});
     EXPECT_TRUE(state == Traits::Modified());
+}
+
+// A list calls some kinds on the renderer directly: the renderer must see
+// the very operation and values the state's own Apply and Fetch give it.
+TYPED_TEST(StateKindTest, AStateListAppliesAndFetchesItThroughTheSameOperations) {
+    using Traits = KindTraits<TypeParam>;
+    RecordingRenderer renderer;
+    const Core::SmartPointer<TypeParam> state = new TypeParam(Traits::Modified());
+    StateList list;
+    list.Append(state);
+    list.Apply(renderer);
+    EXPECT_TRUE(Traits::Kept(renderer) == Traits::Modified());
+
+    Traits::Kept(renderer) = Traits::Defaults();
+    list.Fetch(renderer);
+    EXPECT_TRUE(*state == Traits::Defaults());
+    EXPECT_EQ(renderer.calls, (std::vector<std::string>{Traits::kSetter, Traits::kGetter}));
+
+    const StateList copy(list);
+    ASSERT_EQ(copy.GetCount(), 1);
+    EXPECT_NE(copy.Get(0), state.Get());
+    EXPECT_EQ(typeid(*copy.Get(0)), typeid(TypeParam));
 }
 
 TYPED_TEST(StateKindTest, CloneIsASeparateObjectOfTheSameKindWithTheSameValues) {
@@ -125,6 +148,45 @@ TEST(CurrentColorStateTest, AppliesFetchesResetsAndClonesThroughTheCurrentColour
     EXPECT_TRUE(*clone == state);
     state.Reset();
     EXPECT_TRUE(state == CurrentColorState());
+}
+
+// A class derived from a kind the list calls directly keeps its own Apply
+// and Fetch.
+class LoggedCullingState : public CullingState {
+public:
+    void Apply(IRenderer& renderer) override {
+        ++applied;
+        CullingState::Apply(renderer);
+    }
+    void Fetch(IRenderer& renderer) override {
+        ++fetched;
+        CullingState::Fetch(renderer);
+    }
+    int applied = 0;
+    int fetched = 0;
+};
+
+TEST(StateListTest, KeepsOrderAndKindsAndLetsDerivedStatesApplyThemselves) {
+    RecordingRenderer renderer;
+    const Core::SmartPointer<LoggedCullingState> logged = new LoggedCullingState();
+    const Core::SmartPointer<CurrentColorState> color = new CurrentColorState();
+    color->color = MakeColor(0.25f, 0.5f, 0.75f, 1.0f);
+    StateList list;
+    EXPECT_EQ(list.Put(new FogState()), 0);
+    EXPECT_EQ(list.Put(color), 1);
+    EXPECT_EQ(list.Put(logged), 2);
+    EXPECT_EQ(list.Put(new CullingState()), 3);
+    EXPECT_EQ(list.Put(new FogState()), 0);
+    ASSERT_EQ(list.GetCount(), 4);
+
+    list.Apply(renderer);
+    list.Fetch(renderer);
+    EXPECT_EQ(logged->applied, 1);
+    EXPECT_EQ(logged->fetched, 1);
+    EXPECT_EQ(renderer.currentColor.g, 0.5f);
+    EXPECT_EQ(renderer.calls,
+              (std::vector<std::string>{"SetFogState", "SetCurrentColor", "SetCullingState", "SetCullingState",
+                                        "GetFogState", "GetCurrentColor", "GetCullingState", "GetCullingState"}));
 }
 
 TEST(StateTest, BaseStateAppliesNothingAndClonesItself) {
