@@ -95,6 +95,17 @@ uint32_t OrderedBitsOf(float value) {
 constexpr size_t kDepthDigits = 4;
 using DepthDigitCounts = uint32_t[kDepthDigits][256];
 
+// Items drawn through an order are read out of memory order: the lines of
+// one a few items ahead are asked for early.
+constexpr size_t kPrefetchDistance = 3;
+
+void Prefetch(const RenderItem& item) {
+    const char* bytes = reinterpret_cast<const char*>(&item);
+    for (size_t offset = 0; offset < sizeof(RenderItem); offset += 64)
+        __builtin_prefetch(bytes + offset);
+    __builtin_prefetch(bytes + sizeof(RenderItem) - 1);
+}
+
 // Orthographic over a viewport's own pixels.
 Math::Matrix4x4 PixelProjection(const Renderer::ViewportParameters& viewport) {
     return Math::Matrix4x4::Orthographic(0.0f, static_cast<float>(viewport.width), 0.0f,
@@ -206,6 +217,8 @@ void RenderQueue::DrawItems(const ItemList& items, const Order& order) {
     const size_t count = order.empty() ? items.size() : order.size();
     for (size_t i = 0; i < count; ++i) {
         const RenderItem& item = items[order.empty() ? i : order[i]];
+        if (i + kPrefetchDistance < count)
+            Prefetch(items[order.empty() ? i + kPrefetchDistance : order[i + kPrefetchDistance]]);
         if (item.identityView)
             renderer->SetViewMatrix(Math::Matrix4x4::Identity());
         DrawItem(item, cache);
