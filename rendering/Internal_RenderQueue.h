@@ -147,7 +147,9 @@ private:
     mutable Order overlayOrder;
     mutable Order blendedOrder;
     Order sortScratch;
-    std::vector<float> sortKeys;
+    // Depth sort keys: ordered depth bits above the item's index.
+    std::vector<uint64_t> depthKeys;
+    std::vector<uint64_t> depthScratch;
     // The object last found in an effect's unit-0 slot, held so that its
     // address names no other object while the answer is kept.
     Core::SmartPointer<Core::Object> unit0SlotObject;

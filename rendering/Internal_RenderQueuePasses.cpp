@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Internal_RenderQueue.h"
 #include "Renderer_IRenderer.h"
@@ -66,13 +67,43 @@ Renderer::ViewportParameters FullScreenViewport(int32_t width, int32_t height) {
     return viewport;
 }
 
-// The z of the item's translation: where its origin lands in the world.
-void WriteWorldDepths(RenderQueue::ItemList& items) {
-    for (RenderItem& item : items) {
-        Math::Vector3D origin;
-        Math::Matrix4x4::TransformPoint(origin, item.worldMatrix, Math::Vector3D(0.0f, 0.0f, 0.0f));
-        item.depth = origin.z;
-    }
+// The z of the item's translation: where its origin lands in the world. Only
+// the z row of Math::Matrix4x4::TransformPoint at the origin, with the same
+// operations in the same order, so the bits are the same (a zero times an
+// infinite or NaN entry stays NaN, -0 + 0 stays +0).
+float WorldDepthOf(const Math::Matrix4x4& world) {
+    const float* m = world.m;
+    const float x = 0.0f;
+    const float y = 0.0f;
+    const float z = 0.0f;
+    return m[2] * x + m[6] * y + m[10] * z + m[14];
+}
+
+// A float's bits turned so that they compare as unsigned numbers the way the
+// floats compare with <: the magnitude counted up or down from the middle of
+// the range, so both zeros meet there and the low bytes of round values stay
+// zero (a radix pass over such a byte is skipped). Not for NaN.
+uint32_t OrderedBitsOf(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const uint32_t magnitude = bits & 0x7FFFFFFFu;
+    return (bits & 0x80000000u) ? 0x80000000u - magnitude : 0x80000000u + magnitude;
+}
+
+// The depth sort's radix digits: the bytes of the ordered bits, and one count
+// per value of each.
+constexpr size_t kDepthDigits = 4;
+using DepthDigitCounts = uint32_t[kDepthDigits][256];
+
+// Items drawn through an order are read out of memory order: the lines of
+// one a few items ahead are asked for early.
+constexpr size_t kPrefetchDistance = 3;
+
+void Prefetch(const RenderItem& item) {
+    const char* bytes = reinterpret_cast<const char*>(&item);
+    for (size_t offset = 0; offset < sizeof(RenderItem); offset += 64)
+        __builtin_prefetch(bytes + offset);
+    __builtin_prefetch(bytes + sizeof(RenderItem) - 1);
 }
 
 // Orthographic over a viewport's own pixels.
@@ -186,6 +217,8 @@ void RenderQueue::DrawItems(const ItemList& items, const Order& order) {
     const size_t count = order.empty() ? items.size() : order.size();
     for (size_t i = 0; i < count; ++i) {
         const RenderItem& item = items[order.empty() ? i : order[i]];
+        if (i + kPrefetchDistance < count)
+            Prefetch(items[order.empty() ? i + kPrefetchDistance : order[i + kPrefetchDistance]]);
         if (item.identityView)
             renderer->SetViewMatrix(Math::Matrix4x4::Identity());
         DrawItem(item, cache);
@@ -335,15 +368,60 @@ void RenderQueue::SortBlendedItems() { SortByDepth(Settled(blendedItems, blended
 
 void RenderQueue::SortOverlayItems() { SortByDepth(Settled(overlayItems, overlayOrder), overlayOrder); }
 
-// CompareItemDepth on the depths copied out of the items, so that the sort
-// reads one array.
+// CompareItemDepth as a stable radix sort: each key holds the depth's bits in
+// an order-keeping form above the item's index, so equal depths keep their
+// submission order. Depths that no such form orders (NaN) take the merge
+// sort with the comparator itself.
 void RenderQueue::SortByDepth(ItemList& items, Order& order) {
-    WriteWorldDepths(items);
-    sortKeys.resize(items.size());
-    for (size_t i = 0; i < items.size(); ++i)
-        sortKeys[i] = items[i].depth;
-    const float* depths = sortKeys.data();
-    SortOrder(items.size(), order, [depths](uint32_t a, uint32_t b) { return depths[a] < depths[b]; });
+    const size_t count = items.size();
+    order.clear();
+    depthKeys.resize(count);
+    DepthDigitCounts counts{};
+    bool inOrder = true;
+    bool comparable = true;
+    uint32_t previousBits = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const float depth = WorldDepthOf(items[i].worldMatrix);
+        items[i].depth = depth;
+        comparable = comparable && depth == depth;
+        const uint32_t bits = OrderedBitsOf(depth);
+        inOrder = inOrder && bits >= previousBits;
+        previousBits = bits;
+        depthKeys[i] = uint64_t(bits) << 32 | i;
+        ++counts[0][bits & 0xFF];
+        ++counts[1][(bits >> 8) & 0xFF];
+        ++counts[2][(bits >> 16) & 0xFF];
+        ++counts[3][bits >> 24];
+    }
+    if (!comparable) {
+        SortOrder(count, order, [&items](uint32_t a, uint32_t b) { return CompareItemDepth(items[a], items[b]); });
+        return;
+    }
+    if (inOrder)
+        return;
+
+    depthScratch.resize(count);
+    uint64_t* from = depthKeys.data();
+    uint64_t* to = depthScratch.data();
+    for (size_t digit = 0; digit < kDepthDigits; ++digit) {
+        const unsigned shift = 32 + 8 * unsigned(digit);
+        uint32_t* slots = counts[digit];
+        // A digit shared by every key moves nothing.
+        if (slots[(from[0] >> shift) & 0xFF] == count)
+            continue;
+        uint32_t next = 0;
+        for (size_t value = 0; value < 256; ++value) {
+            const uint32_t valueCount = slots[value];
+            slots[value] = next;
+            next += valueCount;
+        }
+        for (size_t i = 0; i < count; ++i)
+            to[slots[(from[i] >> shift) & 0xFF]++] = from[i];
+        std::swap(from, to);
+    }
+    order.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        order[i] = uint32_t(from[i]);
 }
 
 void RenderQueue::DrawSortedQuads() {

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Engine_TextRenderContext.h"
 #include "Internal_RenderQueue.h"
@@ -370,6 +377,108 @@ TEST_F(RenderQueueDrawing, BlendedItemsAreDrawnByWorldZWithTiesInSubmissionOrder
         EXPECT_EQ(renderer->draws[i].color.r, expectedIds[i]);
         EXPECT_EQ(Queue().GetBlendedItems()[i].depth, expectedDepths[i]);
     }
+}
+
+uint32_t BitsOf(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// The depth sort against a stable sort by CompareItemDepth over depths from
+// TransformPoint: the same order and the same depth bits, over both zeros,
+// signs, infinities, denormals, long lists, many ties and lists in order.
+TEST_F(RenderQueueDrawing, BlendedDepthSortMatchesAStableSortOfTheWorldDepths) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const float huge = std::numeric_limits<float>::max();
+    std::vector<std::pair<std::string, std::vector<float>>> cases = {
+        {"signs, zeros and extremes", {0.0f, -0.0f, 3.0f, -5.0f, -0.0f, 0.0f, tiny, -tiny, inf, -inf, 3.0f, -5.0f,
+                                       2.5f, huge, -huge, -tiny, 0.0f}},
+        {"one depth", std::vector<float>(40, -2.0f)},
+    };
+    std::vector<float> layers, ascending, descending, scattered;
+    for (int i = 0; i < 700; ++i) {
+        layers.push_back(float(i % 7 - 3) * 0.125f);
+        ascending.push_back(float(i / 9) * 0.3f - 20.0f);
+        descending.push_back(50.0f - float(i) * 1.001f);
+        scattered.push_back(float((i * 7919) % 1013) * 0.731f - 300.0f);
+    }
+    cases.push_back({"interleaved layers", layers});
+    cases.push_back({"already in order", ascending});
+    cases.push_back({"reversed", descending});
+    cases.push_back({"scattered", scattered});
+
+    SmartPointer<Renderer::ITexture> texture = MakeTexture("t");
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.first);
+        const std::vector<float>& zs = test.second;
+        std::vector<RenderItem> expected;
+        for (size_t i = 0; i < zs.size(); ++i) {
+            RenderItem item = SpriteItem(texture, 1.0f, 2.0f, zs[i]);
+            // Entries the z row multiplies by the origin's zeros: negative
+            // ones in even items, so a z of -0 stays -0 there.
+            item.worldMatrix.m[2] = (i % 2 == 0) ? -0.5f : 0.25f;
+            item.worldMatrix.m[6] = (i % 2 == 0) ? -2.0f : 0.0f;
+            item.worldMatrix.m[10] = -1.0f;
+            item.color.r = float(i);
+            Queue().SubmitItem(item);
+            Math::Vector3D origin;
+            Math::Matrix4x4::TransformPoint(origin, item.worldMatrix, Math::Vector3D(0.0f, 0.0f, 0.0f));
+            item.depth = origin.z;
+            expected.push_back(item);
+        }
+        std::stable_sort(expected.begin(), expected.end(), RenderQueue::CompareItemDepth);
+
+        renderer->ClearLog();
+        Queue().Flush();
+        const RenderQueue::ItemList& sorted = Queue().GetBlendedItems();
+        ASSERT_EQ(sorted.size(), zs.size());
+        ASSERT_EQ(renderer->draws.size(), zs.size());
+        for (size_t i = 0; i < zs.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(renderer->draws[i].color.r, expected[i].color.r);
+            EXPECT_EQ(sorted[i].color.r, expected[i].color.r);
+            EXPECT_EQ(BitsOf(sorted[i].depth), BitsOf(expected[i].depth));
+        }
+        Queue().Clear();
+    }
+}
+
+// A NaN depth compares with nothing, so no order is asked of it; every item
+// is still drawn once and keeps the depth TransformPoint gives.
+TEST_F(RenderQueueDrawing, BlendedItemsWithNaNDepthsAreEachDrawnOnce) {
+    SmartPointer<Renderer::ITexture> texture = MakeTexture("t");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float zs[] = {4.0f, nan, -1.0f, 2.0f, nan, 0.0f, -3.0f, 1.0f, 5.0f, -2.0f, 3.0f};
+    for (size_t i = 0; i < std::size(zs); ++i) {
+        RenderItem item = SpriteItem(texture, 0.0f, 0.0f, zs[i]);
+        item.color.r = float(i);
+        Queue().SubmitItem(item);
+    }
+    // An infinite entry times the origin's zero makes a NaN depth as well.
+    RenderItem infinite = SpriteItem(texture, 0.0f, 0.0f, 1.0f);
+    infinite.worldMatrix.m[10] = std::numeric_limits<float>::infinity();
+    infinite.color.r = float(std::size(zs));
+    Queue().SubmitItem(infinite);
+
+    Queue().Flush();
+    const RenderQueue::ItemList& sorted = Queue().GetBlendedItems();
+    ASSERT_EQ(sorted.size(), std::size(zs) + 1);
+    ASSERT_EQ(renderer->draws.size(), sorted.size());
+    std::vector<int> seen(sorted.size(), 0);
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        const size_t id = size_t(renderer->draws[i].color.r);
+        ASSERT_LT(id, seen.size());
+        ++seen[id];
+        EXPECT_EQ(sorted[i].color.r, renderer->draws[i].color.r);
+        const float z = id < std::size(zs) ? zs[id] : nan;
+        if (std::isnan(z))
+            EXPECT_TRUE(std::isnan(sorted[i].depth));
+        else
+            EXPECT_EQ(sorted[i].depth, z);
+    }
+    EXPECT_EQ(seen, std::vector<int>(sorted.size(), 1));
 }
 
 TEST_F(RenderQueueDrawing, OpaqueItemsAreGroupedByEffectMeshAndPartWithNoPartLast) {
