@@ -1124,10 +1124,10 @@ void OGLRenderer::SetVertexBuffer(int32_t stream, IBuffer* buffer) {
         --vertexBufferCount;
     }
     vertexBuffers[stream] = buffer;
-    if (buffer)
+    if (buffer) {
         ++vertexBufferCount;
-    if (buffer)
         buffer->Bind();
+    }
     ForgetDriverArrays();
 }
 
