@@ -42,6 +42,16 @@ set(QUARROW_TEST_ENVIRONMENT
   SDL_AUDIODRIVER=dummy
   LP_NUM_THREADS=0)
 
+# LeakSanitizer reads the bounds of a library's dynamic TLS block from a guess
+# at glibc's block header, made whenever the block's address is 16 past a page.
+# Under AddressSanitizer's allocator that guess reads a heap chunk's header, and
+# the check at exit then scans a wild range and crashes, now and then. Without
+# the tracking those blocks still count as reachable: the dynamic linker
+# allocated them.
+if(QUARROW_SANITIZE)
+  list(APPEND QUARROW_TEST_ENVIRONMENT ASAN_OPTIONS=intercept_tls_get_addr=0)
+endif()
+
 # One test program per subsystem, run as a few shards: a process per test
 # case would cost more than most cases do, above all under the sanitizers,
 # and cases running one after another in a process show state leaking
