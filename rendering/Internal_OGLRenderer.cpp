@@ -26,6 +26,10 @@ constexpr const char* kSourceFile = "Internal_OGLRenderer";
 // red, green and blue are read.
 constexpr GLsizei kSecondaryColorStride = 4 * sizeof(float);
 
+// Held runs of at least this many vertices (about 200 KB of corners and
+// coordinates) go to the driver through a buffer object.
+constexpr int32_t kLongHeldRun = 8192;
+
 void SetEnabled(GLenum capability, bool enabled) {
     if (enabled)
         glEnable(capability);
@@ -1040,10 +1044,12 @@ void OGLRenderer::DrawHeldVertices() {
         heldChanges |= kHeldColor;
 }
 
-// Client arrays would cost Mesa a fresh upload buffer for every draw, whose
-// memory the C library may hand back to the system and fault in again next
-// frame. The held vertices go through one buffer object instead, given new
-// storage for every run so the driver never waits for the last one.
+// Client arrays of a long run would cost Mesa a fresh upload buffer for every
+// draw, whose memory the C library may hand back to the system and fault in
+// again next frame. Long runs go through one buffer object instead, given new
+// storage for every run so the driver never waits for the last one. Short
+// runs fit the driver's own upload buffer, which is cheaper than a buffer
+// object's storage.
 void OGLRenderer::SendHeldArrays(int32_t vertexCount) {
     ArraySet arrays;
     arrays.vertices = heldPositions.data();
@@ -1055,7 +1061,8 @@ void OGLRenderer::SendHeldArrays(int32_t vertexCount) {
     SendClientArrays(arrays);
 
     const ExtensionEntryPoints& entryPoints = GetExtensionEntryPoints();
-    if (!entryPoints.genBuffers || !entryPoints.bindBuffer || !entryPoints.bufferData || !entryPoints.bufferSubData)
+    if (vertexCount < kLongHeldRun || !entryPoints.genBuffers || !entryPoints.bindBuffer || !entryPoints.bufferData ||
+        !entryPoints.bufferSubData)
         return;
     if (streamBuffer == 0)
         entryPoints.genBuffers(1, &streamBuffer);
