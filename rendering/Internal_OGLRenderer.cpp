@@ -26,6 +26,10 @@ constexpr const char* kSourceFile = "Internal_OGLRenderer";
 // red, green and blue are read.
 constexpr GLsizei kSecondaryColorStride = 4 * sizeof(float);
 
+// Held runs of at least this many vertices (about 200 KB of corners and
+// coordinates) go to the driver through a buffer object.
+constexpr int32_t kLongHeldRun = 8192;
+
 void SetEnabled(GLenum capability, bool enabled) {
     if (enabled)
         glEnable(capability);
@@ -1024,12 +1028,7 @@ void OGLRenderer::DrawHeldVertices() {
     UseDriverUnit(0);
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
-    ArraySet arrays;
-    arrays.vertices = heldPositions.data();
-    arrays.vertexSize = 4;
-    arrays.texCoords[0] = heldTexCoords.data();
     if (heldColorsPerVertex) {
-        arrays.colors = heldColors.data();
         // The colour array leaves the current colour undefined.
         driverKnown &= ~kHeldColor;
     } else if (!(driverKnown & kHeldColor) || !SameColor(driverColor, heldColor)) {
@@ -1037,12 +1036,60 @@ void OGLRenderer::DrawHeldVertices() {
         driverColor = heldColor;
         driverKnown |= kHeldColor;
     }
-    SendClientArrays(arrays);
+    SendHeldArrays(vertexCount);
     glDrawArrays(GL_TRIANGLES, 0, vertexCount);
     // The matrices and the caller's colour go back.
     heldChanges |= kHeldProjection | kHeldModelView | kHeldTextureMatrix0;
     if (!SameColor(driverColor, currentColor) || !(driverKnown & kHeldColor))
         heldChanges |= kHeldColor;
+}
+
+// Client arrays of a long run would cost Mesa a fresh upload buffer for every
+// draw, whose memory the C library may hand back to the system and fault in
+// again next frame. Long runs go through one buffer object instead, given new
+// storage for every run so the driver never waits for the last one. Short
+// runs fit the driver's own upload buffer, which is cheaper than a buffer
+// object's storage.
+void OGLRenderer::SendHeldArrays(int32_t vertexCount) {
+    ArraySet arrays;
+    arrays.vertices = heldPositions.data();
+    arrays.vertexSize = 4;
+    arrays.texCoords[0] = heldTexCoords.data();
+    if (heldColorsPerVertex)
+        arrays.colors = heldColors.data();
+    // Every array the run does not use goes off.
+    SendClientArrays(arrays);
+
+    const ExtensionEntryPoints& entryPoints = GetExtensionEntryPoints();
+    if (vertexCount < kLongHeldRun || !entryPoints.genBuffers || !entryPoints.bindBuffer || !entryPoints.bufferData ||
+        !entryPoints.bufferSubData)
+        return;
+    if (streamBuffer == 0)
+        entryPoints.genBuffers(1, &streamBuffer);
+    const size_t positionBytes = size_t(vertexCount) * 4 * sizeof(float);
+    const size_t coordinateBytes = size_t(vertexCount) * 2 * sizeof(float);
+    const size_t colorBytes = heldColorsPerVertex ? size_t(vertexCount) * 4 * sizeof(float) : 0;
+    entryPoints.bindBuffer(GL_ARRAY_BUFFER_ARB, streamBuffer);
+    entryPoints.bufferData(GL_ARRAY_BUFFER_ARB, GLsizeiptrARB(positionBytes + coordinateBytes + colorBytes), nullptr,
+                           GL_STREAM_DRAW_ARB);
+    entryPoints.bufferSubData(GL_ARRAY_BUFFER_ARB, 0, GLsizeiptrARB(positionBytes), heldPositions.data());
+    entryPoints.bufferSubData(GL_ARRAY_BUFFER_ARB, GLintptrARB(positionBytes), GLsizeiptrARB(coordinateBytes),
+                              heldTexCoords.data());
+    if (colorBytes > 0)
+        entryPoints.bufferSubData(GL_ARRAY_BUFFER_ARB, GLintptrARB(positionBytes + coordinateBytes),
+                                  GLsizeiptrARB(colorBytes), heldColors.data());
+    // Pointers given while the buffer is bound are offsets into it, and the
+    // arrays keep the buffer after it is unbound.
+    glVertexPointer(4, GL_FLOAT, 0, nullptr);
+    UseDriverClientUnit(0);
+    glTexCoordPointer(2, GL_FLOAT, 0, reinterpret_cast<const void*>(positionBytes));
+    if (colorBytes > 0)
+        glColorPointer(4, GL_FLOAT, 0, reinterpret_cast<const void*>(positionBytes + coordinateBytes));
+    entryPoints.bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
+    // No client pointer matches these arrays now.
+    driverVertices.known = false;
+    driverTexCoords[0].known = false;
+    driverColors.known = false;
 }
 
 void OGLRenderer::SubmitHeldDraws() {

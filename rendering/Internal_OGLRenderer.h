@@ -331,6 +331,9 @@ private:
     void HoldDraw();
     void FillHeldColors(int32_t from, int32_t to, const Math::Color& color);
     void DrawHeldVertices();
+    // Gives the driver the held arrays, through the stream buffer where the
+    // driver has buffer objects.
+    void SendHeldArrays(int32_t vertexCount);
     void SendClientArrays(const ArraySet& arrays);
     void SendClientArray(DriverArray& driver, uint32_t array, const float* pointer, int32_t size);
     void SendRecordedArrays();
@@ -444,6 +447,8 @@ private:
     std::vector<float> heldColors;
     Math::Color heldColor;
     bool heldColorsPerVertex = false;
+    // The buffer object held vertices go through; it goes with the context.
+    uint32_t streamBuffer = 0;
 };
 
 }  // namespace Renderer

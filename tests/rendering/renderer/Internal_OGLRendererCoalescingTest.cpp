@@ -161,4 +161,48 @@ TEST_F(CoalescingTest, ReadBackAndOtherStatesSendHeldDraws) {
     EXPECT_FALSE(PixelAt(separate, 27, 27) == PixelAt(separate, 0, 0));
 }
 
+// A run long enough to reach the driver through its buffer object, with a
+// second colour part-way, then a short run from client arrays right after:
+// neither may read the other's arrays.
+TEST_F(CoalescingTest, LongRunThenShortRunDrawTheSameAsSeparateDraws) {
+    const float corners[18] = {0, 0, 0, 6, 0, 0, 6, 6, 0, 6, 6, 0, 0, 6, 0, 0, 0, 0};
+    const float coordinates[12] = {0, 0, 1, 0, 1, 1, 1, 1, 0, 1, 0, 0};
+    const auto drawQuad = [&](int quad) {
+        renderer->SetWorldMatrix(Math::Matrix4x4::Translation(float((quad * 7) % 150), float((quad * 11) % 112), 0.0f));
+        renderer->SetCurrentColor(Math::Color(1.0f, quad >= 900 ? 0.25f : 1.0f, 1.0f, 1.0f));
+        renderer->Draw(6);
+    };
+    const auto draw = [&](bool coalescing) {
+        ogl->SetDrawCoalescing(coalescing);
+        renderer->ClearAll(Math::Color(0.0f, 0.0f, 0.0f, 1.0f), 1.0f, 0);
+        renderer->SetTexture(0, textures[1]);
+        Renderer::TextureUnit0State unit;
+        unit.enabled = true;
+        unit.environmentMode = Renderer::kEnvironmentModulate;
+        renderer->SetTextureUnit0State(unit);
+        renderer->SetVertexArray(corners);
+        renderer->SetTexCoordArray(0, coordinates);
+        for (int quad = 0; quad < 1500; ++quad)
+            drawQuad(quad);
+        if (coalescing) {
+            EXPECT_EQ(ogl->GetHeldIndexCount(), 1500 * 6);
+        }
+        Renderer::AlphaBlendingState blending;
+        blending.enabled = true;
+        renderer->SetAlphaBlendingState(blending);
+        for (int quad = 1500; quad < 1520; ++quad)
+            drawQuad(quad);
+        std::vector<uint8_t> pixels = ReadBack();
+        renderer->SetAlphaBlendingState(Renderer::AlphaBlendingState());
+        renderer->SetVertexArray(nullptr);
+        renderer->SetTexCoordArray(0, nullptr);
+        renderer->SetTexture(0, nullptr);
+        return pixels;
+    };
+    const std::vector<uint8_t> separate = draw(false);
+    EXPECT_EQ(draw(true), separate);
+    // Both runs left their mark.
+    EXPECT_FALSE(PixelAt(separate, (1510 * 7) % 150 + 3, (1510 * 11) % 112 + 3) == PixelAt(separate, 159, 119));
+}
+
 }  // namespace
