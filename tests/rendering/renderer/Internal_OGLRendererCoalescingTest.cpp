@@ -94,6 +94,32 @@ protected:
         return ReadBack();
     }
 
+    // A cleared frame and modulated quads of one texture from the arrays.
+    void BeginQuads(bool coalescing, size_t texture, const float* corners, const float* coordinates) {
+        ogl->SetDrawCoalescing(coalescing);
+        renderer->ClearAll(Math::Color(0.0f, 0.0f, 0.0f, 1.0f), 1.0f, 0);
+        renderer->SetTexture(0, textures[texture]);
+        Renderer::TextureUnit0State unit;
+        unit.enabled = true;
+        unit.environmentMode = Renderer::kEnvironmentModulate;
+        renderer->SetTextureUnit0State(unit);
+        renderer->SetVertexArray(corners);
+        renderer->SetTexCoordArray(0, coordinates);
+    }
+
+    void SetBlending(bool enabled) {
+        Renderer::AlphaBlendingState blending;
+        blending.enabled = enabled;
+        renderer->SetAlphaBlendingState(blending);
+    }
+
+    void EndQuads() {
+        SetBlending(false);
+        renderer->SetVertexArray(nullptr);
+        renderer->SetTexCoordArray(0, nullptr);
+        renderer->SetTexture(0, nullptr);
+    }
+
     RenderingTest::TemporaryFolder folder;
     std::vector<Core::SmartPointer<Renderer::ITexture>> textures;
     Core::SmartPointer<Engine::SceneGraph> scene;
@@ -125,35 +151,21 @@ TEST_F(CoalescingTest, ReadBackAndOtherStatesSendHeldDraws) {
     const float corners[18] = {10, 10, 0, 40, 10, 0, 40, 40, 0, 40, 40, 0, 10, 40, 0, 10, 10, 0};
     const float coordinates[12] = {0, 0, 1, 0, 1, 1, 1, 1, 0, 1, 0, 0};
     const auto draw = [&](bool coalescing) {
-        ogl->SetDrawCoalescing(coalescing);
-        renderer->ClearAll(Math::Color(0.0f, 0.0f, 0.0f, 1.0f), 1.0f, 0);
-        renderer->SetTexture(0, textures[0]);
-        Renderer::TextureUnit0State unit;
-        unit.enabled = true;
-        unit.environmentMode = Renderer::kEnvironmentModulate;
-        renderer->SetTextureUnit0State(unit);
-        renderer->SetVertexArray(corners);
-        renderer->SetTexCoordArray(0, coordinates);
+        BeginQuads(coalescing, 0, corners, coordinates);
         for (int quad = 0; quad < 4; ++quad) {
             renderer->SetWorldMatrix(Math::Matrix4x4::Translation(float(quad * 20), float(quad * 10), 0.0f));
             renderer->SetCurrentColor(Math::Color(1.0f, quad == 2 ? 0.5f : 1.0f, 1.0f, 1.0f));
             renderer->Draw(6);
-            if (quad == 1) {
-                // Blending on between the second and third quad.
-                Renderer::AlphaBlendingState blending;
-                blending.enabled = true;
-                renderer->SetAlphaBlendingState(blending);
-            }
+            // Blending on between the second and third quad.
+            if (quad == 1)
+                SetBlending(true);
         }
         if (coalescing) {
             EXPECT_GT(ogl->GetHeldIndexCount(), 0);
         }
         std::vector<uint8_t> pixels = ReadBack();
         EXPECT_EQ(ogl->GetHeldIndexCount(), 0);
-        renderer->SetAlphaBlendingState(Renderer::AlphaBlendingState());
-        renderer->SetVertexArray(nullptr);
-        renderer->SetTexCoordArray(0, nullptr);
-        renderer->SetTexture(0, nullptr);
+        EndQuads();
         return pixels;
     };
     const std::vector<uint8_t> separate = draw(false);
@@ -173,30 +185,17 @@ TEST_F(CoalescingTest, LongRunThenShortRunDrawTheSameAsSeparateDraws) {
         renderer->Draw(6);
     };
     const auto draw = [&](bool coalescing) {
-        ogl->SetDrawCoalescing(coalescing);
-        renderer->ClearAll(Math::Color(0.0f, 0.0f, 0.0f, 1.0f), 1.0f, 0);
-        renderer->SetTexture(0, textures[1]);
-        Renderer::TextureUnit0State unit;
-        unit.enabled = true;
-        unit.environmentMode = Renderer::kEnvironmentModulate;
-        renderer->SetTextureUnit0State(unit);
-        renderer->SetVertexArray(corners);
-        renderer->SetTexCoordArray(0, coordinates);
+        BeginQuads(coalescing, 1, corners, coordinates);
         for (int quad = 0; quad < 1500; ++quad)
             drawQuad(quad);
         if (coalescing) {
             EXPECT_EQ(ogl->GetHeldIndexCount(), 1500 * 6);
         }
-        Renderer::AlphaBlendingState blending;
-        blending.enabled = true;
-        renderer->SetAlphaBlendingState(blending);
+        SetBlending(true);
         for (int quad = 1500; quad < 1520; ++quad)
             drawQuad(quad);
         std::vector<uint8_t> pixels = ReadBack();
-        renderer->SetAlphaBlendingState(Renderer::AlphaBlendingState());
-        renderer->SetVertexArray(nullptr);
-        renderer->SetTexCoordArray(0, nullptr);
-        renderer->SetTexture(0, nullptr);
+        EndQuads();
         return pixels;
     };
     const std::vector<uint8_t> separate = draw(false);
