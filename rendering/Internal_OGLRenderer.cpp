@@ -1044,12 +1044,11 @@ void OGLRenderer::DrawHeldVertices() {
         heldChanges |= kHeldColor;
 }
 
-// Client arrays of a long run would cost Mesa a fresh upload buffer for every
-// draw, whose memory the C library may hand back to the system and fault in
-// again next frame. Long runs go through one buffer object instead, given new
-// storage for every run so the driver never waits for the last one. Short
-// runs fit the driver's own upload buffer, which is cheaper than a buffer
-// object's storage.
+// Client arrays of a long run cost Mesa an upload buffer of the run's size,
+// made and freed for every draw. Long runs go through one buffer object
+// instead, given new storage for every run so the driver never waits for the
+// last one. Short runs fit the driver's own upload buffer, which is cheaper
+// than a buffer object's storage.
 void OGLRenderer::SendHeldArrays(int32_t vertexCount) {
     ArraySet arrays;
     arrays.vertices = heldPositions.data();

@@ -331,8 +331,8 @@ private:
     void HoldDraw();
     void FillHeldColors(int32_t from, int32_t to, const Math::Color& color);
     void DrawHeldVertices();
-    // Gives the driver the held arrays, through the stream buffer where the
-    // driver has buffer objects.
+    // Gives the driver the held arrays; a long run goes through the stream
+    // buffer where the driver has buffer objects.
     void SendHeldArrays(int32_t vertexCount);
     void SendClientArrays(const ArraySet& arrays);
     void SendClientArray(DriverArray& driver, uint32_t array, const float* pointer, int32_t size);
