@@ -54,68 +54,71 @@ int32_t StateList::Put(State* state) {
 
 void StateList::Append(State* state) { entries.push_back(Entry{state, KindOf(*state)}); }
 
-void StateList::Apply(IRenderer& renderer) const {
+namespace {
+
+// What applying and fetching do with each directly called kind: one overload
+// per kind, so that the kind switch below is written once for both.
+struct PushToRenderer {
+    IRenderer& renderer;
+    void operator()(CurrentColorState& state) const { renderer.SetCurrentColor(state.color); }
+    void operator()(TexturingState& state) const { renderer.SetTextureUnit0State(state); }
+    void operator()(DepthBufferState& state) const { renderer.SetDepthBufferState(state); }
+    void operator()(AlphaBlendingState& state) const { renderer.SetAlphaBlendingState(state); }
+    void operator()(AlphaTestingState& state) const { renderer.SetAlphaTestingState(state); }
+    void operator()(LightingState& state) const { renderer.SetLightingState(state); }
+    void operator()(CullingState& state) const { renderer.SetCullingState(state); }
+    void operator()(State& state) const { state.Apply(renderer); }
+};
+
+struct PullFromRenderer {
+    IRenderer& renderer;
+    void operator()(CurrentColorState& state) const { state.color = renderer.GetCurrentColor(); }
+    void operator()(TexturingState& state) const { renderer.GetTextureUnit0State(state); }
+    void operator()(DepthBufferState& state) const { renderer.GetDepthBufferState(state); }
+    void operator()(AlphaBlendingState& state) const { renderer.GetAlphaBlendingState(state); }
+    void operator()(AlphaTestingState& state) const { renderer.GetAlphaTestingState(state); }
+    void operator()(LightingState& state) const { renderer.GetLightingState(state); }
+    void operator()(CullingState& state) const { renderer.GetCullingState(state); }
+    void operator()(State& state) const { state.Fetch(renderer); }
+};
+
+}  // namespace
+
+template <typename Action>
+void StateList::ForEach(Action action) const {
     for (const Entry& entry : entries) {
         State& state = *entry.state;
         switch (entry.kind) {
             case Kind::kCurrentColor:
-                renderer.SetCurrentColor(static_cast<const CurrentColorState&>(state).color);
+                action(static_cast<CurrentColorState&>(state));
                 break;
             case Kind::kTextureUnit0:
-                renderer.SetTextureUnit0State(static_cast<const TexturingState&>(state));
+                action(static_cast<TexturingState&>(state));
                 break;
             case Kind::kDepthBuffer:
-                renderer.SetDepthBufferState(static_cast<const DepthBufferState&>(state));
+                action(static_cast<DepthBufferState&>(state));
                 break;
             case Kind::kAlphaBlending:
-                renderer.SetAlphaBlendingState(static_cast<const AlphaBlendingState&>(state));
+                action(static_cast<AlphaBlendingState&>(state));
                 break;
             case Kind::kAlphaTesting:
-                renderer.SetAlphaTestingState(static_cast<const AlphaTestingState&>(state));
+                action(static_cast<AlphaTestingState&>(state));
                 break;
             case Kind::kLighting:
-                renderer.SetLightingState(static_cast<const LightingState&>(state));
+                action(static_cast<LightingState&>(state));
                 break;
             case Kind::kCulling:
-                renderer.SetCullingState(static_cast<const CullingState&>(state));
+                action(static_cast<CullingState&>(state));
                 break;
             case Kind::kOther:
-                state.Apply(renderer);
+                action(state);
                 break;
         }
     }
 }
 
-void StateList::Fetch(IRenderer& renderer) const {
-    for (const Entry& entry : entries) {
-        State& state = *entry.state;
-        switch (entry.kind) {
-            case Kind::kCurrentColor:
-                static_cast<CurrentColorState&>(state).color = renderer.GetCurrentColor();
-                break;
-            case Kind::kTextureUnit0:
-                renderer.GetTextureUnit0State(static_cast<TexturingState&>(state));
-                break;
-            case Kind::kDepthBuffer:
-                renderer.GetDepthBufferState(static_cast<DepthBufferState&>(state));
-                break;
-            case Kind::kAlphaBlending:
-                renderer.GetAlphaBlendingState(static_cast<AlphaBlendingState&>(state));
-                break;
-            case Kind::kAlphaTesting:
-                renderer.GetAlphaTestingState(static_cast<AlphaTestingState&>(state));
-                break;
-            case Kind::kLighting:
-                renderer.GetLightingState(static_cast<LightingState&>(state));
-                break;
-            case Kind::kCulling:
-                renderer.GetCullingState(static_cast<CullingState&>(state));
-                break;
-            case Kind::kOther:
-                state.Fetch(renderer);
-                break;
-        }
-    }
-}
+void StateList::Apply(IRenderer& renderer) const { ForEach(PushToRenderer{renderer}); }
+
+void StateList::Fetch(IRenderer& renderer) const { ForEach(PullFromRenderer{renderer}); }
 
 }  // namespace Renderer

@@ -57,6 +57,10 @@ private:
     };
 
     static Kind KindOf(const State& state);
+    // Calls the action with every state, as its directly called kind where it
+    // is one, in list order.
+    template <typename Action>
+    void ForEach(Action action) const;
 
     std::vector<Entry> entries;
 };
