@@ -14,6 +14,7 @@
 #include "PAL_Error.h"
 #include "PAL_Window.h"
 #include "Renderer_Platform.h"
+#include "Renderer_StateList.h"
 #include "Renderer_TextureCache.h"
 
 namespace Renderer {
@@ -787,6 +788,12 @@ void OGLRenderer::SetCurrentColor(const Math::Color& color) {
     if (!HoldChange(kHeldColor, driverHasIt))
         SendCurrentColor();
 }
+
+// The class is final: the list's own kinds reach these setters and getters
+// directly.
+void OGLRenderer::ApplyStates(const StateList& states) { states.ForEach(StatePusher<OGLRenderer>{*this}); }
+
+void OGLRenderer::FetchStates(const StateList& states) { states.ForEach(StatePuller<OGLRenderer>{*this}); }
 
 void OGLRenderer::SendCurrentColor() {
     glColor4f(currentColor.r, currentColor.g, currentColor.b, currentColor.a);

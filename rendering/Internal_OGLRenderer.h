@@ -95,7 +95,7 @@ struct LightParameters {
     bool enabled = false;
 };
 
-class OGLRenderer : public IRenderer {
+class OGLRenderer final : public IRenderer {
 public:
     static constexpr int32_t kTextureSlots = 32;
     static constexpr int32_t kLightSlots = 8;
@@ -166,6 +166,8 @@ public:
     void SetTextureGenerationPlane(const float plane[4]) override;
     void SetCurrentColor(const Math::Color& color) override;
     Math::Color GetCurrentColor() const override { return currentColor; }
+    void ApplyStates(const StateList& states) override;
+    void FetchStates(const StateList& states) override;
 
     void SetVertexArray(const float* positions) override;
     void SetNormalArray(const float* normals) override;

@@ -1,6 +1,7 @@
 #include "Renderer_IRenderer.h"
 
 #include "Renderer_DisplayModes.h"
+#include "Renderer_StateList.h"
 
 namespace Renderer {
 
@@ -42,6 +43,10 @@ IRenderer::~IRenderer() {
     if (current == this)
         current = nullptr;
 }
+
+void IRenderer::ApplyStates(const StateList& states) { states.ApplyEach(*this); }
+
+void IRenderer::FetchStates(const StateList& states) { states.FetchEach(*this); }
 
 void IRenderer::SetInstance(IRenderer* renderer) { current = renderer; }
 

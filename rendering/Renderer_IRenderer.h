@@ -43,6 +43,7 @@ class NormalizeNormalsState;
 class PointState;
 class ScissorState;
 class ShadingState;
+class StateList;
 class StencilBufferState;
 class Surface;
 class TexturingState;
@@ -180,6 +181,12 @@ public:
     virtual void SetTextureGenerationPlane(const float plane[4]) = 0;
     virtual void SetCurrentColor(const Math::Color& color) = 0;
     virtual Math::Color GetCurrentColor() const = 0;
+
+    // Every state of the list applied (fetched) in list order, with the very
+    // calls StateList::ApplyEach (FetchEach) makes. A renderer may override
+    // them to make those calls without dispatch through its own table.
+    virtual void ApplyStates(const StateList& states);
+    virtual void FetchStates(const StateList& states);
 
     // Client arrays; null switches an array off.
     virtual void SetVertexArray(const float* positions) = 0;

@@ -5,6 +5,7 @@
 
 #include "Internal_GLCodes.h"
 #include "RendererFixture.h"
+#include "Renderer_StateList.h"
 #include "Renderer_TextureCache.h"
 #include "StateKindTraits.h"
 
@@ -209,6 +210,22 @@ TYPED_TEST(StateGLTest, AppliedValuesReachThePipelineAndFetchBack) {
     TypeParam fetched;
     fetched.Fetch(*this->renderer);
     EXPECT_TRUE(fetched == state);
+}
+
+// A list reaches the renderer whole and takes the renderer's own way
+// through its kinds: each must end where its own Apply and Fetch leave it.
+TYPED_TEST(StateGLTest, AListAppliesAndFetchesEachKindAsItsOwnStateDoes) {
+    using Traits = KindTraits<TypeParam>;
+    StateList applied;
+    applied.Append(new TypeParam(Traits::Modified()));
+    applied.Apply(*this->renderer);
+    ExpectPipelineHolds(Traits::Modified());
+
+    const Core::SmartPointer<TypeParam> fetched = new TypeParam();
+    StateList fetchedList;
+    fetchedList.Append(fetched);
+    fetchedList.Fetch(*this->renderer);
+    EXPECT_TRUE(*fetched == Traits::Modified());
 }
 
 TYPED_TEST(StateGLTest, AResetCloneBringsThePipelineBackToTheDefaults) {
