@@ -16,6 +16,7 @@ class State : public Core::Object {
 public:
     State() = default;
     State(const State&) = default;
+    State& operator=(const State&) = default;
 
     State* Clone() const override;
     virtual void Apply(IRenderer& renderer);
