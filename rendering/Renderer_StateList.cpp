@@ -47,7 +47,6 @@ int32_t StateList::Put(State* state) {
 
 void StateList::Append(State* state) { entries.push_back(Entry{state, KindOf(*state)}); }
 
-
 void StateList::Apply(IRenderer& renderer) const { renderer.ApplyStates(*this); }
 
 void StateList::Fetch(IRenderer& renderer) const { renderer.FetchStates(*this); }
