@@ -203,6 +203,10 @@ public:
     // driver as it comes (the picture is the same).
     void SetDrawCoalescing(bool on);
     bool IsDrawCoalescing() const { return coalescing; }
+    // On by default; off, the queue saves, applies and restores for every
+    // sprite.
+    void SetPassSharing(bool on) { passSharing = on; }
+    bool SharesPassAcrossSprites() const override { return passSharing; }
     // Held vertices not yet handed to the driver: three for each triangle,
     // so as many as a draw by indices would take.
     int32_t GetHeldVertexCount() const { return heldVertexCount; }
@@ -417,6 +421,7 @@ private:
     // What the driver was last given, so that setting it again costs no
     // call; a value not known is always sent.
     bool coalescing = true;
+    bool passSharing = true;
     uint32_t heldChanges = 0;
     uint32_t driverKnown = 0;
     int32_t driverActiveUnit = -1;

@@ -121,7 +121,13 @@ private:
     // The passes of Flush, in drawing order.
     void DrawBackgroundQuads();
     void DrawItems(const ItemList& items, const Order& order);
-    void DrawItem(const RenderItem& item, EffectPassCache& cache);
+    // One item is drawn as BeginItem, DrawItemGeometry, EndItem; a run of like
+    // sprites shares the first and the last.
+    bool BeginItem(const RenderItem& item, EffectPassCache& cache);
+    void DrawItemGeometry(const RenderItem& item);
+    void EndItem(const RenderItem& item, const EffectPassCache& cache);
+    static bool CanShareRun(const RenderItem& item);
+    static bool LikeSprites(const RenderItem& first, const RenderItem& other);
     void DrawLineItems();
     void DrawPointItems();
     void DrawSimpleItems(const ItemList& items, Renderer::Effect& effect, int32_t primitiveType);

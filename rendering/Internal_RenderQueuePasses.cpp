@@ -210,25 +210,58 @@ void RenderQueue::Flush() {
 }
 
 // Items are drawn through the order, so that none moves while sorted; the
-// renderer gets what it held back at the end of the pass.
+// renderer gets what it held back at the end of the pass. Where the renderer
+// allows it, a run of like sprites shares one save, apply and restore.
 void RenderQueue::DrawItems(const ItemList& items, const Order& order) {
     const Math::Matrix4x4 savedView = renderer->GetViewMatrix();
+    const bool shareRuns = renderer->SharesPassAcrossSprites();
     EffectPassCache cache;
     const size_t count = order.empty() ? items.size() : order.size();
-    for (size_t i = 0; i < count; ++i) {
-        const RenderItem& item = items[order.empty() ? i : order[i]];
+    const auto itemAt = [&](size_t i) -> const RenderItem& { return items[order.empty() ? i : order[i]]; };
+    const auto prefetchAhead = [&](size_t i) {
         if (i + kPrefetchDistance < count)
-            Prefetch(items[order.empty() ? i + kPrefetchDistance : order[i + kPrefetchDistance]]);
+            Prefetch(itemAt(i + kPrefetchDistance));
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const RenderItem& item = itemAt(i);
+        prefetchAhead(i);
         if (item.identityView)
             renderer->SetViewMatrix(Math::Matrix4x4::Identity());
-        DrawItem(item, cache);
+        if (BeginItem(item, cache)) {
+            DrawItemGeometry(item);
+            if (shareRuns && CanShareRun(item)) {
+                while (i + 1 < count && LikeSprites(item, itemAt(i + 1))) {
+                    ++i;
+                    prefetchAhead(i);
+                    DrawItemGeometry(itemAt(i));
+                }
+            }
+            EndItem(item, cache);
+        }
         if (item.identityView)
             renderer->SetViewMatrix(savedView);
     }
     renderer->SubmitHeldDraws();
 }
 
-void RenderQueue::DrawItem(const RenderItem& item, EffectPassCache& cache) {
+// Sprites whose pass stays the same from one to the next: no particle
+// factors, and a mesh drawn from client arrays.
+bool RenderQueue::CanShareRun(const RenderItem& item) {
+    return item.batched && !item.particle && item.effect && item.mesh && !item.mesh->HasVertexBuffer();
+}
+
+// Everything but the colour and the matrices the same: one pass, texture,
+// mesh part and view serve both.
+bool RenderQueue::LikeSprites(const RenderItem& first, const RenderItem& other) {
+    return CanShareRun(other) && other.effect.Get() == first.effect.Get() && other.mesh.Get() == first.mesh.Get() &&
+           other.meshPart == first.meshPart && other.texture.Get() == first.texture.Get() &&
+           other.primitiveType == first.primitiveType && other.identityView == first.identityView;
+}
+
+// Everything before the item's own colour and matrices: its effect's pass is
+// saved and applied, its texture bound and its mesh part's arrays set. False
+// when the item has no effect to draw with.
+bool RenderQueue::BeginItem(const RenderItem& item, EffectPassCache& cache) {
     if ((item.batched || item.particle) && item.effect)
         item.effect->SetTexture(Renderer::Effect::kUnit0TextureSlot, item.texture);
 
@@ -239,7 +272,7 @@ void RenderQueue::DrawItem(const RenderItem& item, EffectPassCache& cache) {
         effect = pointEffect;
     // Only points and lines may come without an effect of their own.
     if (!effect)
-        return;
+        return false;
     if (effect != cache.effect) {
         cache.effect = effect;
         cache.effectPass = FirstPassOf(effect);
@@ -261,21 +294,23 @@ void RenderQueue::DrawItem(const RenderItem& item, EffectPassCache& cache) {
         effectPass.pass->Apply();
 
     if (const Mesh* mesh = item.mesh) {
-        if (!mesh->HasVertexBuffer()) {
+        if (!mesh->HasVertexBuffer())
             mesh->Bind(*renderer, item.meshPart);
-            renderer->SetCurrentColor(item.color);
-            renderer->SetWorldMatrix(item.worldMatrix);
-            renderer->SetTextureMatrix(0, item.textureMatrix);
-            mesh->DrawPart(*renderer, item.meshPart);
-            mesh->Unbind(*renderer, item.meshPart);
-        } else {
+        else
             mesh->BindBuffers(*renderer, item.meshPart);
-            renderer->SetCurrentColor(item.color);
-            renderer->SetWorldMatrix(item.worldMatrix);
-            renderer->SetTextureMatrix(0, item.textureMatrix);
+    }
+    return true;
+}
+
+void RenderQueue::DrawItemGeometry(const RenderItem& item) {
+    if (const Mesh* mesh = item.mesh) {
+        renderer->SetCurrentColor(item.color);
+        renderer->SetWorldMatrix(item.worldMatrix);
+        renderer->SetTextureMatrix(0, item.textureMatrix);
+        if (!mesh->HasVertexBuffer())
+            mesh->DrawPart(*renderer, item.meshPart);
+        else
             mesh->DrawPartBuffered(*renderer, item.meshPart);
-            mesh->UnbindBuffers(*renderer, item.meshPart);
-        }
     } else {
         renderer->SetWorldMatrix(item.worldMatrix);
         renderer->SetVertexArray(item.vertexArray);
@@ -284,7 +319,17 @@ void RenderQueue::DrawItem(const RenderItem& item, EffectPassCache& cache) {
         renderer->SetVertexArray(nullptr);
         renderer->SetColorArray(nullptr);
     }
+}
 
+// Undoes BeginItem, with the pass it saved and applied.
+void RenderQueue::EndItem(const RenderItem& item, const EffectPassCache& cache) {
+    const EffectPass& effectPass = cache.effectPass;
+    if (const Mesh* mesh = item.mesh) {
+        if (!mesh->HasVertexBuffer())
+            mesh->Unbind(*renderer, item.meshPart);
+        else
+            mesh->UnbindBuffers(*renderer, item.meshPart);
+    }
     if (effectPass.technique)
         effectPass.technique->RestoreStates();
     renderer->SetTexture(0, nullptr);

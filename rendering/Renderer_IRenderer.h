@@ -232,6 +232,12 @@ public:
     // them, with the states set since. A renderer that holds nothing back
     // does nothing. The render queue calls it at the end of each pass.
     virtual void SubmitHeldDraws() {}
+    // Whether the render queue may draw a run of like sprites (one effect,
+    // texture, mesh part and view; their own colours and matrices) under one
+    // save, apply and restore of their pass instead of one for each. The
+    // pixels and the states left behind are the same; only the calls differ,
+    // so a renderer whose every call is watched answers false.
+    virtual bool SharesPassAcrossSprites() const { return false; }
 
     virtual void SetViewport(const ViewportParameters& viewport) = 0;
     // As the pipeline reports it.

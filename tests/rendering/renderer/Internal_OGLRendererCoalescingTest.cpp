@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -81,8 +82,9 @@ protected:
         return items;
     }
 
-    std::vector<uint8_t> DrawScene(bool coalescing) {
+    std::vector<uint8_t> DrawScene(bool coalescing, bool passSharing) {
         ogl->SetDrawCoalescing(coalescing);
+        ogl->SetPassSharing(passSharing);
         renderer->SetViewMatrix(Math::Matrix4x4::Translation(4.0f, -2.0f, 0.0f));
         renderer->ClearAll(Math::Color(0.1f, 0.2f, 0.3f, 1.0f), 1.0f, 0);
         Engine::RenderQueue& queue = scene->GetRenderQueue();
@@ -92,6 +94,50 @@ protected:
         queue.Flush();
         queue.Clear();
         return ReadBack();
+    }
+
+    // What a flush leaves in the renderer: the states the sprite effect
+    // saves and restores, and what the last sprite set.
+    struct LeftBehind {
+        Math::Color color;
+        Renderer::TextureUnit0State unit0;
+        Renderer::DepthBufferState depth;
+        Renderer::AlphaBlendingState blending;
+        Renderer::AlphaTestingState alphaTesting;
+        Renderer::LightingState lighting;
+        Renderer::CullingState culling;
+        Math::Matrix4x4 world;
+        Math::Matrix4x4 textureMatrix;
+        Core::SmartPointer<Renderer::ITexture> texture;
+    };
+
+    LeftBehind StatesLeftBehind() const {
+        LeftBehind states;
+        states.color = renderer->GetCurrentColor();
+        renderer->GetTextureUnit0State(states.unit0);
+        renderer->GetDepthBufferState(states.depth);
+        renderer->GetAlphaBlendingState(states.blending);
+        renderer->GetAlphaTestingState(states.alphaTesting);
+        renderer->GetLightingState(states.lighting);
+        renderer->GetCullingState(states.culling);
+        states.world = renderer->GetWorldMatrix();
+        states.textureMatrix = renderer->GetTextureMatrix(0);
+        states.texture = renderer->GetTexture(0);
+        return states;
+    }
+
+    static void ExpectSameStates(const LeftBehind& a, const LeftBehind& b) {
+        EXPECT_TRUE(a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b &&
+                    a.color.a == b.color.a);
+        EXPECT_TRUE(a.unit0 == b.unit0);
+        EXPECT_TRUE(a.depth == b.depth);
+        EXPECT_TRUE(a.blending == b.blending);
+        EXPECT_TRUE(a.alphaTesting == b.alphaTesting);
+        EXPECT_TRUE(a.lighting == b.lighting);
+        EXPECT_TRUE(a.culling == b.culling);
+        EXPECT_TRUE(std::equal(a.world.m, a.world.m + 16, b.world.m));
+        EXPECT_TRUE(std::equal(a.textureMatrix.m, a.textureMatrix.m + 16, b.textureMatrix.m));
+        EXPECT_EQ(a.texture.Get(), b.texture.Get());
     }
 
     // A cleared frame and modulated quads of one texture from the arrays.
@@ -127,8 +173,8 @@ protected:
 };
 
 TEST_F(CoalescingTest, SceneOfManySpritesReadsBackTheSameWithAndWithoutCoalescing) {
-    const std::vector<uint8_t> separate = DrawScene(false);
-    const std::vector<uint8_t> coalesced = DrawScene(true);
+    const std::vector<uint8_t> separate = DrawScene(false, false);
+    const std::vector<uint8_t> coalesced = DrawScene(true, true);
     ASSERT_EQ(separate.size(), coalesced.size());
     size_t differing = 0;
     for (size_t i = 0; i < separate.size(); ++i)
@@ -143,6 +189,19 @@ TEST_F(CoalescingTest, SceneOfManySpritesReadsBackTheSameWithAndWithoutCoalescin
         for (int32_t x = 0; x < kWidth; ++x)
             covered += !(PixelAt(coalesced, x, y) == PixelAt(empty, x, y));
     EXPECT_GT(covered, size_t(kWidth * kHeight) / 3);
+}
+
+// Runs of like sprites under one pass draw the very frame that a pass for
+// every sprite draws, and leave the renderer with the same states.
+TEST_F(CoalescingTest, SharingOnePassAcrossLikeSpritesChangesNeitherPixelsNorStates) {
+    for (const bool coalescing : {false, true}) {
+        SCOPED_TRACE(coalescing ? "coalescing" : "one driver draw each");
+        const std::vector<uint8_t> eachOwnPass = DrawScene(coalescing, false);
+        const LeftBehind eachOwnStates = StatesLeftBehind();
+        const std::vector<uint8_t> shared = DrawScene(coalescing, true);
+        EXPECT_TRUE(shared == eachOwnPass);
+        ExpectSameStates(StatesLeftBehind(), eachOwnStates);
+    }
 }
 
 // Draws held back reach the frame before it is read, and any other state

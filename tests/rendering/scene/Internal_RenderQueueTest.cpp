@@ -323,6 +323,61 @@ TEST_F(RenderQueueDrawing, FlushDrawsABatchedSpriteWithTheExactCallSequence) {
               static_cast<Core::Object*>(texture.Get()));
 }
 
+// Where the renderer allows it, like sprites in a row share the first one's
+// save and apply and the last one's restore; each still sets its own colour
+// and matrices. A sprite with another texture ends the run, and the view
+// wraps the whole run of identity-view sprites.
+TEST_F(RenderQueueDrawing, LikeSpritesInARowShareOnePassWhereTheRendererAllowsIt) {
+    SmartPointer<Renderer::ITexture> ship = MakeTexture("ship");
+    SmartPointer<Renderer::ITexture> rock = MakeTexture("rock");
+    const struct {
+        Renderer::ITexture* texture;
+        bool identityView;
+    } submitted[] = {{ship, false}, {ship, false}, {ship, false}, {rock, false}, {ship, false},
+                     {ship, true},  {ship, true}};
+    for (size_t i = 0; i < std::size(submitted); ++i) {
+        RenderItem item = SpriteItem(submitted[i].texture, float(i), 0.0f, 0.0f);
+        item.color.g = float(i) * 0.125f;
+        item.identityView = submitted[i].identityView;
+        Queue().SubmitItem(item);
+    }
+    renderer->sharesPass = true;
+    renderer->SetViewMatrix(Math::Matrix4x4::Translation(0.0f, 0.0f, -50.0f));
+
+    const Calls geometry = {"SetCurrentColor", "SetWorldMatrix", "SetTextureMatrix(0)", "DrawRange(0, 5)"};
+    const auto run = [&](const std::string& texture, size_t sprites) {
+        Calls calls = SpriteCalls(texture);
+        const auto firstGeometry = std::search(calls.begin(), calls.end(), geometry.begin(), geometry.end());
+        Calls more;
+        for (size_t i = 1; i < sprites; ++i)
+            Append(more, geometry);
+        calls.insert(firstGeometry + std::ptrdiff_t(geometry.size()), more.begin(), more.end());
+        return calls;
+    };
+    Calls expected = LeadingEmptyPasses();
+    Append(expected, run("ship", 3));
+    Append(expected, run("rock", 1));
+    Append(expected, run("ship", 1));
+    expected.push_back("SetViewMatrix");
+    Append(expected, run("ship", 2));
+    expected.push_back("SetViewMatrix");
+    Append(expected, TrailingEmptyPasses());
+    Append(expected, OverlayPass({}));
+
+    renderer->ClearLog();
+    Queue().Flush();
+    EXPECT_EQ(renderer->calls, expected);
+
+    // Every sprite is drawn with its own colour, place and view, in order.
+    ASSERT_EQ(renderer->draws.size(), std::size(submitted));
+    for (size_t i = 0; i < std::size(submitted); ++i) {
+        EXPECT_EQ(renderer->draws[i].world.m[12], float(i));
+        EXPECT_EQ(renderer->draws[i].color.g, float(i) * 0.125f);
+        EXPECT_EQ(renderer->draws[i].texture, i == 3 ? "rock" : "ship");
+        EXPECT_EQ(renderer->draws[i].view.m[14], submitted[i].identityView ? 0.0f : -50.0f);
+    }
+}
+
 TEST_F(RenderQueueDrawing, MeshLessLineItemIsDrawnWithTheLineEffect) {
     const float points[6] = {0, 0, 0, 10, 0, 0};
     RenderItem item = LineItem(points, 2);

@@ -75,6 +75,8 @@ public:
     std::vector<DrawRecord> draws;
     bool logging = true;
     int64_t drawCount = 0;
+    // Lets the render queue draw runs of like sprites under one pass.
+    bool sharesPass = false;
 
     void ClearLog() {
         calls.clear();
@@ -84,6 +86,8 @@ public:
     int Count(const std::string& call) const;
     // The calls from the first one equal to the text on (empty when absent).
     std::vector<std::string> CallsFrom(const std::string& call) const;
+
+    bool SharesPassAcrossSprites() const override { return sharesPass; }
 
     void SetMaterial(const Renderer::Material& state) override;
     void SetNormalizeNormalsState(const Renderer::NormalizeNormalsState& state) override;
