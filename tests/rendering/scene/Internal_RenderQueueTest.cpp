@@ -296,6 +296,17 @@ protected:
         calls.push_back("SetTexture(0, null)");
         return calls;
     }
+    // Flushes a queue holding only blended items and expects the calls of
+    // every pass, the blended pass drawing with the calls given.
+    void ExpectFlushDrawingBlended(const Calls& blended) {
+        Calls expected = LeadingEmptyPasses();
+        Append(expected, blended);
+        Append(expected, TrailingEmptyPasses());
+        Append(expected, OverlayPass({}));
+        renderer->ClearLog();
+        Queue().Flush();
+        EXPECT_EQ(renderer->calls, expected);
+    }
 };
 
 TEST_F(RenderQueueDrawing, FlushDrawsABatchedSpriteWithTheExactCallSequence) {
@@ -304,14 +315,7 @@ TEST_F(RenderQueueDrawing, FlushDrawsABatchedSpriteWithTheExactCallSequence) {
     item.color = Math::Color(1.0f, 0.5f, 0.25f, 1.0f);
     Queue().SubmitItem(item);
 
-    Calls expected = LeadingEmptyPasses();
-    Append(expected, SpriteCalls("ship"));
-    Append(expected, TrailingEmptyPasses());
-    Append(expected, OverlayPass({}));
-
-    renderer->ClearLog();
-    Queue().Flush();
-    EXPECT_EQ(renderer->calls, expected);
+    ExpectFlushDrawingBlended(SpriteCalls("ship"));
 
     ASSERT_EQ(renderer->draws.size(), 1u);
     EXPECT_EQ(renderer->draws[0].world.m[12], 10.0f);
@@ -354,19 +358,13 @@ TEST_F(RenderQueueDrawing, LikeSpritesInARowShareOnePassWhereTheRendererAllowsIt
         calls.insert(firstGeometry + std::ptrdiff_t(geometry.size()), more.begin(), more.end());
         return calls;
     };
-    Calls expected = LeadingEmptyPasses();
-    Append(expected, run("ship", 3));
-    Append(expected, run("rock", 1));
-    Append(expected, run("ship", 1));
-    expected.push_back("SetViewMatrix");
-    Append(expected, run("ship", 2));
-    expected.push_back("SetViewMatrix");
-    Append(expected, TrailingEmptyPasses());
-    Append(expected, OverlayPass({}));
-
-    renderer->ClearLog();
-    Queue().Flush();
-    EXPECT_EQ(renderer->calls, expected);
+    Calls blended = run("ship", 3);
+    Append(blended, run("rock", 1));
+    Append(blended, run("ship", 1));
+    blended.push_back("SetViewMatrix");
+    Append(blended, run("ship", 2));
+    blended.push_back("SetViewMatrix");
+    ExpectFlushDrawingBlended(blended);
 
     // Every sprite is drawn with its own colour, place and view, in order.
     ASSERT_EQ(renderer->draws.size(), std::size(submitted));
@@ -384,19 +382,13 @@ TEST_F(RenderQueueDrawing, MeshLessLineItemIsDrawnWithTheLineEffect) {
     Queue().SubmitItem(item);
 
     Renderer::Effect& line = *Queue().GetLineEffect();
-    Calls expected = LeadingEmptyPasses();
-    Append(expected, {"SetPrimitiveType(1)", "SetTexture(0, null)"});
-    Append(expected, SceneTest::SaveAndApply(*renderer, line));
-    Append(expected, {"SetWorldMatrix", "SetVertexArray(set)", "SetCurrentColor", "Draw(2)", "SetVertexArray(null)",
-                      "SetColorArray(null)"});
-    Append(expected, SceneTest::Restore(*renderer, line));
-    expected.push_back("SetTexture(0, null)");
-    Append(expected, TrailingEmptyPasses());
-    Append(expected, OverlayPass({}));
-
-    renderer->ClearLog();
-    Queue().Flush();
-    EXPECT_EQ(renderer->calls, expected);
+    Calls blended = {"SetPrimitiveType(1)", "SetTexture(0, null)"};
+    Append(blended, SceneTest::SaveAndApply(*renderer, line));
+    Append(blended, {"SetWorldMatrix", "SetVertexArray(set)", "SetCurrentColor", "Draw(2)", "SetVertexArray(null)",
+                     "SetColorArray(null)"});
+    Append(blended, SceneTest::Restore(*renderer, line));
+    blended.push_back("SetTexture(0, null)");
+    ExpectFlushDrawingBlended(blended);
     ASSERT_EQ(renderer->draws.size(), 1u);
     EXPECT_EQ(renderer->draws[0].vertices, points);
 }
