@@ -107,6 +107,7 @@ private:
     struct EffectPassCache;
 
     void BuildBatchingMesh();
+    static void QueueByDepth(ItemList& items, const RenderItem& item);
     // The stable order of count items under a comparator of their indices;
     // items never move.
     template <typename Less>

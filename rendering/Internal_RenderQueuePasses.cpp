@@ -4,6 +4,7 @@
 // restores what was saved. Every pass leaves the renderer as it found it.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -67,18 +68,6 @@ Renderer::ViewportParameters FullScreenViewport(int32_t width, int32_t height) {
     return viewport;
 }
 
-// The z of the item's translation: where its origin lands in the world. Only
-// the z row of Math::Matrix4x4::TransformPoint at the origin, with the same
-// operations in the same order, so the bits are the same (a zero times an
-// infinite or NaN entry stays NaN, -0 + 0 stays +0).
-float WorldDepthOf(const Math::Matrix4x4& world) {
-    const float* m = world.m;
-    const float x = 0.0f;
-    const float y = 0.0f;
-    const float z = 0.0f;
-    return m[2] * x + m[6] * y + m[10] * z + m[14];
-}
-
 // A float's bits turned so that they compare as unsigned numbers the way the
 // floats compare with <: the magnitude counted up or down from the middle of
 // the range, so both zeros meet there and the low bytes of round values stay
@@ -97,7 +86,10 @@ using DepthDigitCounts = uint32_t[kDepthDigits][256];
 
 // Items drawn through an order are read out of memory order: the lines of
 // one a few items ahead are asked for early.
-constexpr size_t kPrefetchDistance = 3;
+constexpr size_t kPrefetchDistance = 12;
+
+// Sprites of a run handed to the renderer in one call.
+constexpr size_t kSpritesPerCall = 32;
 
 void Prefetch(const RenderItem& item) {
     const char* bytes = reinterpret_cast<const char*>(&item);
@@ -228,13 +220,27 @@ void RenderQueue::DrawItems(const ItemList& items, const Order& order) {
         if (item.identityView)
             renderer->SetViewMatrix(Math::Matrix4x4::Identity());
         if (BeginItem(item, cache)) {
-            DrawItemGeometry(item);
             if (shareRuns && CanShareRun(item)) {
-                while (i + 1 < count && LikeSprites(item, itemAt(i + 1))) {
+                // The run goes to the renderer a few sprites at a time, while
+                // their items are still in the cache.
+                const MeshPart* part = item.mesh->GetPart(item.meshPart);
+                std::array<Renderer::SpriteInstance, kSpritesPerCall> sprites;
+                size_t spriteCount = 0;
+                for (;;) {
+                    const RenderItem& sprite = itemAt(i);
+                    sprites[spriteCount++] = {&sprite.color, &sprite.worldMatrix, &sprite.textureMatrix};
+                    const bool runGoesOn = i + 1 < count && LikeSprites(item, itemAt(i + 1));
+                    if (spriteCount == kSpritesPerCall || !runGoesOn) {
+                        renderer->DrawRangeForEach(sprites.data(), spriteCount, part->firstIndex, part->lastIndex);
+                        spriteCount = 0;
+                    }
+                    if (!runGoesOn)
+                        break;
                     ++i;
                     prefetchAhead(i);
-                    DrawItemGeometry(itemAt(i));
                 }
+            } else {
+                DrawItemGeometry(item);
             }
             EndItem(item, cache);
         }
@@ -245,17 +251,20 @@ void RenderQueue::DrawItems(const ItemList& items, const Order& order) {
 }
 
 // Sprites whose pass stays the same from one to the next: no particle
-// factors, and a mesh drawn from client arrays.
+// factors, and a part of a mesh drawn from client arrays.
 bool RenderQueue::CanShareRun(const RenderItem& item) {
-    return item.batched && !item.particle && item.effect && item.mesh && !item.mesh->HasVertexBuffer();
+    return item.batched && !item.particle && item.effect && item.mesh && !item.mesh->HasVertexBuffer() &&
+           item.mesh->GetPart(item.meshPart);
 }
 
 // Everything but the colour and the matrices the same: one pass, texture,
-// mesh part and view serve both.
+// mesh part and view serve both. The first can share a run, so the other can
+// when it is a batched item without particle factors.
 bool RenderQueue::LikeSprites(const RenderItem& first, const RenderItem& other) {
-    return CanShareRun(other) && other.effect.Get() == first.effect.Get() && other.mesh.Get() == first.mesh.Get() &&
-           other.meshPart == first.meshPart && other.texture.Get() == first.texture.Get() &&
-           other.primitiveType == first.primitiveType && other.identityView == first.identityView;
+    return other.batched && !other.particle && other.effect.Get() == first.effect.Get() &&
+           other.mesh.Get() == first.mesh.Get() && other.meshPart == first.meshPart &&
+           other.texture.Get() == first.texture.Get() && other.primitiveType == first.primitiveType &&
+           other.identityView == first.identityView;
 }
 
 // Everything before the item's own colour and matrices: its effect's pass is
@@ -413,9 +422,9 @@ void RenderQueue::SortBlendedItems() { SortByDepth(Settled(blendedItems, blended
 
 void RenderQueue::SortOverlayItems() { SortByDepth(Settled(overlayItems, overlayOrder), overlayOrder); }
 
-// CompareItemDepth as a stable radix sort: each key holds the depth's bits in
-// an order-keeping form above the item's index, so equal depths keep their
-// submission order. Depths that no such form orders (NaN) take the merge
+// CompareItemDepth as a stable radix sort over the depths written when the
+// items were queued: each key holds the depth's bits in an order-keeping form
+// above the item's index, so equal depths keep their submission order. Depths that no such form orders (NaN) take the merge
 // sort with the comparator itself.
 void RenderQueue::SortByDepth(ItemList& items, Order& order) {
     const size_t count = items.size();
@@ -426,8 +435,7 @@ void RenderQueue::SortByDepth(ItemList& items, Order& order) {
     bool comparable = true;
     uint32_t previousBits = 0;
     for (size_t i = 0; i < count; ++i) {
-        const float depth = WorldDepthOf(items[i].worldMatrix);
-        items[i].depth = depth;
+        const float depth = items[i].depth;
         comparable = comparable && depth == depth;
         const uint32_t bits = OrderedBitsOf(depth);
         inOrder = inOrder && bits >= previousBits;
