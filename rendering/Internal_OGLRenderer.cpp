@@ -1085,9 +1085,9 @@ void OGLRenderer::BeginHeldCorners(HeldCorners& corners, size_t drawCount) {
     corners.first = first;
 }
 
-void OGLRenderer::HoldCorners(HeldCorners& corners, const Math::Matrix4x4& worldMatrix,
-                              const Math::Matrix4x4& textureMatrix, bool textureIsIdentity,
-                              const Math::Color& color) {
+inline void OGLRenderer::HoldCorners(HeldCorners& corners, const Math::Matrix4x4& worldMatrix,
+                                     const Math::Matrix4x4& textureMatrix, bool textureIsIdentity,
+                                     const Math::Color& color) {
     if (heldVertexCount == 0) {
         heldColor = color;
         heldColorsPerVertex = false;

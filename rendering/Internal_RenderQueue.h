@@ -105,6 +105,7 @@ private:
     using Order = std::vector<uint32_t>;
     // Technique 0 and its pass 0 of the effect drawn last, kept through a pass.
     struct EffectPassCache;
+    class DrawingOrder;
 
     void BuildBatchingMesh();
     static void QueueByDepth(ItemList& items, const RenderItem& item);
@@ -123,12 +124,13 @@ private:
     void DrawBackgroundQuads();
     void DrawItems(const ItemList& items, const Order& order);
     // One item is drawn as BeginItem, DrawItemGeometry, EndItem; a run of like
-    // sprites shares the first and the last.
+    // sprites shares the first and the last, and DrawSpriteRun draws them.
     bool BeginItem(const RenderItem& item, EffectPassCache& cache);
     void DrawItemGeometry(const RenderItem& item);
     void EndItem(const RenderItem& item, const EffectPassCache& cache);
     static bool CanShareRun(const RenderItem& item);
     static bool LikeSprites(const RenderItem& first, const RenderItem& other);
+    size_t DrawSpriteRun(const DrawingOrder& inOrder, size_t first);
     void DrawLineItems();
     void DrawPointItems();
     void DrawSimpleItems(const ItemList& items, Renderer::Effect& effect, int32_t primitiveType);

@@ -201,6 +201,26 @@ void RenderQueue::Flush() {
     renderer->SubmitHeldDraws();
 }
 
+// A list read in drawing order, through its order when it has one. The lines
+// of an item a few ahead are asked for early.
+class RenderQueue::DrawingOrder {
+public:
+    DrawingOrder(const ItemList& items, const Order& order)
+        : items(items), order(order), count(order.empty() ? items.size() : order.size()) {}
+
+    size_t Count() const { return count; }
+    const RenderItem& operator[](size_t i) const { return items[order.empty() ? i : order[i]]; }
+    void PrefetchAhead(size_t i) const {
+        if (i + kPrefetchDistance < count)
+            Prefetch((*this)[i + kPrefetchDistance]);
+    }
+
+private:
+    const ItemList& items;
+    const Order& order;
+    const size_t count;
+};
+
 // Items are drawn through the order, so that none moves while sorted; the
 // renderer gets what it held back at the end of the pass. Where the renderer
 // allows it, a run of like sprites shares one save, apply and restore.
@@ -208,46 +228,46 @@ void RenderQueue::DrawItems(const ItemList& items, const Order& order) {
     const Math::Matrix4x4 savedView = renderer->GetViewMatrix();
     const bool shareRuns = renderer->SharesPassAcrossSprites();
     EffectPassCache cache;
-    const size_t count = order.empty() ? items.size() : order.size();
-    const auto itemAt = [&](size_t i) -> const RenderItem& { return items[order.empty() ? i : order[i]]; };
-    const auto prefetchAhead = [&](size_t i) {
-        if (i + kPrefetchDistance < count)
-            Prefetch(itemAt(i + kPrefetchDistance));
-    };
-    for (size_t i = 0; i < count; ++i) {
-        const RenderItem& item = itemAt(i);
-        prefetchAhead(i);
+    const DrawingOrder inOrder(items, order);
+    for (size_t i = 0; i < inOrder.Count(); ++i) {
+        const RenderItem& item = inOrder[i];
+        inOrder.PrefetchAhead(i);
         if (item.identityView)
             renderer->SetViewMatrix(Math::Matrix4x4::Identity());
         if (BeginItem(item, cache)) {
-            if (shareRuns && CanShareRun(item)) {
-                // The run goes to the renderer a few sprites at a time, while
-                // their items are still in the cache.
-                const MeshPart* part = item.mesh->GetPart(item.meshPart);
-                std::array<Renderer::SpriteInstance, kSpritesPerCall> sprites;
-                size_t spriteCount = 0;
-                for (;;) {
-                    const RenderItem& sprite = itemAt(i);
-                    sprites[spriteCount++] = {&sprite.color, &sprite.worldMatrix, &sprite.textureMatrix};
-                    const bool runGoesOn = i + 1 < count && LikeSprites(item, itemAt(i + 1));
-                    if (spriteCount == kSpritesPerCall || !runGoesOn) {
-                        renderer->DrawRangeForEach(sprites.data(), spriteCount, part->firstIndex, part->lastIndex);
-                        spriteCount = 0;
-                    }
-                    if (!runGoesOn)
-                        break;
-                    ++i;
-                    prefetchAhead(i);
-                }
-            } else {
+            if (shareRuns && CanShareRun(item))
+                i = DrawSpriteRun(inOrder, i);
+            else
                 DrawItemGeometry(item);
-            }
             EndItem(item, cache);
         }
         if (item.identityView)
             renderer->SetViewMatrix(savedView);
     }
     renderer->SubmitHeldDraws();
+}
+
+// The run that starts at first goes to the renderer a few sprites at a time,
+// while their items are still in the cache. Returns where the run ends.
+size_t RenderQueue::DrawSpriteRun(const DrawingOrder& inOrder, size_t first) {
+    const RenderItem& firstSprite = inOrder[first];
+    const MeshPart* part = firstSprite.mesh->GetPart(firstSprite.meshPart);
+    std::array<Renderer::SpriteInstance, kSpritesPerCall> sprites;
+    size_t spriteCount = 0;
+    size_t i = first;
+    for (;;) {
+        const RenderItem& sprite = inOrder[i];
+        sprites[spriteCount++] = {&sprite.color, &sprite.worldMatrix, &sprite.textureMatrix};
+        const bool runGoesOn = i + 1 < inOrder.Count() && LikeSprites(firstSprite, inOrder[i + 1]);
+        if (spriteCount == kSpritesPerCall || !runGoesOn) {
+            renderer->DrawRangeForEach(sprites.data(), spriteCount, part->firstIndex, part->lastIndex);
+            spriteCount = 0;
+        }
+        if (!runGoesOn)
+            return i;
+        ++i;
+        inOrder.PrefetchAhead(i);
+    }
 }
 
 // Sprites whose pass stays the same from one to the next: no particle
