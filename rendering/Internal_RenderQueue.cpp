@@ -84,10 +84,13 @@ bool RenderQueue::IsLastViewport() {
 }
 
 // The blended and overlay lists are drawn by depth: each copy gets its depth
-// as it is queued, while the item is at hand.
-void RenderQueue::QueueByDepth(ItemList& items, const RenderItem& item) {
+// as it is queued, while the item is at hand, and the depth is also kept
+// beside the list for the sort.
+void RenderQueue::QueueByDepth(ItemList& items, DepthList& depths, const RenderItem& item) {
+    const float depth = WorldDepthOf(item.worldMatrix);
     items.push_back(item);
-    items.back().depth = WorldDepthOf(item.worldMatrix);
+    items.back().depth = depth;
+    depths.push_back(depth);
 }
 
 void RenderQueue::SubmitItem(RenderItem& item) {
@@ -95,9 +98,9 @@ void RenderQueue::SubmitItem(RenderItem& item) {
         item.effect = spriteEffect;
         item.mesh = batchingMesh;
         if (!item.overlay)
-            QueueByDepth(blendedItems, item);
+            QueueByDepth(blendedItems, blendedDepths, item);
         else if (IsLastViewport())
-            QueueByDepth(overlayItems, item);
+            QueueByDepth(overlayItems, overlayDepths, item);
         return;
     }
 
@@ -106,7 +109,7 @@ void RenderQueue::SubmitItem(RenderItem& item) {
             return;
         if (item.particle)
             item.effect = particleEffect.Get();
-        QueueByDepth(overlayItems, item);
+        QueueByDepth(overlayItems, overlayDepths, item);
         return;
     }
 
@@ -120,13 +123,13 @@ void RenderQueue::SubmitItem(RenderItem& item) {
         if (!blendedPart && !transparent)
             opaqueItems.push_back(item);
         else
-            QueueByDepth(blendedItems, item);
+            QueueByDepth(blendedItems, blendedDepths, item);
         return;
     }
 
     // Without a mesh only points and lines can be drawn.
     if (item.primitiveType == 0 || item.primitiveType == 1)
-        QueueByDepth(blendedItems, item);
+        QueueByDepth(blendedItems, blendedDepths, item);
 }
 
 void RenderQueue::SubmitTextRenderContext(TextRenderContext& quad) {
@@ -148,9 +151,11 @@ void RenderQueue::Clear() {
     opaqueOrder.clear();
     blendedItems.clear();
     blendedOrder.clear();
+    blendedDepths.clear();
     if (IsLastViewport()) {
         overlayItems.clear();
         overlayOrder.clear();
+        overlayDepths.clear();
     }
     unit0SlotObject = nullptr;
     unit0SlotTexture = nullptr;

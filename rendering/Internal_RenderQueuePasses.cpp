@@ -158,18 +158,30 @@ void RenderQueue::SortOrder(size_t count, Order& order, Less less) {
         std::copy(from, from + count, order.data());
 }
 
+// The entries the order covers in that order, then those after them.
+template <typename List>
+void RenderQueue::Reorder(List& list, const Order& order) {
+    List settled;
+    settled.reserve(list.size());
+    for (const uint32_t index : order)
+        settled.push_back(std::move(list[index]));
+    for (size_t i = order.size(); i < list.size(); ++i)
+        settled.push_back(std::move(list[i]));
+    list.swap(settled);
+}
+
 RenderQueue::ItemList& RenderQueue::Settled(ItemList& items, Order& order) {
     if (order.empty())
         return items;
-    ItemList settled;
-    settled.reserve(items.size());
-    for (const uint32_t index : order)
-        settled.push_back(std::move(items[index]));
-    for (size_t i = order.size(); i < items.size(); ++i)
-        settled.push_back(std::move(items[i]));
-    items.swap(settled);
+    Reorder(items, order);
     order.clear();
     return items;
+}
+
+RenderQueue::ItemList& RenderQueue::Settled(ItemList& items, Order& order, DepthList& depths) {
+    if (!order.empty() && depths.size() == items.size())
+        Reorder(depths, order);
+    return Settled(items, order);
 }
 
 Renderer::ITexture* RenderQueue::Unit0TextureOf(const Renderer::Effect& effect) {
@@ -438,24 +450,34 @@ void RenderQueue::DrawSimpleItems(const ItemList& items, Renderer::Effect& effec
 
 // With the camera looking down the negative z axis the farthest items come
 // first.
-void RenderQueue::SortBlendedItems() { SortByDepth(Settled(blendedItems, blendedOrder), blendedOrder); }
+void RenderQueue::SortBlendedItems() {
+    SortByDepth(Settled(blendedItems, blendedOrder, blendedDepths), blendedDepths, blendedOrder);
+}
 
-void RenderQueue::SortOverlayItems() { SortByDepth(Settled(overlayItems, overlayOrder), overlayOrder); }
+void RenderQueue::SortOverlayItems() {
+    SortByDepth(Settled(overlayItems, overlayOrder, overlayDepths), overlayDepths, overlayOrder);
+}
 
-// CompareItemDepth as a stable radix sort over the depths written when the
-// items were queued: each key holds the depth's bits in an order-keeping form
-// above the item's index, so equal depths keep their submission order. Depths that no such form orders (NaN) take the merge
-// sort with the comparator itself.
-void RenderQueue::SortByDepth(ItemList& items, Order& order) {
+// CompareItemDepth as a stable radix sort over the depths kept beside the
+// items as they were queued, so that the sort reads no item: each key holds
+// the depth's bits in an order-keeping form above the item's index, so equal
+// depths keep their submission order. Depths that no such form orders (NaN)
+// take the merge sort with the comparator itself.
+void RenderQueue::SortByDepth(ItemList& items, DepthList& depths, Order& order) {
     const size_t count = items.size();
     order.clear();
+    if (depths.size() != count) {
+        depths.clear();
+        for (const RenderItem& item : items)
+            depths.push_back(item.depth);
+    }
     depthKeys.resize(count);
     DepthDigitCounts counts{};
     bool inOrder = true;
     bool comparable = true;
     uint32_t previousBits = 0;
     for (size_t i = 0; i < count; ++i) {
-        const float depth = items[i].depth;
+        const float depth = depths[i];
         comparable = comparable && depth == depth;
         const uint32_t bits = OrderedBitsOf(depth);
         inOrder = inOrder && bits >= previousBits;
