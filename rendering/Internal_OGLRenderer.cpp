@@ -7,6 +7,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "Internal_DriverArithmetic.h"
@@ -19,14 +20,11 @@
 
 namespace Renderer {
 
-// One held draw's corners, taken to clip space into the held arrays. The
-// arrays and range stay the same through a run of sprites; the matrices and
-// the place in the held arrays are each draw's own.
+// The corners of held draws of the same elements, taken to clip space into
+// the held arrays one draw after the other from positions and coordinates
+// on. Each draw has its own matrices.
 struct HeldCorners {
     const float* projection;
-    const float* modelView;
-    const float* textureMatrix;
-    bool transformTexCoords;
     const float* positionArray;
     const float* texCoords;
     const void* indexArray;
@@ -35,6 +33,12 @@ struct HeldCorners {
     int32_t count;
     float* positions;
     float* coordinates;
+};
+
+struct HeldDrawMatrices {
+    const float* modelView;
+    const float* textureMatrix;
+    bool transformTexCoords;
 };
 
 namespace {
@@ -188,12 +192,11 @@ struct IndexedBy {
 // less than looking for it among the draw's corners.
 template <class Transform, bool kTransformTexCoords, class Indices>
 inline __attribute__((always_inline)) void TransformCorners(const HeldCorners& job, const MatrixColumns& matrix,
-                                                            Indices indices) {
-    const MatrixColumns textureMatrix(job.textureMatrix);
+                                                            const float* textureValues, float* position,
+                                                            float* texCoord, Indices indices) {
+    const MatrixColumns textureMatrix(textureValues);
     const float* const positionArray = job.positionArray;
     const float* const texCoords = job.texCoords;
-    float* position = job.positions;
-    float* texCoord = job.coordinates;
     const int32_t end = job.first + job.count;
     for (int32_t i = job.first; i < end; ++i, position += 4, texCoord += 2) {
         const size_t source = indices[i];
@@ -212,35 +215,50 @@ inline __attribute__((always_inline)) void TransformCorners(const HeldCorners& j
 
 template <class Transform, bool kTransformTexCoords>
 inline __attribute__((always_inline)) void TransformCornersOfArrays(const HeldCorners& job,
-                                                                    const MatrixColumns& matrix) {
+                                                                    const MatrixColumns& matrix,
+                                                                    const float* textureValues, float* position,
+                                                                    float* texCoord) {
     if (!job.indexArray)
-        TransformCorners<Transform, kTransformTexCoords>(job, matrix, Unindexed{});
+        TransformCorners<Transform, kTransformTexCoords>(job, matrix, textureValues, position, texCoord,
+                                                         Unindexed{});
     else if (job.indices16Bit)
         TransformCorners<Transform, kTransformTexCoords>(
-            job, matrix, IndexedBy<uint16_t>{static_cast<const uint16_t*>(job.indexArray)});
+            job, matrix, textureValues, position, texCoord,
+            IndexedBy<uint16_t>{static_cast<const uint16_t*>(job.indexArray)});
     else
         TransformCorners<Transform, kTransformTexCoords>(
-            job, matrix, IndexedBy<uint32_t>{static_cast<const uint32_t*>(job.indexArray)});
+            job, matrix, textureValues, position, texCoord,
+            IndexedBy<uint32_t>{static_cast<const uint32_t*>(job.indexArray)});
 }
 
-// The combined matrix is formed here too, with the same instructions as the
-// corners.
+// Each draw's combined matrix is formed here too, with the same instructions
+// as the corners.
 template <class Transform>
-inline __attribute__((always_inline)) void TransformHeldCorners(const HeldCorners& job) {
-    const MatrixColumns matrix = ProductColumns(job.projection, job.modelView);
-    if (job.transformTexCoords)
-        TransformCornersOfArrays<Transform, true>(job, matrix);
-    else
-        TransformCornersOfArrays<Transform, false>(job, matrix);
+inline __attribute__((always_inline)) void TransformHeldCorners(const HeldCorners& job,
+                                                                const HeldDrawMatrices* draws, size_t drawCount) {
+    float* position = job.positions;
+    float* texCoord = job.coordinates;
+    for (const HeldDrawMatrices* draw = draws; draw < draws + drawCount; ++draw) {
+        const MatrixColumns matrix = ProductColumns(job.projection, draw->modelView);
+        if (draw->transformTexCoords)
+            TransformCornersOfArrays<Transform, true>(job, matrix, draw->textureMatrix, position, texCoord);
+        else
+            TransformCornersOfArrays<Transform, false>(job, matrix, draw->textureMatrix, position, texCoord);
+        position += size_t(job.count) * 4;
+        texCoord += size_t(job.count) * 2;
+    }
 }
 
-__attribute__((target("fma"))) void TransformHeldCornersFused(const HeldCorners& job) {
-    TransformHeldCorners<FusedTransform>(job);
+__attribute__((target("fma"))) void TransformHeldCornersFused(const HeldCorners& job, const HeldDrawMatrices* draws,
+                                                              size_t drawCount) {
+    TransformHeldCorners<FusedTransform>(job, draws, drawCount);
 }
 
-void TransformHeldCornersSeparate(const HeldCorners& job) { TransformHeldCorners<SeparateTransform>(job); }
+void TransformHeldCornersSeparate(const HeldCorners& job, const HeldDrawMatrices* draws, size_t drawCount) {
+    TransformHeldCorners<SeparateTransform>(job, draws, drawCount);
+}
 
-using HeldCornerTransform = void (*)(const HeldCorners& job);
+using HeldCornerTransform = void (*)(const HeldCorners& job, const HeldDrawMatrices* draws, size_t drawCount);
 
 const HeldCornerTransform g_holdCorners = g_processorFuses ? TransformHeldCornersFused : TransformHeldCornersSeparate;
 
@@ -1006,8 +1024,10 @@ void OGLRenderer::DrawRangeForEach(const SpriteInstance* sprites, size_t spriteC
                                    int32_t lastElement) {
     size_t next = 0;
     while (next < spriteCount) {
-        next += HoldSprites(sprites + next, spriteCount - next, firstElement, lastElement);
-        if (next < spriteCount) {
+        const size_t held = HoldSprites(sprites + next, std::min(spriteCount - next, kSpritesHeldAtOnce),
+                                        firstElement, lastElement);
+        next += held;
+        if (held == 0) {
             IRenderer::DrawRangeForEach(sprites + next, 1, firstElement, lastElement);
             ++next;
         }
@@ -1029,6 +1049,7 @@ size_t OGLRenderer::HoldSprites(const SpriteInstance* sprites, size_t spriteCoun
     count = elementCount;
     HeldCorners corners;
     BeginHeldCorners(corners, spriteCount);
+    std::array<HeldDrawMatrices, kSpritesHeldAtOnce> draws;
     size_t held = 0;
     bool lastTextureIsIdentity = false;
     for (; held < spriteCount; ++held) {
@@ -1036,12 +1057,14 @@ size_t OGLRenderer::HoldSprites(const SpriteInstance* sprites, size_t spriteCoun
         if (!IsAffine(*sprite.world) || !IsAffine(*sprite.textureMatrix))
             break;
         lastTextureIsIdentity = IsIdentity(*sprite.textureMatrix);
-        HoldCorners(corners, *sprite.world, *sprite.textureMatrix, lastTextureIsIdentity, *sprite.color);
+        draws[held] = {HeldModelView(*sprite.world, held), sprite.textureMatrix->m, !lastTextureIsIdentity};
+        HoldColor(heldVertexCount + int32_t(held) * corners.count, corners.count, *sprite.color);
     }
     first = 0;
     count = 0;
     if (held == 0)
         return 0;
+    EndHeldCorners(corners, draws.data(), held);
 
     const SpriteInstance& lastSprite = sprites[held - 1];
     world = *lastSprite.world;
@@ -1065,7 +1088,9 @@ void OGLRenderer::HoldDraw(const Math::Matrix4x4& worldMatrix, const Math::Matri
                            bool textureIsIdentity, const Math::Color& color) {
     HeldCorners corners;
     BeginHeldCorners(corners, 1);
-    HoldCorners(corners, worldMatrix, textureMatrix, textureIsIdentity, color);
+    HoldColor(heldVertexCount, corners.count, color);
+    const HeldDrawMatrices draw{HeldModelView(worldMatrix, 0), textureMatrix.m, !textureIsIdentity};
+    EndHeldCorners(corners, &draw, 1);
 }
 
 void OGLRenderer::BeginHeldCorners(HeldCorners& corners, size_t drawCount) {
@@ -1083,36 +1108,35 @@ void OGLRenderer::BeginHeldCorners(HeldCorners& corners, size_t drawCount) {
     corners.indexArray = indexArray;
     corners.indices16Bit = indices16Bit;
     corners.first = first;
+    corners.positions = heldPositions.data() + size_t(heldVertexCount) * 4;
+    corners.coordinates = heldTexCoords.data() + size_t(heldVertexCount) * 2;
 }
 
-inline void OGLRenderer::HoldCorners(HeldCorners& corners, const Math::Matrix4x4& worldMatrix,
-                                     const Math::Matrix4x4& textureMatrix, bool textureIsIdentity,
-                                     const Math::Color& color) {
-    if (heldVertexCount == 0) {
+// Corners go all the way to clip space, as the driver would take them
+// through its combined matrix. Under the identity view the model-view matrix
+// is the world matrix itself.
+inline const float* OGLRenderer::HeldModelView(const Math::Matrix4x4& worldMatrix, size_t slot) {
+    if (viewIsIdentity)
+        return worldMatrix.m;
+    view.Multiply(heldModelViews[slot], worldMatrix);
+    return heldModelViews[slot].m;
+}
+
+inline void OGLRenderer::HoldColor(int32_t base, int32_t cornerCount, const Math::Color& color) {
+    if (base == 0) {
         heldColor = color;
         heldColorsPerVertex = false;
     } else if (!heldColorsPerVertex && !SameColor(color, heldColor)) {
         heldColorsPerVertex = true;
-        FillHeldColors(0, heldVertexCount, heldColor);
+        FillHeldColors(0, base, heldColor);
     }
-
-    // Corners go all the way to clip space, as the driver would take them
-    // through its combined matrix. Under the identity view the model-view
-    // matrix is the world matrix itself.
-    corners.modelView = worldMatrix.m;
-    if (!viewIsIdentity) {
-        view.Multiply(heldModelView, worldMatrix);
-        corners.modelView = heldModelView.m;
-    }
-    corners.textureMatrix = textureMatrix.m;
-    corners.transformTexCoords = !textureIsIdentity;
-    corners.positions = heldPositions.data() + size_t(heldVertexCount) * 4;
-    corners.coordinates = heldTexCoords.data() + size_t(heldVertexCount) * 2;
-    g_holdCorners(corners);
-    const int32_t base = heldVertexCount;
-    heldVertexCount += corners.count;
     if (heldColorsPerVertex)
-        FillHeldColors(base, heldVertexCount, color);
+        FillHeldColors(base, base + cornerCount, color);
+}
+
+void OGLRenderer::EndHeldCorners(const HeldCorners& corners, const HeldDrawMatrices* draws, size_t drawCount) {
+    g_holdCorners(corners, draws, drawCount);
+    heldVertexCount += corners.count * int32_t(drawCount);
 }
 
 void OGLRenderer::FillHeldColors(int32_t from, int32_t to, const Math::Color& color) {

@@ -41,6 +41,7 @@ namespace Renderer {
 
 class TextureCache;
 struct HeldCorners;
+struct HeldDrawMatrices;
 
 // Whether the current renderer's OpenGL extension list has the name.
 bool IsExtensionSupported(const char* name);
@@ -102,6 +103,8 @@ public:
     static constexpr int32_t kLightSlots = 8;
     static constexpr int32_t kTextureMatrices = 8;
     static constexpr int32_t kVertexStreams = 16;
+    // Sprites of a run held in one go.
+    static constexpr size_t kSpritesHeldAtOnce = 32;
 
     // Builds the renderer on the settings' window and makes it the current
     // renderer.
@@ -339,18 +342,20 @@ private:
     bool CanHoldDraw() const;
     // All CanHoldDraw asks but the matrices, for a draw of elementCount.
     bool CanHoldArrays(int32_t elementCount) const;
-    // Holds sprites from the first on while the held run can take them;
-    // returns how many it took.
+    // Holds sprites, at most kSpritesHeldAtOnce, from the first on while the
+    // held run can take them; returns how many it took.
     size_t HoldSprites(const SpriteInstance* sprites, size_t spriteCount, int32_t firstElement, int32_t lastElement);
     // Appends the triangles of elements first..first + count - 1, transformed
     // with these values, to the held vertices.
     void HoldDraw(const Math::Matrix4x4& worldMatrix, const Math::Matrix4x4& textureMatrix, bool textureIsIdentity,
                   const Math::Color& color);
-    // HoldDraw in two steps, the first once for drawCount draws of the same
-    // elements: room for them all and what they share, then each draw.
+    // HoldDraw for drawCount draws of the same elements at once: room for
+    // them all and what they share, each draw's model-view matrix and colour,
+    // then the corners of them all.
     void BeginHeldCorners(HeldCorners& corners, size_t drawCount);
-    void HoldCorners(HeldCorners& corners, const Math::Matrix4x4& worldMatrix, const Math::Matrix4x4& textureMatrix,
-                     bool textureIsIdentity, const Math::Color& color);
+    const float* HeldModelView(const Math::Matrix4x4& worldMatrix, size_t slot);
+    void HoldColor(int32_t base, int32_t cornerCount, const Math::Color& color);
+    void EndHeldCorners(const HeldCorners& corners, const HeldDrawMatrices* draws, size_t drawCount);
     void FillHeldColors(int32_t from, int32_t to, const Math::Color& color);
     void DrawHeldVertices();
     // Gives the driver the held arrays; a long run goes through the stream
@@ -465,8 +470,8 @@ private:
     // floats), final texture coordinates (2) and, once the run has more than
     // one colour, colours (4). The vectors only grow.
     int32_t heldVertexCount = 0;
-    // view × world of a held draw under another view than the identity.
-    Math::Matrix4x4 heldModelView;
+    // view × world of held draws under another view than the identity.
+    std::array<Math::Matrix4x4, kSpritesHeldAtOnce> heldModelViews;
     std::vector<float> heldPositions;
     std::vector<float> heldTexCoords;
     std::vector<float> heldColors;
