@@ -35,6 +35,8 @@ struct HeldCorners {
     float* coordinates;
 };
 
+// What each held draw has of its own: its model-view and texture matrices,
+// and whether its texture coordinates go through the latter.
 struct HeldDrawMatrices {
     const float* modelView;
     const float* textureMatrix;
