@@ -86,7 +86,7 @@ using DepthDigitCounts = uint32_t[kDepthDigits][256];
 
 // Items drawn through an order are read out of memory order: the lines of
 // one a few items ahead are asked for early.
-constexpr size_t kPrefetchDistance = 12;
+constexpr size_t kPrefetchDistance = 3;
 
 // Sprites of a run handed to the renderer in one call.
 constexpr size_t kSpritesPerCall = 32;
