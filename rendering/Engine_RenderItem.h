@@ -31,7 +31,8 @@ struct RenderItem {
     // Positions, 3 floats each, of items without a mesh. The memory must stay
     // alive until the queue is flushed.
     const float* vertexArray = nullptr;
-    // Sort key written by the blended and overlay passes.
+    // Sort key of the blended and overlay lists, written as the item is
+    // queued in one.
     float depth = 0.0f;
     int32_t meshPart = -1;
     int32_t vertexCount = 0;

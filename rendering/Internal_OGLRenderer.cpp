@@ -7,6 +7,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "Internal_DriverArithmetic.h"
@@ -18,6 +19,29 @@
 #include "Renderer_TextureCache.h"
 
 namespace Renderer {
+
+// The corners of held draws of the same elements, taken to clip space into
+// the held arrays one draw after the other from positions and coordinates
+// on. Each draw has its own matrices.
+struct HeldCorners {
+    const float* projection;
+    const float* positionArray;
+    const float* texCoords;
+    const void* indexArray;
+    bool indices16Bit;
+    int32_t first;
+    int32_t count;
+    float* positions;
+    float* coordinates;
+};
+
+// What each held draw has of its own: its model-view and texture matrices,
+// and whether its texture coordinates go through the latter.
+struct HeldDrawMatrices {
+    const float* modelView;
+    const float* textureMatrix;
+    bool transformTexCoords;
+};
 
 namespace {
 
@@ -70,13 +94,15 @@ void SetEyeLinearGeneration(bool enabled) {
     }
 }
 
-// A matrix whose last row is (0, 0, 0, 1) keeps w (and q) at 1.
-bool IsAffine(const Math::Matrix4x4& matrix) {
-    return matrix.m[3] == 0.0f && matrix.m[7] == 0.0f && matrix.m[11] == 0.0f && matrix.m[15] == 1.0f;
+// A matrix whose last row is (0, 0, 0, 1) keeps w (and q) at 1. The row is
+// compared as floats, all four at once.
+inline bool IsAffine(const Math::Matrix4x4& matrix) {
+    const __m128 lastRow = _mm_setr_ps(matrix.m[3], matrix.m[7], matrix.m[11], matrix.m[15]);
+    return _mm_movemask_ps(_mm_cmpeq_ps(lastRow, _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f))) == 0xF;
 }
 
 // Bit for bit the identity, as the driver tells it: a column at a time.
-bool IsIdentity(const Math::Matrix4x4& matrix) {
+inline bool IsIdentity(const Math::Matrix4x4& matrix) {
     const auto column = [&matrix](int index) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(matrix.m + 4 * index));
     };
@@ -151,49 +177,36 @@ __attribute__((target("fma"))) void FusedTransformPoint(const float* matrix, flo
     _mm_storeu_ps(out, FusedTransform::Apply(MatrixColumns(matrix), x, y, z));
 }
 
-// One held draw's corners, taken to clip space into the held arrays.
-struct HeldCorners {
-    MatrixColumns matrix;
-    const float* textureMatrix;
-    bool transformTexCoords;
-    const float* positionArray;
-    const float* texCoords;
-    const void* indexArray;
-    bool indices16Bit;
-    int32_t first;
-    int32_t count;
-    float* positions;
-    float* coordinates;
+// Index policies of the corner loop: straight through the arrays, or
+// through 16- or 32-bit indices.
+struct Unindexed {
+    size_t operator[](int32_t i) const { return size_t(i); }
 };
 
-// The transform is a template argument so that it is inlined per corner.
-// A corner an index repeats is transformed again: that costs less than
-// looking for it among the draw's corners.
-template <class Transform>
-inline __attribute__((always_inline)) void TransformHeldCorners(const HeldCorners& job) {
-    const MatrixColumns matrix = job.matrix;
-    const MatrixColumns textureMatrix(job.textureMatrix);
-    const bool transformTexCoords = job.transformTexCoords;
+template <class Index>
+struct IndexedBy {
+    const Index* indices;
+    size_t operator[](int32_t i) const { return size_t(indices[i]); }
+};
+
+// The loop is made for each way of reading the corners, so that no corner
+// asks again how. A corner an index repeats is transformed again: that costs
+// less than looking for it among the draw's corners.
+template <class Transform, bool kTransformTexCoords, class Indices>
+inline __attribute__((always_inline)) void TransformCorners(const HeldCorners& job, const MatrixColumns& matrix,
+                                                            const float* textureValues, float* position,
+                                                            float* texCoord, Indices indices) {
+    const MatrixColumns textureMatrix(textureValues);
     const float* const positionArray = job.positionArray;
     const float* const texCoords = job.texCoords;
-    const void* const indexArray = job.indexArray;
-    const bool indices16Bit = job.indices16Bit;
-    const int32_t first = job.first;
-    const int32_t count = job.count;
-    float* const positions = job.positions;
-    float* const coordinates = job.coordinates;
-    for (int32_t corner = 0; corner < count; ++corner) {
-        const int32_t i = first + corner;
-        const size_t source = !indexArray     ? size_t(i)
-                              : indices16Bit ? size_t(static_cast<const uint16_t*>(indexArray)[i])
-                                             : size_t(static_cast<const uint32_t*>(indexArray)[i]);
-        float* position = positions + size_t(corner) * 4;
-        float* texCoord = coordinates + size_t(corner) * 2;
+    const int32_t end = job.first + job.count;
+    for (int32_t i = job.first; i < end; ++i, position += 4, texCoord += 2) {
+        const size_t source = indices[i];
         const float* p = positionArray + source * 3;
         const float* c = texCoords + source * 2;
         // Applied to (x, y, z, 1) and (s, t, 0, 1).
         _mm_storeu_ps(position, Transform::Apply(matrix, p[0], p[1], p[2]));
-        if (transformTexCoords) {
+        if (kTransformTexCoords) {
             _mm_storel_pi(reinterpret_cast<__m64*>(texCoord), Transform::Apply(textureMatrix, c[0], c[1], 0.0f));
         } else {
             texCoord[0] = c[0];
@@ -202,18 +215,59 @@ inline __attribute__((always_inline)) void TransformHeldCorners(const HeldCorner
     }
 }
 
-__attribute__((target("fma"))) void TransformHeldCornersFused(const HeldCorners& job) {
-    TransformHeldCorners<FusedTransform>(job);
+template <class Transform, bool kTransformTexCoords>
+inline __attribute__((always_inline)) void TransformCornersOfArrays(const HeldCorners& job,
+                                                                    const MatrixColumns& matrix,
+                                                                    const float* textureValues, float* position,
+                                                                    float* texCoord) {
+    if (!job.indexArray)
+        TransformCorners<Transform, kTransformTexCoords>(job, matrix, textureValues, position, texCoord,
+                                                         Unindexed{});
+    else if (job.indices16Bit)
+        TransformCorners<Transform, kTransformTexCoords>(
+            job, matrix, textureValues, position, texCoord,
+            IndexedBy<uint16_t>{static_cast<const uint16_t*>(job.indexArray)});
+    else
+        TransformCorners<Transform, kTransformTexCoords>(
+            job, matrix, textureValues, position, texCoord,
+            IndexedBy<uint32_t>{static_cast<const uint32_t*>(job.indexArray)});
 }
 
-void TransformHeldCornersSeparate(const HeldCorners& job) { TransformHeldCorners<SeparateTransform>(job); }
+// Each draw's combined matrix is formed here too, with the same instructions
+// as the corners.
+template <class Transform>
+inline __attribute__((always_inline)) void TransformHeldCorners(const HeldCorners& job,
+                                                                const HeldDrawMatrices* draws, size_t drawCount) {
+    float* position = job.positions;
+    float* texCoord = job.coordinates;
+    for (const HeldDrawMatrices* draw = draws; draw < draws + drawCount; ++draw) {
+        const MatrixColumns matrix = ProductColumns(job.projection, draw->modelView);
+        if (draw->transformTexCoords)
+            TransformCornersOfArrays<Transform, true>(job, matrix, draw->textureMatrix, position, texCoord);
+        else
+            TransformCornersOfArrays<Transform, false>(job, matrix, draw->textureMatrix, position, texCoord);
+        position += size_t(job.count) * 4;
+        texCoord += size_t(job.count) * 2;
+    }
+}
 
-using HeldCornerTransform = void (*)(const HeldCorners& job);
+__attribute__((target("fma"))) void TransformHeldCornersFused(const HeldCorners& job, const HeldDrawMatrices* draws,
+                                                              size_t drawCount) {
+    TransformHeldCorners<FusedTransform>(job, draws, drawCount);
+}
+
+void TransformHeldCornersSeparate(const HeldCorners& job, const HeldDrawMatrices* draws, size_t drawCount) {
+    TransformHeldCorners<SeparateTransform>(job, draws, drawCount);
+}
+
+using HeldCornerTransform = void (*)(const HeldCorners& job, const HeldDrawMatrices* draws, size_t drawCount);
 
 const HeldCornerTransform g_holdCorners = g_processorFuses ? TransformHeldCornersFused : TransformHeldCornersSeparate;
 
-bool SameColor(const Math::Color& a, const Math::Color& b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+// The four channels compared as floats at once.
+inline bool SameColor(const Math::Color& a, const Math::Color& b) {
+    const __m128 same = _mm_cmpeq_ps(_mm_setr_ps(a.r, a.g, a.b, a.a), _mm_setr_ps(b.r, b.g, b.b, b.a));
+    return _mm_movemask_ps(same) == 0xF;
 }
 
 // The name no texture object has: the driver's binding is not known.
@@ -931,9 +985,9 @@ void OGLRenderer::DrawArrays() {
     // Only triangles are held.
     if (CanHoldDraw()) {
         // Waiting changes other than those the vertices carry end the run.
-        if (heldChanges & ~(kHeldProjection | kHeldModelView | kHeldTextureMatrix0 | kHeldColor))
+        if (heldChanges & ~kHeldInVertices)
             SubmitHeldDraws();
-        HoldDraw();
+        HoldDraw(world, textureMatrices[0], textureMatrix0IsIdentity, currentColor);
         return;
     }
     GLenum mode = GL_TRIANGLES;
@@ -954,15 +1008,77 @@ void OGLRenderer::DrawArrays() {
 // shading needs nothing the CPU transform loses: no lighting (normals), no
 // coordinate generation (eye or object positions) and no projective
 // model-view or texture matrix.
-bool OGLRenderer::CanHoldDraw() const {
-    if (!coalescing || primitiveType != kPrimitiveTriangles || count < 3 || !positionArray || normalArray ||
+bool OGLRenderer::CanHoldDraw() const { return CanHoldArrays(count) && worldIsAffine && textureMatrix0IsAffine; }
+
+bool OGLRenderer::CanHoldArrays(int32_t elementCount) const {
+    if (!coalescing || primitiveType != kPrimitiveTriangles || elementCount < 3 || !positionArray || normalArray ||
         colorArray || secondaryColorArray || !texCoordArrays[0] || lighting->enabled)
         return false;
     if (textureUnits[0]->coordinateGeneration == 1 ||
         ((driverKnown & kHeldUnit0State) && driverUnit0State.coordinateGeneration == 1))
         return false;
-    return worldIsAffine && viewIsAffine && textureMatrix0IsAffine && otherTexCoordUnits == 0 && !indexBuffer &&
-           vertexBufferCount == 0;
+    return viewIsAffine && otherTexCoordUnits == 0 && !indexBuffer && vertexBufferCount == 0;
+}
+
+// Sprites the held run can take go straight into it; any other sprite, or
+// one while nothing is held, goes through the four calls themselves.
+void OGLRenderer::DrawRangeForEach(const SpriteInstance* sprites, size_t spriteCount, int32_t firstElement,
+                                   int32_t lastElement) {
+    size_t next = 0;
+    while (next < spriteCount) {
+        const size_t held = HoldSprites(sprites + next, std::min(spriteCount - next, kSpritesHeldAtOnce),
+                                        firstElement, lastElement);
+        next += held;
+        if (held == 0) {
+            IRenderer::DrawRangeForEach(sprites + next, 1, firstElement, lastElement);
+            ++next;
+        }
+    }
+}
+
+// While draws are held, with only the values the vertices carry waiting and
+// unit 0 active, the four calls of a sprite would send nothing: they would
+// mark its colour and matrices as waiting and hold its triangles. So the
+// triangles are held directly, and the last sprite's values become the
+// current ones at the end, as its calls would have left them.
+size_t OGLRenderer::HoldSprites(const SpriteInstance* sprites, size_t spriteCount, int32_t firstElement,
+                                int32_t lastElement) {
+    const int32_t elementCount = lastElement - firstElement + 1;
+    if (heldVertexCount == 0 || (heldChanges & ~kHeldInVertices) || activeUnit != 0 ||
+        (multitexture && driverActiveUnit != 0) || !CanHoldArrays(elementCount))
+        return 0;
+    first = firstElement;
+    count = elementCount;
+    HeldCorners corners;
+    BeginHeldCorners(corners, spriteCount);
+    std::array<HeldDrawMatrices, kSpritesHeldAtOnce> draws;
+    size_t held = 0;
+    bool lastTextureIsIdentity = false;
+    for (; held < spriteCount; ++held) {
+        const SpriteInstance& sprite = sprites[held];
+        if (!IsAffine(*sprite.world) || !IsAffine(*sprite.textureMatrix))
+            break;
+        lastTextureIsIdentity = IsIdentity(*sprite.textureMatrix);
+        draws[held] = {HeldModelView(*sprite.world, held), sprite.textureMatrix->m, !lastTextureIsIdentity};
+        HoldColor(heldVertexCount + int32_t(held) * corners.count, corners.count, *sprite.color);
+    }
+    first = 0;
+    count = 0;
+    if (held == 0)
+        return 0;
+    EndHeldCorners(corners, draws.data(), held);
+
+    const SpriteInstance& lastSprite = sprites[held - 1];
+    world = *lastSprite.world;
+    worldIsAffine = true;
+    modelViewStale = true;
+    textureMatrices[0] = *lastSprite.textureMatrix;
+    textureMatrix0IsAffine = true;
+    textureMatrix0IsIdentity = lastTextureIsIdentity;
+    currentColor = *lastSprite.color;
+    heldChanges |= kHeldModelView | kHeldTextureMatrix0;
+    HoldChange(kHeldColor, (driverKnown & kHeldColor) && SameColor(driverColor, currentColor));
+    return held;
 }
 
 // Corners (x, y, z) and coordinates (s, t) as the driver would transform
@@ -970,48 +1086,59 @@ bool OGLRenderer::CanHoldDraw() const {
 // takes plain triangle arrays more cheaply than indexed ones. A run of one
 // colour keeps it as the current colour; the first other colour gives every
 // vertex its own.
-void OGLRenderer::HoldDraw() {
+void OGLRenderer::HoldDraw(const Math::Matrix4x4& worldMatrix, const Math::Matrix4x4& textureMatrix,
+                           bool textureIsIdentity, const Math::Color& color) {
+    HeldCorners corners;
+    BeginHeldCorners(corners, 1);
+    HoldColor(heldVertexCount, corners.count, color);
+    const HeldDrawMatrices draw{HeldModelView(worldMatrix, 0), textureMatrix.m, !textureIsIdentity};
+    EndHeldCorners(corners, &draw, 1);
+}
+
+void OGLRenderer::BeginHeldCorners(HeldCorners& corners, size_t drawCount) {
     // A trailing part of a triangle is not drawn.
-    const int32_t cornerCount = count - count % 3;
-    const size_t vertexTotal = size_t(heldVertexCount) + size_t(cornerCount);
+    corners.count = count - count % 3;
+    const size_t vertexTotal = size_t(heldVertexCount) + size_t(corners.count) * drawCount;
     if (heldPositions.size() < vertexTotal * 4) {
         const size_t grown = std::max(vertexTotal, heldPositions.size() / 4 * 2);
         heldPositions.resize(grown * 4);
         heldTexCoords.resize(grown * 2);
     }
-    if (heldVertexCount == 0) {
-        heldColor = currentColor;
-        heldColorsPerVertex = false;
-    } else if (!heldColorsPerVertex && !SameColor(currentColor, heldColor)) {
-        heldColorsPerVertex = true;
-        FillHeldColors(0, heldVertexCount, heldColor);
-    }
-
-    // Corners go all the way to clip space, as the driver would take them
-    // through its combined matrix. Under the identity view the model-view
-    // matrix is the world matrix: its copy waits until the driver needs it.
-    const float* modelViewValues = world.m;
-    if (!viewIsIdentity) {
-        UpdateModelView();
-        modelViewValues = modelView.m;
-    }
-    HeldCorners corners;
-    corners.matrix = ProductColumns(projection.m, modelViewValues);
-    corners.textureMatrix = textureMatrices[0].m;
-    corners.transformTexCoords = !textureMatrix0IsIdentity;
+    corners.projection = projection.m;
     corners.positionArray = positionArray;
     corners.texCoords = texCoordArrays[0];
     corners.indexArray = indexArray;
     corners.indices16Bit = indices16Bit;
     corners.first = first;
-    corners.count = cornerCount;
     corners.positions = heldPositions.data() + size_t(heldVertexCount) * 4;
     corners.coordinates = heldTexCoords.data() + size_t(heldVertexCount) * 2;
-    g_holdCorners(corners);
-    const int32_t base = heldVertexCount;
-    heldVertexCount = int32_t(vertexTotal);
+}
+
+// Corners go all the way to clip space, as the driver would take them
+// through its combined matrix. Under the identity view the model-view matrix
+// is the world matrix itself.
+inline const float* OGLRenderer::HeldModelView(const Math::Matrix4x4& worldMatrix, size_t slot) {
+    if (viewIsIdentity)
+        return worldMatrix.m;
+    view.Multiply(heldModelViews[slot], worldMatrix);
+    return heldModelViews[slot].m;
+}
+
+inline void OGLRenderer::HoldColor(int32_t base, int32_t cornerCount, const Math::Color& color) {
+    if (base == 0) {
+        heldColor = color;
+        heldColorsPerVertex = false;
+    } else if (!heldColorsPerVertex && !SameColor(color, heldColor)) {
+        heldColorsPerVertex = true;
+        FillHeldColors(0, base, heldColor);
+    }
     if (heldColorsPerVertex)
-        FillHeldColors(base, heldVertexCount, currentColor);
+        FillHeldColors(base, base + cornerCount, color);
+}
+
+void OGLRenderer::EndHeldCorners(const HeldCorners& corners, const HeldDrawMatrices* draws, size_t drawCount) {
+    g_holdCorners(corners, draws, drawCount);
+    heldVertexCount += corners.count * int32_t(drawCount);
 }
 
 void OGLRenderer::FillHeldColors(int32_t from, int32_t to, const Math::Color& color) {

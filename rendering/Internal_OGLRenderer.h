@@ -40,6 +40,8 @@
 namespace Renderer {
 
 class TextureCache;
+struct HeldCorners;
+struct HeldDrawMatrices;
 
 // Whether the current renderer's OpenGL extension list has the name.
 bool IsExtensionSupported(const char* name);
@@ -101,6 +103,8 @@ public:
     static constexpr int32_t kLightSlots = 8;
     static constexpr int32_t kTextureMatrices = 8;
     static constexpr int32_t kVertexStreams = 16;
+    // Sprites of a run held in one go.
+    static constexpr size_t kSpritesHeldAtOnce = 32;
 
     // Builds the renderer on the settings' window and makes it the current
     // renderer.
@@ -207,6 +211,7 @@ public:
     // sprite.
     void SetPassSharing(bool on) { passSharing = on; }
     bool SharesPassAcrossSprites() const override { return passSharing; }
+    void DrawRangeForEach(const SpriteInstance* sprites, size_t count, int32_t first, int32_t last) override;
     // Held vertices not yet handed to the driver: three for each triangle,
     // so as many as a draw by indices would take.
     int32_t GetHeldVertexCount() const { return heldVertexCount; }
@@ -285,6 +290,8 @@ private:
         kHeldColor = 1u << 9,
         kHeldProjection = 1u << 10,
     };
+    // The changes held vertices carry: they wait without ending the run.
+    static constexpr uint32_t kHeldInVertices = kHeldProjection | kHeldModelView | kHeldTextureMatrix0 | kHeldColor;
 
     // A client array as the driver has it.
     struct DriverArray {
@@ -333,8 +340,22 @@ private:
     // Draws count elements from first of the current arrays.
     void DrawArrays();
     bool CanHoldDraw() const;
-    // Appends the draw's triangles, transformed, to the held vertices.
-    void HoldDraw();
+    // All CanHoldDraw asks but the matrices, for a draw of elementCount.
+    bool CanHoldArrays(int32_t elementCount) const;
+    // Holds sprites, at most kSpritesHeldAtOnce, from the first on while the
+    // held run can take them; returns how many it took.
+    size_t HoldSprites(const SpriteInstance* sprites, size_t spriteCount, int32_t firstElement, int32_t lastElement);
+    // Appends the triangles of elements first..first + count - 1, transformed
+    // with these values, to the held vertices.
+    void HoldDraw(const Math::Matrix4x4& worldMatrix, const Math::Matrix4x4& textureMatrix, bool textureIsIdentity,
+                  const Math::Color& color);
+    // HoldDraw for drawCount draws of the same elements at once: room for
+    // them all and what they share, each draw's model-view matrix and colour,
+    // then the corners of them all.
+    void BeginHeldCorners(HeldCorners& corners, size_t drawCount);
+    const float* HeldModelView(const Math::Matrix4x4& worldMatrix, size_t slot);
+    void HoldColor(int32_t base, int32_t cornerCount, const Math::Color& color);
+    void EndHeldCorners(const HeldCorners& corners, const HeldDrawMatrices* draws, size_t drawCount);
     void FillHeldColors(int32_t from, int32_t to, const Math::Color& color);
     void DrawHeldVertices();
     // Gives the driver the held arrays; a long run goes through the stream
@@ -449,6 +470,8 @@ private:
     // floats), final texture coordinates (2) and, once the run has more than
     // one colour, colours (4). The vectors only grow.
     int32_t heldVertexCount = 0;
+    // view × world of held draws under another view than the identity.
+    std::array<Math::Matrix4x4, kSpritesHeldAtOnce> heldModelViews;
     std::vector<float> heldPositions;
     std::vector<float> heldTexCoords;
     std::vector<float> heldColors;

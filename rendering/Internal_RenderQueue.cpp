@@ -14,6 +14,18 @@ namespace {
 
 RenderQueue* g_currentQueue = nullptr;
 
+// The z of the item's translation: where its origin lands in the world. Only
+// the z row of Math::Matrix4x4::TransformPoint at the origin, with the same
+// operations in the same order, so the bits are the same (a zero times an
+// infinite or NaN entry stays NaN, -0 + 0 stays +0).
+float WorldDepthOf(const Math::Matrix4x4& world) {
+    const float* m = world.m;
+    const float x = 0.0f;
+    const float y = 0.0f;
+    const float z = 0.0f;
+    return m[2] * x + m[6] * y + m[10] * z + m[14];
+}
+
 }  // namespace
 
 RenderQueue::RenderQueue() {
@@ -71,14 +83,24 @@ bool RenderQueue::IsLastViewport() {
     return sceneGraph->GetCurrentViewportIndex() == sceneGraph->GetViewportCount() - 1;
 }
 
+// The blended and overlay lists are drawn by depth: each copy gets its depth
+// as it is queued, while the item is at hand, and the depth is also kept
+// beside the list for the sort.
+void RenderQueue::QueueByDepth(ItemList& items, DepthList& depths, const RenderItem& item) {
+    const float depth = WorldDepthOf(item.worldMatrix);
+    items.push_back(item);
+    items.back().depth = depth;
+    depths.push_back(depth);
+}
+
 void RenderQueue::SubmitItem(RenderItem& item) {
     if (item.batched) {
         item.effect = spriteEffect;
         item.mesh = batchingMesh;
         if (!item.overlay)
-            blendedItems.push_back(item);
+            QueueByDepth(blendedItems, blendedDepths, item);
         else if (IsLastViewport())
-            overlayItems.push_back(item);
+            QueueByDepth(overlayItems, overlayDepths, item);
         return;
     }
 
@@ -87,7 +109,7 @@ void RenderQueue::SubmitItem(RenderItem& item) {
             return;
         if (item.particle)
             item.effect = particleEffect.Get();
-        overlayItems.push_back(item);
+        QueueByDepth(overlayItems, overlayDepths, item);
         return;
     }
 
@@ -101,13 +123,13 @@ void RenderQueue::SubmitItem(RenderItem& item) {
         if (!blendedPart && !transparent)
             opaqueItems.push_back(item);
         else
-            blendedItems.push_back(item);
+            QueueByDepth(blendedItems, blendedDepths, item);
         return;
     }
 
     // Without a mesh only points and lines can be drawn.
     if (item.primitiveType == 0 || item.primitiveType == 1)
-        blendedItems.push_back(item);
+        QueueByDepth(blendedItems, blendedDepths, item);
 }
 
 void RenderQueue::SubmitTextRenderContext(TextRenderContext& quad) {
@@ -129,9 +151,11 @@ void RenderQueue::Clear() {
     opaqueOrder.clear();
     blendedItems.clear();
     blendedOrder.clear();
+    blendedDepths.clear();
     if (IsLastViewport()) {
         overlayItems.clear();
         overlayOrder.clear();
+        overlayDepths.clear();
     }
     unit0SlotObject = nullptr;
     unit0SlotTexture = nullptr;

@@ -80,8 +80,8 @@ public:
 
     // After a flush the lists read in the order they were drawn in.
     const ItemList& GetOpaqueItems() const { return Settled(opaqueItems, opaqueOrder); }
-    const ItemList& GetBlendedItems() const { return Settled(blendedItems, blendedOrder); }
-    const ItemList& GetOverlayItems() const { return Settled(overlayItems, overlayOrder); }
+    const ItemList& GetBlendedItems() const { return Settled(blendedItems, blendedOrder, blendedDepths); }
+    const ItemList& GetOverlayItems() const { return Settled(overlayItems, overlayOrder, overlayDepths); }
     const QuadList& GetBackgroundQuads() const { return backgroundQuads; }
     const ScreenObjectList& GetScreenObjects() const { return screenObjects; }
 
@@ -103,18 +103,26 @@ private:
     // Drawing order of a list: indices into it, empty when the list is in
     // order already.
     using Order = std::vector<uint32_t>;
+    // The depths of a list's items, in the list's own order.
+    using DepthList = std::vector<float>;
     // Technique 0 and its pass 0 of the effect drawn last, kept through a pass.
     struct EffectPassCache;
+    class DrawingOrder;
 
     void BuildBatchingMesh();
+    static void QueueByDepth(ItemList& items, DepthList& depths, const RenderItem& item);
     // The stable order of count items under a comparator of their indices;
     // items never move.
     template <typename Less>
     void SortOrder(size_t count, Order& order, Less less);
-    void SortByDepth(ItemList& items, Order& order);
+    void SortByDepth(ItemList& items, DepthList& depths, Order& order);
     // Puts the list into its drawing order (the items the order covers, in
-    // front of any submitted since) and forgets the order.
+    // front of any submitted since) and forgets the order; the depths kept
+    // beside a list follow its items.
     static ItemList& Settled(ItemList& items, Order& order);
+    static ItemList& Settled(ItemList& items, Order& order, DepthList& depths);
+    template <typename List>
+    static void Reorder(List& list, const Order& order);
     // The texture in the effect's unit-0 slot, if that object is one.
     Renderer::ITexture* Unit0TextureOf(const Renderer::Effect& effect);
 
@@ -122,12 +130,13 @@ private:
     void DrawBackgroundQuads();
     void DrawItems(const ItemList& items, const Order& order);
     // One item is drawn as BeginItem, DrawItemGeometry, EndItem; a run of like
-    // sprites shares the first and the last.
+    // sprites shares the first and the last, and DrawSpriteRun draws them.
     bool BeginItem(const RenderItem& item, EffectPassCache& cache);
     void DrawItemGeometry(const RenderItem& item);
     void EndItem(const RenderItem& item, const EffectPassCache& cache);
     static bool CanShareRun(const RenderItem& item);
     static bool LikeSprites(const RenderItem& first, const RenderItem& other);
+    size_t DrawSpriteRun(const DrawingOrder& inOrder, size_t first);
     void DrawLineItems();
     void DrawPointItems();
     void DrawSimpleItems(const ItemList& items, Renderer::Effect& effect, int32_t primitiveType);
@@ -152,6 +161,8 @@ private:
     mutable Order opaqueOrder;
     mutable Order overlayOrder;
     mutable Order blendedOrder;
+    mutable DepthList overlayDepths;
+    mutable DepthList blendedDepths;
     Order sortScratch;
     // Depth sort keys: ordered depth bits above the item's index.
     std::vector<uint64_t> depthKeys;

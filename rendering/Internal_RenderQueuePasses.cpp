@@ -4,6 +4,7 @@
 // restores what was saved. Every pass leaves the renderer as it found it.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -67,18 +68,6 @@ Renderer::ViewportParameters FullScreenViewport(int32_t width, int32_t height) {
     return viewport;
 }
 
-// The z of the item's translation: where its origin lands in the world. Only
-// the z row of Math::Matrix4x4::TransformPoint at the origin, with the same
-// operations in the same order, so the bits are the same (a zero times an
-// infinite or NaN entry stays NaN, -0 + 0 stays +0).
-float WorldDepthOf(const Math::Matrix4x4& world) {
-    const float* m = world.m;
-    const float x = 0.0f;
-    const float y = 0.0f;
-    const float z = 0.0f;
-    return m[2] * x + m[6] * y + m[10] * z + m[14];
-}
-
 // A float's bits turned so that they compare as unsigned numbers the way the
 // floats compare with <: the magnitude counted up or down from the middle of
 // the range, so both zeros meet there and the low bytes of round values stay
@@ -98,6 +87,9 @@ using DepthDigitCounts = uint32_t[kDepthDigits][256];
 // Items drawn through an order are read out of memory order: the lines of
 // one a few items ahead are asked for early.
 constexpr size_t kPrefetchDistance = 3;
+
+// Sprites of a run handed to the renderer in one call.
+constexpr size_t kSpritesPerCall = 32;
 
 void Prefetch(const RenderItem& item) {
     const char* bytes = reinterpret_cast<const char*>(&item);
@@ -166,18 +158,30 @@ void RenderQueue::SortOrder(size_t count, Order& order, Less less) {
         std::copy(from, from + count, order.data());
 }
 
+// The entries the order covers in that order, then those after them.
+template <typename List>
+void RenderQueue::Reorder(List& list, const Order& order) {
+    List settled;
+    settled.reserve(list.size());
+    for (const uint32_t index : order)
+        settled.push_back(std::move(list[index]));
+    for (size_t i = order.size(); i < list.size(); ++i)
+        settled.push_back(std::move(list[i]));
+    list.swap(settled);
+}
+
 RenderQueue::ItemList& RenderQueue::Settled(ItemList& items, Order& order) {
     if (order.empty())
         return items;
-    ItemList settled;
-    settled.reserve(items.size());
-    for (const uint32_t index : order)
-        settled.push_back(std::move(items[index]));
-    for (size_t i = order.size(); i < items.size(); ++i)
-        settled.push_back(std::move(items[i]));
-    items.swap(settled);
+    Reorder(items, order);
     order.clear();
     return items;
+}
+
+RenderQueue::ItemList& RenderQueue::Settled(ItemList& items, Order& order, DepthList& depths) {
+    if (!order.empty() && depths.size() == items.size())
+        Reorder(depths, order);
+    return Settled(items, order);
 }
 
 Renderer::ITexture* RenderQueue::Unit0TextureOf(const Renderer::Effect& effect) {
@@ -209,6 +213,26 @@ void RenderQueue::Flush() {
     renderer->SubmitHeldDraws();
 }
 
+// A list read in drawing order, through its order when it has one. The lines
+// of an item a few ahead are asked for early.
+class RenderQueue::DrawingOrder {
+public:
+    DrawingOrder(const ItemList& items, const Order& order)
+        : items(items), order(order), count(order.empty() ? items.size() : order.size()) {}
+
+    size_t Count() const { return count; }
+    const RenderItem& operator[](size_t i) const { return items[order.empty() ? i : order[i]]; }
+    void PrefetchAhead(size_t i) const {
+        if (i + kPrefetchDistance < count)
+            Prefetch((*this)[i + kPrefetchDistance]);
+    }
+
+private:
+    const ItemList& items;
+    const Order& order;
+    const size_t count;
+};
+
 // Items are drawn through the order, so that none moves while sorted; the
 // renderer gets what it held back at the end of the pass. Where the renderer
 // allows it, a run of like sprites shares one save, apply and restore.
@@ -216,26 +240,17 @@ void RenderQueue::DrawItems(const ItemList& items, const Order& order) {
     const Math::Matrix4x4 savedView = renderer->GetViewMatrix();
     const bool shareRuns = renderer->SharesPassAcrossSprites();
     EffectPassCache cache;
-    const size_t count = order.empty() ? items.size() : order.size();
-    const auto itemAt = [&](size_t i) -> const RenderItem& { return items[order.empty() ? i : order[i]]; };
-    const auto prefetchAhead = [&](size_t i) {
-        if (i + kPrefetchDistance < count)
-            Prefetch(itemAt(i + kPrefetchDistance));
-    };
-    for (size_t i = 0; i < count; ++i) {
-        const RenderItem& item = itemAt(i);
-        prefetchAhead(i);
+    const DrawingOrder inOrder(items, order);
+    for (size_t i = 0; i < inOrder.Count(); ++i) {
+        const RenderItem& item = inOrder[i];
+        inOrder.PrefetchAhead(i);
         if (item.identityView)
             renderer->SetViewMatrix(Math::Matrix4x4::Identity());
         if (BeginItem(item, cache)) {
-            DrawItemGeometry(item);
-            if (shareRuns && CanShareRun(item)) {
-                while (i + 1 < count && LikeSprites(item, itemAt(i + 1))) {
-                    ++i;
-                    prefetchAhead(i);
-                    DrawItemGeometry(itemAt(i));
-                }
-            }
+            if (shareRuns && CanShareRun(item))
+                i = DrawSpriteRun(inOrder, i);
+            else
+                DrawItemGeometry(item);
             EndItem(item, cache);
         }
         if (item.identityView)
@@ -244,18 +259,44 @@ void RenderQueue::DrawItems(const ItemList& items, const Order& order) {
     renderer->SubmitHeldDraws();
 }
 
+// The run that starts at first goes to the renderer a few sprites at a time,
+// while their items are still in the cache. Returns where the run ends.
+size_t RenderQueue::DrawSpriteRun(const DrawingOrder& inOrder, size_t first) {
+    const RenderItem& firstSprite = inOrder[first];
+    const MeshPart* part = firstSprite.mesh->GetPart(firstSprite.meshPart);
+    std::array<Renderer::SpriteInstance, kSpritesPerCall> sprites;
+    size_t spriteCount = 0;
+    size_t i = first;
+    for (;;) {
+        const RenderItem& sprite = inOrder[i];
+        sprites[spriteCount++] = {&sprite.color, &sprite.worldMatrix, &sprite.textureMatrix};
+        const bool runGoesOn = i + 1 < inOrder.Count() && LikeSprites(firstSprite, inOrder[i + 1]);
+        if (spriteCount == kSpritesPerCall || !runGoesOn) {
+            renderer->DrawRangeForEach(sprites.data(), spriteCount, part->firstIndex, part->lastIndex);
+            spriteCount = 0;
+        }
+        if (!runGoesOn)
+            return i;
+        ++i;
+        inOrder.PrefetchAhead(i);
+    }
+}
+
 // Sprites whose pass stays the same from one to the next: no particle
-// factors, and a mesh drawn from client arrays.
+// factors, and a part of a mesh drawn from client arrays.
 bool RenderQueue::CanShareRun(const RenderItem& item) {
-    return item.batched && !item.particle && item.effect && item.mesh && !item.mesh->HasVertexBuffer();
+    return item.batched && !item.particle && item.effect && item.mesh && !item.mesh->HasVertexBuffer() &&
+           item.mesh->GetPart(item.meshPart);
 }
 
 // Everything but the colour and the matrices the same: one pass, texture,
-// mesh part and view serve both.
+// mesh part and view serve both. The first can share a run, so the other can
+// when it is a batched item without particle factors.
 bool RenderQueue::LikeSprites(const RenderItem& first, const RenderItem& other) {
-    return CanShareRun(other) && other.effect.Get() == first.effect.Get() && other.mesh.Get() == first.mesh.Get() &&
-           other.meshPart == first.meshPart && other.texture.Get() == first.texture.Get() &&
-           other.primitiveType == first.primitiveType && other.identityView == first.identityView;
+    return other.batched && !other.particle && other.effect.Get() == first.effect.Get() &&
+           other.mesh.Get() == first.mesh.Get() && other.meshPart == first.meshPart &&
+           other.texture.Get() == first.texture.Get() && other.primitiveType == first.primitiveType &&
+           other.identityView == first.identityView;
 }
 
 // Everything before the item's own colour and matrices: its effect's pass is
@@ -409,25 +450,34 @@ void RenderQueue::DrawSimpleItems(const ItemList& items, Renderer::Effect& effec
 
 // With the camera looking down the negative z axis the farthest items come
 // first.
-void RenderQueue::SortBlendedItems() { SortByDepth(Settled(blendedItems, blendedOrder), blendedOrder); }
+void RenderQueue::SortBlendedItems() {
+    SortByDepth(Settled(blendedItems, blendedOrder, blendedDepths), blendedDepths, blendedOrder);
+}
 
-void RenderQueue::SortOverlayItems() { SortByDepth(Settled(overlayItems, overlayOrder), overlayOrder); }
+void RenderQueue::SortOverlayItems() {
+    SortByDepth(Settled(overlayItems, overlayOrder, overlayDepths), overlayDepths, overlayOrder);
+}
 
-// CompareItemDepth as a stable radix sort: each key holds the depth's bits in
-// an order-keeping form above the item's index, so equal depths keep their
-// submission order. Depths that no such form orders (NaN) take the merge
-// sort with the comparator itself.
-void RenderQueue::SortByDepth(ItemList& items, Order& order) {
+// CompareItemDepth as a stable radix sort over the depths kept beside the
+// items as they were queued, so that the sort reads no item: each key holds
+// the depth's bits in an order-keeping form above the item's index, so equal
+// depths keep their submission order. Depths that no such form orders (NaN)
+// take the merge sort with the comparator itself.
+void RenderQueue::SortByDepth(ItemList& items, DepthList& depths, Order& order) {
     const size_t count = items.size();
     order.clear();
+    if (depths.size() != count) {
+        depths.clear();
+        for (const RenderItem& item : items)
+            depths.push_back(item.depth);
+    }
     depthKeys.resize(count);
     DepthDigitCounts counts{};
     bool inOrder = true;
     bool comparable = true;
     uint32_t previousBits = 0;
     for (size_t i = 0; i < count; ++i) {
-        const float depth = WorldDepthOf(items[i].worldMatrix);
-        items[i].depth = depth;
+        const float depth = depths[i];
         comparable = comparable && depth == depth;
         const uint32_t bits = OrderedBitsOf(depth);
         inOrder = inOrder && bits >= previousBits;

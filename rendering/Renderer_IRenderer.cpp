@@ -48,6 +48,15 @@ void IRenderer::ApplyStates(const StateList& states) { states.ApplyEach(*this); 
 
 void IRenderer::FetchStates(const StateList& states) { states.FetchEach(*this); }
 
+void IRenderer::DrawRangeForEach(const SpriteInstance* sprites, size_t count, int32_t first, int32_t last) {
+    for (const SpriteInstance* sprite = sprites; sprite < sprites + count; ++sprite) {
+        SetCurrentColor(*sprite->color);
+        SetWorldMatrix(*sprite->world);
+        SetTextureMatrix(0, *sprite->textureMatrix);
+        DrawRange(first, last);
+    }
+}
+
 void IRenderer::SetInstance(IRenderer* renderer) { current = renderer; }
 
 }  // namespace Renderer

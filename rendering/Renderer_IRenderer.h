@@ -12,6 +12,7 @@
 // only, so the memory must stay alive until the array is replaced or cleared
 // with null.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Core_Object.h"
@@ -101,6 +102,14 @@ struct ConstantRecord {
     uint8_t leading = 0;
     int32_t value = 1;
     uint8_t trailing = 0;
+};
+
+// What one sprite of a run sets before it is drawn; the caller keeps the
+// values alive through the call.
+struct SpriteInstance {
+    const Math::Color* color;
+    const Math::Matrix4x4* world;
+    const Math::Matrix4x4* textureMatrix;
 };
 
 class IRenderer : public Core::Object {
@@ -238,6 +247,12 @@ public:
     // pixels and the states left behind are the same; only the calls differ,
     // so a renderer whose every call is watched answers false.
     virtual bool SharesPassAcrossSprites() const { return false; }
+    // Elements first..last of the current arrays, once for each sprite of a
+    // run, after its own colour, world matrix and unit-0 texture matrix: the
+    // same as SetCurrentColor, SetWorldMatrix, SetTextureMatrix(0, ...) and
+    // DrawRange for each sprite in turn, which is what the default calls. The
+    // last sprite's colour and matrices stay current.
+    virtual void DrawRangeForEach(const SpriteInstance* sprites, size_t count, int32_t first, int32_t last);
 
     virtual void SetViewport(const ViewportParameters& viewport) = 0;
     // As the pipeline reports it.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Engine_RenderItem.h"
@@ -48,8 +49,8 @@ protected:
     }
 
     // Runs of sprites sharing a texture, some with colours of their own,
-    // over four depths and overlapping, with a line and an identity-view
-    // sprite among them.
+    // over four depths and overlapping, with a line, an identity-view sprite
+    // and two projective ones among them.
     std::vector<Engine::RenderItem> SceneItems() const {
         std::vector<Engine::RenderItem> items;
         for (int i = 0; i < 90; ++i) {
@@ -69,7 +70,26 @@ protected:
             }
             if (i % 7 == 0)
                 item.color = Math::Color(1.0f, 0.5f, 0.25f, 0.75f);
+            // Projective matrices, which no held run takes, inside runs.
+            if (i == 23)
+                item.textureMatrix.m[15] = 2.0f;
+            if (i == 61)
+                item.worldMatrix.m[7] = 0.002f;
             item.identityView = i == 40;
+            items.push_back(item);
+        }
+        // Drawn last: a run whose sprites have colours and texture matrices
+        // of their own.
+        for (int i = 0; i < 2; ++i) {
+            Engine::RenderItem item;
+            item.batched = true;
+            item.meshPart = 0;
+            item.texture = textures[2];
+            item.worldMatrix = Math::Matrix4x4::Translation(float(40 + 30 * i), 50.0f, 0.75f);
+            item.worldMatrix.m[0] = 20.0f;
+            item.worldMatrix.m[5] = 20.0f;
+            item.color = Math::Color(0.5f, 1.0f, float(i) * 0.5f, 1.0f);
+            item.textureMatrix = Math::Matrix4x4::Translation(0.25f * float(i), 0.75f, 0.0f);
             items.push_back(item);
         }
         Engine::RenderItem line;
@@ -192,14 +212,23 @@ TEST_F(CoalescingTest, SceneOfManySpritesReadsBackTheSameWithAndWithoutCoalescin
 }
 
 // Runs of like sprites under one pass draw the very frame that a pass for
-// every sprite draws, and leave the renderer with the same states.
+// every sprite draws, and leave the renderer with the same states: a
+// rectangle drawn afterwards takes the last sprite's colour and matrices
+// from the driver.
 TEST_F(CoalescingTest, SharingOnePassAcrossLikeSpritesChangesNeitherPixelsNorStates) {
+    const auto drawWithRectangleAfter = [this](bool coalescing, bool passSharing) {
+        const std::vector<uint8_t> scene = DrawScene(coalescing, passSharing);
+        renderer->DrawRect(-0.5f, -0.5f, 0.5f, 0.5f);
+        return std::make_pair(scene, ReadBack());
+    };
     for (const bool coalescing : {false, true}) {
         SCOPED_TRACE(coalescing ? "coalescing" : "one driver draw each");
-        const std::vector<uint8_t> eachOwnPass = DrawScene(coalescing, false);
+        const auto eachOwnPass = drawWithRectangleAfter(coalescing, false);
         const LeftBehind eachOwnStates = StatesLeftBehind();
-        const std::vector<uint8_t> shared = DrawScene(coalescing, true);
-        EXPECT_TRUE(shared == eachOwnPass);
+        const auto shared = drawWithRectangleAfter(coalescing, true);
+        EXPECT_TRUE(shared.first == eachOwnPass.first);
+        EXPECT_TRUE(shared.second == eachOwnPass.second);
+        EXPECT_FALSE(eachOwnPass.second == eachOwnPass.first);
         ExpectSameStates(StatesLeftBehind(), eachOwnStates);
     }
 }

@@ -426,6 +426,38 @@ TEST_F(RenderQueueDrawing, BlendedItemsAreDrawnByWorldZWithTiesInSubmissionOrder
     }
 }
 
+// A second flush without a clear draws the items of the first, now in their
+// drawing order, and those queued since, all by depth again; reading the list
+// between the flushes changes nothing.
+TEST_F(RenderQueueDrawing, ItemsQueuedAfterAFlushAreDrawnByDepthWithTheRest) {
+    SmartPointer<Renderer::ITexture> texture = MakeTexture("t");
+    const auto submit = [&](float z, float id) {
+        RenderItem item = SpriteItem(texture, 0.0f, 0.0f, z);
+        item.color.r = id;
+        Queue().SubmitItem(item);
+    };
+    for (const bool readBetween : {false, true}) {
+        SCOPED_TRACE(readBetween ? "list read between the flushes" : "flushed twice");
+        submit(0.0f, 1.0f);
+        submit(-5.0f, 2.0f);
+        submit(3.0f, 3.0f);
+        Queue().Flush();
+        if (readBetween) {
+            ASSERT_EQ(Queue().GetBlendedItems().size(), 3u);
+        }
+        submit(1.0f, 4.0f);
+        submit(-10.0f, 5.0f);
+        renderer->draws.clear();
+        Queue().Flush();
+        const float expectedIds[] = {5.0f, 2.0f, 1.0f, 4.0f, 3.0f};
+        ASSERT_EQ(renderer->draws.size(), 5u);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(renderer->draws[i].color.r, expectedIds[i]);
+        Queue().Clear();
+        renderer->draws.clear();
+    }
+}
+
 uint32_t BitsOf(float value) {
     uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
