@@ -179,7 +179,7 @@ RenderQueue::ItemList& RenderQueue::Settled(ItemList& items, Order& order) {
 }
 
 RenderQueue::ItemList& RenderQueue::Settled(ItemList& items, Order& order, DepthList& depths) {
-    if (!order.empty() && depths.size() == items.size())
+    if (!order.empty())
         Reorder(depths, order);
     return Settled(items, order);
 }
@@ -459,18 +459,14 @@ void RenderQueue::SortOverlayItems() {
 }
 
 // CompareItemDepth as a stable radix sort over the depths kept beside the
-// items as they were queued, so that the sort reads no item: each key holds
-// the depth's bits in an order-keeping form above the item's index, so equal
-// depths keep their submission order. Depths that no such form orders (NaN)
-// take the merge sort with the comparator itself.
+// items (every blended and overlay item is queued with its depth), so that
+// the sort reads no item: each key holds the depth's bits in an
+// order-keeping form above the item's index, so equal depths keep their
+// submission order. Depths that no such form orders (NaN) take the merge
+// sort with the comparator itself.
 void RenderQueue::SortByDepth(ItemList& items, DepthList& depths, Order& order) {
     const size_t count = items.size();
     order.clear();
-    if (depths.size() != count) {
-        depths.clear();
-        for (const RenderItem& item : items)
-            depths.push_back(item.depth);
-    }
     depthKeys.resize(count);
     DepthDigitCounts counts{};
     bool inOrder = true;
