@@ -4,8 +4,10 @@
 
 namespace Renderer {
 
-// left × right, column-major, each element summed left to right.
-void DriverProduct(const float* left, const float* right, float* product);
+// left × right, column-major, each element summed left to right, as the
+// renderer forms it beside a fused or a separate transform; fused only where
+// DriverFusesMultiplyAdd.
+void DriverProduct(bool fused, const float* left, const float* right, float* product);
 
 // Whether the driver's vertex transform fuses its multiply-adds: Mesa's
 // software rasterizer does where the processor can.

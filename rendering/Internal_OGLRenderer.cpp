@@ -130,8 +130,7 @@ struct MatrixColumns {
 // driver forms its combined matrix. A column of the product is the left
 // matrix's columns weighted by the right column's elements: four rows at
 // once, each lane the same products and sums in the same order.
-inline MatrixColumns ProductColumns(const float* left, const float* right) {
-    const MatrixColumns l(left);
+inline MatrixColumns ProductColumns(const MatrixColumns& l, const float* right) {
     const auto column = [&l](const float* r) {
         __m128 sum = _mm_mul_ps(l.c0, _mm_set1_ps(r[0]));
         sum = _mm_add_ps(sum, _mm_mul_ps(l.c1, _mm_set1_ps(r[1])));
@@ -141,27 +140,69 @@ inline MatrixColumns ProductColumns(const float* left, const float* right) {
     return MatrixColumns(column(right), column(right + 4), column(right + 8), column(right + 12));
 }
 
+// The left matrix of the same product taken two right columns at a time:
+// each of its columns in both halves of 256 bits.
+struct WideColumns {
+    __attribute__((target("fma"))) explicit WideColumns(const float* m)
+        : c0(_mm256_broadcast_ps(reinterpret_cast<const __m128*>(m))),
+          c1(_mm256_broadcast_ps(reinterpret_cast<const __m128*>(m + 4))),
+          c2(_mm256_broadcast_ps(reinterpret_cast<const __m128*>(m + 8))),
+          c3(_mm256_broadcast_ps(reinterpret_cast<const __m128*>(m + 12))) {}
+    __m256 c0;
+    __m256 c1;
+    __m256 c2;
+    __m256 c3;
+};
+
+// Two columns of the product, each half one column: its lanes take the
+// steps of ProductColumns in the same order.
+__attribute__((target("fma"))) inline __m256 ProductColumnPair(const WideColumns& l, const float* right) {
+    const __m256 r = _mm256_loadu_ps(right);
+    __m256 sum = _mm256_mul_ps(l.c0, _mm256_permute_ps(r, 0x00));
+    sum = _mm256_add_ps(sum, _mm256_mul_ps(l.c1, _mm256_permute_ps(r, 0x55)));
+    sum = _mm256_add_ps(sum, _mm256_mul_ps(l.c2, _mm256_permute_ps(r, 0xAA)));
+    return _mm256_add_ps(sum, _mm256_mul_ps(l.c3, _mm256_permute_ps(r, 0xFF)));
+}
+
+__attribute__((target("fma"))) inline MatrixColumns ProductColumns(const WideColumns& l, const float* right) {
+    const __m256 first = ProductColumnPair(l, right);
+    const __m256 second = ProductColumnPair(l, right + 8);
+    return MatrixColumns(_mm256_castps256_ps128(first), _mm256_extractf128_ps(first, 1),
+                         _mm256_castps256_ps128(second), _mm256_extractf128_ps(second, 1));
+}
+
 // matrix × (x, y, z, 1), the four rows in the four lanes, as the driver's
 // vertex program forms it: a product, then multiply-adds. Mesa's software
 // rasterizer fuses those where the processor can, so the renderer does the
 // same; a hardware driver may round in its own way. Each lane takes the
 // scalar steps in the scalar order, so the bits are those of one row at a
 // time.
+// The coordinates come in every lane. Each way also forms the combined
+// matrices from Left, the projection read once for a block of draws: every
+// processor that fuses has 256-bit lanes.
 struct FusedTransform {
-    __attribute__((target("fma"))) static __m128 Apply(const MatrixColumns& m, float x, float y, float z) {
-        __m128 sum = _mm_mul_ps(m.c0, _mm_set1_ps(x));
-        sum = _mm_fmadd_ps(m.c1, _mm_set1_ps(y), sum);
-        sum = _mm_fmadd_ps(m.c2, _mm_set1_ps(z), sum);
+    using Left = WideColumns;
+    __attribute__((target("fma"))) static __m128 Apply(const MatrixColumns& m, __m128 x, __m128 y, __m128 z) {
+        __m128 sum = _mm_mul_ps(m.c0, x);
+        sum = _mm_fmadd_ps(m.c1, y, sum);
+        sum = _mm_fmadd_ps(m.c2, z, sum);
         return _mm_fmadd_ps(m.c3, _mm_set1_ps(1.0f), sum);
+    }
+    __attribute__((target("fma"))) static __m128 Apply(const MatrixColumns& m, float x, float y, float z) {
+        return Apply(m, _mm_set1_ps(x), _mm_set1_ps(y), _mm_set1_ps(z));
     }
 };
 
 struct SeparateTransform {
-    static __m128 Apply(const MatrixColumns& m, float x, float y, float z) {
-        __m128 sum = _mm_mul_ps(m.c0, _mm_set1_ps(x));
-        sum = _mm_add_ps(sum, _mm_mul_ps(m.c1, _mm_set1_ps(y)));
-        sum = _mm_add_ps(sum, _mm_mul_ps(m.c2, _mm_set1_ps(z)));
+    using Left = MatrixColumns;
+    static __m128 Apply(const MatrixColumns& m, __m128 x, __m128 y, __m128 z) {
+        __m128 sum = _mm_mul_ps(m.c0, x);
+        sum = _mm_add_ps(sum, _mm_mul_ps(m.c1, y));
+        sum = _mm_add_ps(sum, _mm_mul_ps(m.c2, z));
         return _mm_add_ps(sum, _mm_mul_ps(m.c3, _mm_set1_ps(1.0f)));
+    }
+    static __m128 Apply(const MatrixColumns& m, float x, float y, float z) {
+        return Apply(m, _mm_set1_ps(x), _mm_set1_ps(y), _mm_set1_ps(z));
     }
 };
 
@@ -171,6 +212,10 @@ bool ProcessorFuses() {
 }
 
 const bool g_processorFuses = ProcessorFuses();
+
+__attribute__((target("fma"))) MatrixColumns WideProduct(const float* left, const float* right) {
+    return ProductColumns(WideColumns(left), right);
+}
 
 __attribute__((target("fma"))) void FusedTransformPoint(const float* matrix, float x, float y, float z,
                                                           float out[4]) {
@@ -190,8 +235,7 @@ struct IndexedBy {
 };
 
 // The loop is made for each way of reading the corners, so that no corner
-// asks again how. A corner an index repeats is transformed again: that costs
-// less than looking for it among the draw's corners.
+// asks again how. Long ranges take this loop; short ones are planned first.
 template <class Transform, bool kTransformTexCoords, class Indices>
 inline __attribute__((always_inline)) void TransformCorners(const HeldCorners& job, const MatrixColumns& matrix,
                                                             const float* textureValues, float* position,
@@ -216,10 +260,9 @@ inline __attribute__((always_inline)) void TransformCorners(const HeldCorners& j
 }
 
 template <class Transform, bool kTransformTexCoords>
-inline __attribute__((always_inline)) void TransformCornersOfArrays(const HeldCorners& job,
-                                                                    const MatrixColumns& matrix,
-                                                                    const float* textureValues, float* position,
-                                                                    float* texCoord) {
+inline __attribute__((always_inline)) void TransformCornersFrom(const HeldCorners& job, const MatrixColumns& matrix,
+                                                                const float* textureValues, float* position,
+                                                                float* texCoord) {
     if (!job.indexArray)
         TransformCorners<Transform, kTransformTexCoords>(job, matrix, textureValues, position, texCoord,
                                                          Unindexed{});
@@ -233,22 +276,114 @@ inline __attribute__((always_inline)) void TransformCornersOfArrays(const HeldCo
             IndexedBy<uint32_t>{static_cast<const uint32_t*>(job.indexArray)});
 }
 
+// The corners of a short range, read once for a whole block of draws. A
+// corner whose position and coordinates repeat an earlier one's bit for bit
+// (a quad's shared corners) comes out the same, so it is copied from that
+// one's result rather than transformed again.
+struct CornerPlan {
+    static constexpr int32_t kMostCorners = 12;
+    // x, y, z, s and t, each in all four lanes.
+    struct Corner {
+        __m128 x, y, z, s, t;
+    };
+    struct Copy {
+        int32_t to;
+        int32_t from;
+    };
+    // The corners transformed, with their places among the draw's corners.
+    Corner corners[kMostCorners];
+    int32_t places[kMostCorners];
+    int32_t transformedCount = 0;
+    Copy copies[kMostCorners];
+    int32_t copyCount = 0;
+};
+
+template <class Indices>
+void PlanCornersThrough(const HeldCorners& job, Indices indices, CornerPlan& plan) {
+    using Bits = std::array<uint32_t, 5>;
+    std::array<Bits, CornerPlan::kMostCorners> seen;
+    for (int32_t i = 0; i < job.count; ++i) {
+        const size_t source = indices[job.first + i];
+        Bits& bits = seen[size_t(i)];
+        std::memcpy(bits.data(), job.positionArray + source * 3, 3 * sizeof(float));
+        std::memcpy(bits.data() + 3, job.texCoords + source * 2, 2 * sizeof(float));
+        const auto same = std::find(seen.begin(), seen.begin() + i, bits);
+        if (same != seen.begin() + i) {
+            plan.copies[plan.copyCount++] = {i, int32_t(same - seen.begin())};
+            continue;
+        }
+        float values[5];
+        std::memcpy(values, bits.data(), sizeof values);
+        plan.places[plan.transformedCount] = i;
+        plan.corners[plan.transformedCount++] = {_mm_set1_ps(values[0]), _mm_set1_ps(values[1]),
+                                                 _mm_set1_ps(values[2]), _mm_set1_ps(values[3]),
+                                                 _mm_set1_ps(values[4])};
+    }
+}
+
+void PlanCorners(const HeldCorners& job, CornerPlan& plan) {
+    if (!job.indexArray)
+        PlanCornersThrough(job, Unindexed{}, plan);
+    else if (job.indices16Bit)
+        PlanCornersThrough(job, IndexedBy<uint16_t>{static_cast<const uint16_t*>(job.indexArray)}, plan);
+    else
+        PlanCornersThrough(job, IndexedBy<uint32_t>{static_cast<const uint32_t*>(job.indexArray)}, plan);
+}
+
+// The transformed corners first, then the copies of them.
+template <class Transform, bool kTransformTexCoords>
+inline __attribute__((always_inline)) void TransformCornersFrom(const CornerPlan& plan, const MatrixColumns& matrix,
+                                                                const float* textureValues, float* positions,
+                                                                float* texCoords) {
+    const MatrixColumns textureMatrix(textureValues);
+    for (int32_t i = 0; i < plan.transformedCount; ++i) {
+        const CornerPlan::Corner& corner = plan.corners[i];
+        const size_t place = size_t(plan.places[i]);
+        _mm_storeu_ps(positions + place * 4, Transform::Apply(matrix, corner.x, corner.y, corner.z));
+        if (kTransformTexCoords) {
+            _mm_storel_pi(reinterpret_cast<__m64*>(texCoords + place * 2),
+                          Transform::Apply(textureMatrix, corner.s, corner.t, _mm_setzero_ps()));
+        } else {
+            _mm_storel_pi(reinterpret_cast<__m64*>(texCoords + place * 2), _mm_unpacklo_ps(corner.s, corner.t));
+        }
+    }
+    for (int32_t i = 0; i < plan.copyCount; ++i) {
+        const size_t to = size_t(plan.copies[i].to);
+        const size_t from = size_t(plan.copies[i].from);
+        _mm_storeu_ps(positions + to * 4, _mm_loadu_ps(positions + from * 4));
+        std::memcpy(texCoords + to * 2, texCoords + from * 2, 2 * sizeof(float));
+    }
+}
+
 // Each draw's combined matrix is formed here too, with the same instructions
-// as the corners.
-template <class Transform>
-inline __attribute__((always_inline)) void TransformHeldCorners(const HeldCorners& job,
-                                                                const HeldDrawMatrices* draws, size_t drawCount) {
+// as the corners. The corners come from the job's arrays or from its plan.
+template <class Transform, class Corners>
+inline __attribute__((always_inline)) void TransformDraws(const Corners& corners, const HeldCorners& job,
+                                                          const HeldDrawMatrices* draws, size_t drawCount) {
     float* position = job.positions;
     float* texCoord = job.coordinates;
+    const typename Transform::Left projection(job.projection);
     for (const HeldDrawMatrices* draw = draws; draw < draws + drawCount; ++draw) {
-        const MatrixColumns matrix = ProductColumns(job.projection, draw->modelView);
+        const MatrixColumns matrix = ProductColumns(projection, draw->modelView);
         if (draw->transformTexCoords)
-            TransformCornersOfArrays<Transform, true>(job, matrix, draw->textureMatrix, position, texCoord);
+            TransformCornersFrom<Transform, true>(corners, matrix, draw->textureMatrix, position, texCoord);
         else
-            TransformCornersOfArrays<Transform, false>(job, matrix, draw->textureMatrix, position, texCoord);
+            TransformCornersFrom<Transform, false>(corners, matrix, draw->textureMatrix, position, texCoord);
         position += size_t(job.count) * 4;
         texCoord += size_t(job.count) * 2;
     }
+}
+
+template <class Transform>
+inline __attribute__((always_inline)) void TransformHeldCorners(const HeldCorners& job,
+                                                                const HeldDrawMatrices* draws, size_t drawCount) {
+    if (job.count > CornerPlan::kMostCorners) {
+        TransformDraws<Transform>(job, job, draws, drawCount);
+        return;
+    }
+    CornerPlan plan;
+    PlanCorners(job, plan);
+    TransformDraws<Transform>(plan, job, draws, drawCount);
 }
 
 __attribute__((target("fma"))) void TransformHeldCornersFused(const HeldCorners& job, const HeldDrawMatrices* draws,
@@ -282,8 +417,8 @@ OGLRenderer* CurrentOGLRenderer() { return dynamic_cast<OGLRenderer*>(IRenderer:
 
 }  // namespace
 
-void DriverProduct(const float* left, const float* right, float* product) {
-    const MatrixColumns columns = ProductColumns(left, right);
+void DriverProduct(bool fused, const float* left, const float* right, float* product) {
+    const MatrixColumns columns = fused ? WideProduct(left, right) : ProductColumns(MatrixColumns(left), right);
     _mm_storeu_ps(product, columns.c0);
     _mm_storeu_ps(product + 4, columns.c1);
     _mm_storeu_ps(product + 8, columns.c2);
@@ -391,6 +526,10 @@ OGLRenderer::OGLRenderer(const RendererSettings& requested) : settings(requested
     textureMatrices[0] = Math::Matrix4x4();
     glMatrixMode(GL_TEXTURE);
     glLoadMatrixf(textureMatrices[0].m);
+    // The driver starts from white: it is given the renderer's own starting
+    // colour, so that a draw before any SetCurrentColor shows the colour
+    // GetCurrentColor reports, held or drawn at once.
+    SendCurrentColor();
 
     SetViewport(viewport);
     textureCache = std::make_unique<TextureCache>();

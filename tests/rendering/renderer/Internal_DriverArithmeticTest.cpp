@@ -70,26 +70,31 @@ TEST(DriverArithmeticTest, PointTransformMatchesTheScalarRowsBitForBit) {
 }
 
 TEST(DriverArithmeticTest, ProductMatchesTheScalarSumsBitForBit) {
-    size_t mismatches = 0;
-    for (size_t seed = 0; seed < 200; ++seed) {
-        float left[16];
-        float right[16];
-        FillMatrix(seed, left);
-        FillMatrix(seed * 13 + 5, right);
-        float product[16];
-        Renderer::DriverProduct(left, right, product);
-        for (int column = 0; column < 4; ++column) {
-            for (int row = 0; row < 4; ++row) {
-                const float* r = right + column * 4;
-                float expected = left[row] * r[0];
-                expected = expected + left[4 + row] * r[1];
-                expected = expected + left[8 + row] * r[2];
-                expected = expected + left[12 + row] * r[3];
-                mismatches += Bits(product[column * 4 + row]) != Bits(expected);
+    std::vector<bool> modes = {false};
+    if (Renderer::DriverFusesMultiplyAdd())
+        modes.push_back(true);
+    for (const bool fused : modes) {
+        size_t mismatches = 0;
+        for (size_t seed = 0; seed < 200; ++seed) {
+            float left[16];
+            float right[16];
+            FillMatrix(seed, left);
+            FillMatrix(seed * 13 + 5, right);
+            float product[16];
+            Renderer::DriverProduct(fused, left, right, product);
+            for (int column = 0; column < 4; ++column) {
+                for (int row = 0; row < 4; ++row) {
+                    const float* r = right + column * 4;
+                    float expected = left[row] * r[0];
+                    expected = expected + left[4 + row] * r[1];
+                    expected = expected + left[8 + row] * r[2];
+                    expected = expected + left[12 + row] * r[3];
+                    mismatches += Bits(product[column * 4 + row]) != Bits(expected);
+                }
             }
         }
+        EXPECT_EQ(mismatches, 0u) << (fused ? "fused" : "separate");
     }
-    EXPECT_EQ(mismatches, 0u);
 }
 
 }  // namespace

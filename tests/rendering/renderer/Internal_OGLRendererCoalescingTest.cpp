@@ -292,4 +292,90 @@ TEST_F(CoalescingTest, LongRunThenShortRunDrawTheSameAsSeparateDraws) {
     EXPECT_FALSE(PixelAt(separate, (1510 * 7) % 150 + 3, (1510 * 11) % 112 + 3) == PixelAt(separate, 159, 119));
 }
 
+// A new renderer's colour is the one GetCurrentColor reports, black, for a
+// draw made at once and for one held back alike.
+TEST_F(CoalescingTest, DrawsBeforeAnyColourIsSetTakeTheReportedColour) {
+    const float corners[18] = {10, 10, 0, 40, 10, 0, 40, 40, 0, 40, 40, 0, 10, 40, 0, 10, 10, 0};
+    const float coordinates[12] = {0, 0, 1, 0, 1, 1, 1, 1, 0, 1, 0, 0};
+    const auto draw = [&](bool coalescing) {
+        BeginQuads(coalescing, 0, corners, coordinates);
+        renderer->ClearAll(Math::Color(0.2f, 0.4f, 0.6f, 1.0f), 1.0f, 0);
+        renderer->Draw(6);
+        std::vector<uint8_t> pixels = ReadBack();
+        EndQuads();
+        return pixels;
+    };
+    const Math::Color reported = renderer->GetCurrentColor();
+    EXPECT_TRUE(reported.r == 0.0f && reported.g == 0.0f && reported.b == 0.0f && reported.a == 1.0f);
+    const std::vector<uint8_t> atOnce = draw(false);
+    EXPECT_EQ(draw(true), atOnce);
+    EXPECT_TRUE(PixelAt(atOnce, 25, 25) == (RenderingTest::Rgb{0, 0, 0}));
+}
+
+// Corners come through indices, repeat one another in position only, or
+// are too many to read ahead once per run: each way draws what separate
+// draws draw.
+TEST_F(CoalescingTest, IndexedRepeatedAndManyCornersDrawTheSameAsSeparateDraws) {
+    // A quad of four corners through indices, then a quad of six whose third
+    // and fourth corners share a place but not a coordinate.
+    const float corners[30] = {0, 0, 0, 9, 0, 0, 9, 9, 0, 0, 9, 0,                    // indexed quad
+                               0, 0, 0, 9, 0, 0, 9, 9, 0, 9, 9, 0, 0, 9, 0, 0, 0, 0};  // six corners
+    const float coordinates[20] = {0, 0, 1, 0, 1, 1, 0, 1, 0, 0, 1, 0, 1, 1, 0.5f, 0.25f, 0, 1, 0, 0};
+    const uint16_t indices[6] = {0, 1, 2, 2, 3, 0};
+    // A strip of eight quads, 48 corners in all.
+    std::vector<float> stripCorners;
+    std::vector<float> stripCoordinates;
+    for (int quad = 0; quad < 8; ++quad) {
+        const float x = float(quad * 5);
+        const float quadCorners[18] = {x, 0, 0, x + 5, 0, 0, x + 5, 5, 0, x + 5, 5, 0, x, 5, 0, x, 0, 0};
+        const float quadCoordinates[12] = {0, 0, 1, 0, 1, 1, 1, 1, 0, 1, 0, 0};
+        stripCorners.insert(stripCorners.end(), quadCorners, quadCorners + 18);
+        stripCoordinates.insert(stripCoordinates.end(), quadCoordinates, quadCoordinates + 12);
+    }
+    const auto place = [&](int draw) {
+        Math::Matrix4x4 world = Math::Matrix4x4::Translation(float(10 + draw * 23), float(10 + draw * 17), 0.0f);
+        world.m[0] = 1.0f + 0.25f * float(draw);
+        renderer->SetWorldMatrix(world);
+        Math::Matrix4x4 cell = Math::Matrix4x4::Translation(0.25f * float(draw % 4), 0.5f, 0.0f);
+        cell.m[0] = 0.25f;
+        cell.m[5] = 0.25f;
+        renderer->SetTextureMatrix(0, cell);
+        renderer->SetCurrentColor(Math::Color(1.0f, draw == 4 ? 0.5f : 1.0f, 1.0f, 1.0f));
+    };
+    const auto draw = [&](bool coalescing) {
+        BeginQuads(coalescing, 2, corners, coordinates);
+        renderer->SetIndexArray16(indices);
+        for (int quad = 0; quad < 3; ++quad) {
+            place(quad);
+            renderer->DrawRange(0, 5);
+        }
+        renderer->SetIndexArray16(nullptr);
+        for (int quad = 3; quad < 6; ++quad) {
+            place(quad);
+            renderer->DrawRange(4, 9);
+        }
+        renderer->SetVertexArray(stripCorners.data());
+        renderer->SetTexCoordArray(0, stripCoordinates.data());
+        for (int strip = 0; strip < 2; ++strip) {
+            place(strip + 1);
+            renderer->Draw(48);
+        }
+        if (coalescing) {
+            EXPECT_EQ(ogl->GetHeldIndexCount(), 6 * 6 + 2 * 48);
+        }
+        std::vector<uint8_t> pixels = ReadBack();
+        renderer->SetTextureMatrix(0, Math::Matrix4x4::Identity());
+        EndQuads();
+        return pixels;
+    };
+    const std::vector<uint8_t> separate = draw(false);
+    EXPECT_EQ(draw(true), separate);
+    // The indexed quads, the six-corner ones and the strips all show.
+    for (const int quad : {0, 4, 1}) {
+        const int32_t x = 10 + quad * 23 + 4;
+        const int32_t y = 10 + quad * 17 + 4;
+        EXPECT_FALSE(PixelAt(separate, x, y) == PixelAt(separate, 0, 0)) << quad;
+    }
+}
+
 }  // namespace
