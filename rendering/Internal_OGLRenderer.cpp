@@ -179,9 +179,11 @@ __attribute__((target("fma"))) inline MatrixColumns ProductColumns(const WideCol
 // time.
 // The coordinates come in every lane. Each way also forms the combined
 // matrices from Left, the projection read once for a block of draws: every
-// processor that fuses has 256-bit lanes.
+// processor that fuses has 256-bit lanes, so the fused way also takes planned
+// corners two at a time.
 struct FusedTransform {
     using Left = WideColumns;
+    static constexpr bool kPairsCorners = true;
     __attribute__((target("fma"))) static __m128 Apply(const MatrixColumns& m, __m128 x, __m128 y, __m128 z) {
         __m128 sum = _mm_mul_ps(m.c0, x);
         sum = _mm_fmadd_ps(m.c1, y, sum);
@@ -195,6 +197,7 @@ struct FusedTransform {
 
 struct SeparateTransform {
     using Left = MatrixColumns;
+    static constexpr bool kPairsCorners = false;
     static __m128 Apply(const MatrixColumns& m, __m128 x, __m128 y, __m128 z) {
         __m128 sum = _mm_mul_ps(m.c0, x);
         sum = _mm_add_ps(sum, _mm_mul_ps(m.c1, y));
@@ -330,7 +333,16 @@ void PlanCorners(const HeldCorners& job, CornerPlan& plan) {
         PlanCornersThrough(job, IndexedBy<uint32_t>{static_cast<const uint32_t*>(job.indexArray)}, plan);
 }
 
-// The transformed corners first, then the copies of them.
+// A corner that repeats one transformed already is copied from its result.
+inline void CopyRepeatedCorners(const CornerPlan& plan, float* positions, float* texCoords) {
+    for (int32_t i = 0; i < plan.copyCount; ++i) {
+        const size_t to = size_t(plan.copies[i].to);
+        const size_t from = size_t(plan.copies[i].from);
+        _mm_storeu_ps(positions + to * 4, _mm_loadu_ps(positions + from * 4));
+        std::memcpy(texCoords + to * 2, texCoords + from * 2, 2 * sizeof(float));
+    }
+}
+
 template <class Transform, bool kTransformTexCoords>
 inline __attribute__((always_inline)) void TransformCornersFrom(const CornerPlan& plan, const MatrixColumns& matrix,
                                                                 const float* textureValues, float* positions,
@@ -347,12 +359,78 @@ inline __attribute__((always_inline)) void TransformCornersFrom(const CornerPlan
             _mm_storel_pi(reinterpret_cast<__m64*>(texCoords + place * 2), _mm_unpacklo_ps(corner.s, corner.t));
         }
     }
-    for (int32_t i = 0; i < plan.copyCount; ++i) {
-        const size_t to = size_t(plan.copies[i].to);
-        const size_t from = size_t(plan.copies[i].from);
-        _mm_storeu_ps(positions + to * 4, _mm_loadu_ps(positions + from * 4));
-        std::memcpy(texCoords + to * 2, texCoords + from * 2, 2 * sizeof(float));
+    CopyRepeatedCorners(plan, positions, texCoords);
+}
+
+// The planned corners two at a time, one in each half of 256 bits: each
+// half takes the steps of FusedTransform::Apply. An odd last corner is
+// paired with itself.
+struct CornerPairs {
+    struct Pair {
+        __m256 x, y, z, s, t;
+        size_t first;
+        size_t second;
+    };
+    __attribute__((target("fma"))) explicit CornerPairs(const CornerPlan& plan) : plan(plan) {
+        for (int32_t i = 0; i < plan.transformedCount; i += 2) {
+            const int32_t j = std::min(i + 1, plan.transformedCount - 1);
+            const CornerPlan::Corner& a = plan.corners[i];
+            const CornerPlan::Corner& b = plan.corners[j];
+            pairs[pairCount++] = {_mm256_set_m128(b.x, a.x),
+                                  _mm256_set_m128(b.y, a.y),
+                                  _mm256_set_m128(b.z, a.z),
+                                  _mm256_set_m128(b.s, a.s),
+                                  _mm256_set_m128(b.t, a.t),
+                                  size_t(plan.places[i]),
+                                  size_t(plan.places[j])};
+        }
     }
+    const CornerPlan& plan;
+    Pair pairs[(CornerPlan::kMostCorners + 1) / 2];
+    int32_t pairCount = 0;
+};
+
+__attribute__((target("fma"))) inline __m256 BothHalves(__m128 value) { return _mm256_set_m128(value, value); }
+
+__attribute__((target("fma"))) inline void StorePair(float* first, float* second, __m256 pair) {
+    _mm_storeu_ps(first, _mm256_castps256_ps128(pair));
+    _mm_storeu_ps(second, _mm256_extractf128_ps(pair, 1));
+}
+
+__attribute__((target("fma"))) inline void StoreLowPair(float* first, float* second, __m256 pair) {
+    _mm_storel_pi(reinterpret_cast<__m64*>(first), _mm256_castps256_ps128(pair));
+    _mm_storel_pi(reinterpret_cast<__m64*>(second), _mm256_extractf128_ps(pair, 1));
+}
+
+template <class Transform, bool kTransformTexCoords>
+__attribute__((target("fma"))) inline void TransformCornersFrom(const CornerPairs& corners,
+                                                                const MatrixColumns& matrix,
+                                                                const float* textureValues, float* positions,
+                                                                float* texCoords) {
+    const __m256 c0 = BothHalves(matrix.c0);
+    const __m256 c1 = BothHalves(matrix.c1);
+    const __m256 c2 = BothHalves(matrix.c2);
+    const __m256 c3 = BothHalves(matrix.c3);
+    const WideColumns textureMatrix(textureValues);
+    const __m256 one = _mm256_set1_ps(1.0f);
+    for (int32_t i = 0; i < corners.pairCount; ++i) {
+        const CornerPairs::Pair& pair = corners.pairs[i];
+        __m256 position = _mm256_mul_ps(c0, pair.x);
+        position = _mm256_fmadd_ps(c1, pair.y, position);
+        position = _mm256_fmadd_ps(c2, pair.z, position);
+        position = _mm256_fmadd_ps(c3, one, position);
+        StorePair(positions + pair.first * 4, positions + pair.second * 4, position);
+        if (kTransformTexCoords) {
+            __m256 texCoord = _mm256_mul_ps(textureMatrix.c0, pair.s);
+            texCoord = _mm256_fmadd_ps(textureMatrix.c1, pair.t, texCoord);
+            texCoord = _mm256_fmadd_ps(textureMatrix.c2, _mm256_setzero_ps(), texCoord);
+            texCoord = _mm256_fmadd_ps(textureMatrix.c3, one, texCoord);
+            StoreLowPair(texCoords + pair.first * 2, texCoords + pair.second * 2, texCoord);
+        } else {
+            StoreLowPair(texCoords + pair.first * 2, texCoords + pair.second * 2, _mm256_unpacklo_ps(pair.s, pair.t));
+        }
+    }
+    CopyRepeatedCorners(corners.plan, positions, texCoords);
 }
 
 // Each draw's combined matrix is formed here too, with the same instructions
@@ -383,7 +461,10 @@ inline __attribute__((always_inline)) void TransformHeldCorners(const HeldCorner
     }
     CornerPlan plan;
     PlanCorners(job, plan);
-    TransformDraws<Transform>(plan, job, draws, drawCount);
+    if constexpr (Transform::kPairsCorners)
+        TransformDraws<Transform>(CornerPairs(plan), job, draws, drawCount);
+    else
+        TransformDraws<Transform>(plan, job, draws, drawCount);
 }
 
 __attribute__((target("fma"))) void TransformHeldCornersFused(const HeldCorners& job, const HeldDrawMatrices* draws,

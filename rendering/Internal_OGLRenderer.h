@@ -104,7 +104,7 @@ public:
     static constexpr int32_t kTextureMatrices = 8;
     static constexpr int32_t kVertexStreams = 16;
     // Sprites of a run held in one go.
-    static constexpr size_t kSpritesHeldAtOnce = 32;
+    static constexpr size_t kSpritesHeldAtOnce = 64;
 
     // Builds the renderer on the settings' window and makes it the current
     // renderer.

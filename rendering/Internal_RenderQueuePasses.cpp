@@ -89,7 +89,7 @@ using DepthDigitCounts = uint32_t[kDepthDigits][256];
 constexpr size_t kPrefetchDistance = 3;
 
 // Sprites of a run handed to the renderer in one call.
-constexpr size_t kSpritesPerCall = 32;
+constexpr size_t kSpritesPerCall = 64;
 
 void Prefetch(const RenderItem& item) {
     const char* bytes = reinterpret_cast<const char*>(&item);
@@ -259,6 +259,16 @@ void RenderQueue::DrawItems(const ItemList& items, const Order& order) {
     renderer->SubmitHeldDraws();
 }
 
+// Everything but the colour and the matrices the same: one pass, texture,
+// mesh part and view serve both. The first can share a run, so the other can
+// when it is a batched item without particle factors.
+inline bool RenderQueue::LikeSprites(const RenderItem& first, const RenderItem& other) {
+    return other.batched && !other.particle && other.effect.Get() == first.effect.Get() &&
+           other.mesh.Get() == first.mesh.Get() && other.meshPart == first.meshPart &&
+           other.texture.Get() == first.texture.Get() && other.primitiveType == first.primitiveType &&
+           other.identityView == first.identityView;
+}
+
 // The run that starts at first goes to the renderer a few sprites at a time,
 // while their items are still in the cache. Returns where the run ends.
 size_t RenderQueue::DrawSpriteRun(const DrawingOrder& inOrder, size_t first) {
@@ -287,16 +297,6 @@ size_t RenderQueue::DrawSpriteRun(const DrawingOrder& inOrder, size_t first) {
 bool RenderQueue::CanShareRun(const RenderItem& item) {
     return item.batched && !item.particle && item.effect && item.mesh && !item.mesh->HasVertexBuffer() &&
            item.mesh->GetPart(item.meshPart);
-}
-
-// Everything but the colour and the matrices the same: one pass, texture,
-// mesh part and view serve both. The first can share a run, so the other can
-// when it is a batched item without particle factors.
-bool RenderQueue::LikeSprites(const RenderItem& first, const RenderItem& other) {
-    return other.batched && !other.particle && other.effect.Get() == first.effect.Get() &&
-           other.mesh.Get() == first.mesh.Get() && other.meshPart == first.meshPart &&
-           other.texture.Get() == first.texture.Get() && other.primitiveType == first.primitiveType &&
-           other.identityView == first.identityView;
 }
 
 // Everything before the item's own colour and matrices: its effect's pass is
