@@ -44,11 +44,15 @@ float SeparateRow(const float* m, int row, float x, float y, float z) {
     return second + m[12 + row] * 1.0f;
 }
 
-TEST(DriverArithmeticTest, PointTransformMatchesTheScalarRowsBitForBit) {
-    std::vector<bool> modes = {false};
+// Separate always; fused too where the driver fuses.
+std::vector<bool> DriverWays() {
     if (Renderer::DriverFusesMultiplyAdd())
-        modes.push_back(true);
-    for (const bool fused : modes) {
+        return {false, true};
+    return {false};
+}
+
+TEST(DriverArithmeticTest, PointTransformMatchesTheScalarRowsBitForBit) {
+    for (const bool fused : DriverWays()) {
         size_t mismatches = 0;
         for (size_t seed = 0; seed < 120; ++seed) {
             float matrix[16];
@@ -70,10 +74,7 @@ TEST(DriverArithmeticTest, PointTransformMatchesTheScalarRowsBitForBit) {
 }
 
 TEST(DriverArithmeticTest, ProductMatchesTheScalarSumsBitForBit) {
-    std::vector<bool> modes = {false};
-    if (Renderer::DriverFusesMultiplyAdd())
-        modes.push_back(true);
-    for (const bool fused : modes) {
+    for (const bool fused : DriverWays()) {
         size_t mismatches = 0;
         for (size_t seed = 0; seed < 200; ++seed) {
             float left[16];
