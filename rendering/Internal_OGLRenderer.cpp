@@ -281,8 +281,9 @@ inline __attribute__((always_inline)) void TransformCornersFrom(const HeldCorner
 
 // The corners of a short range, read once for a whole block of draws. A
 // corner whose position and coordinates repeat an earlier one's bit for bit
-// (a quad's shared corners) comes out the same, so it is copied from that
-// one's result rather than transformed again.
+// (a quad's shared corners) comes out the same, so the earlier one's result
+// is stored in its place too rather than transformed again; from a third
+// time on it is copied.
 struct CornerPlan {
     static constexpr int32_t kMostCorners = 12;
     // x, y, z, s and t, each in all four lanes.
@@ -293,9 +294,11 @@ struct CornerPlan {
         int32_t to;
         int32_t from;
     };
-    // The corners transformed, with their places among the draw's corners.
+    // The corners transformed, each with its place among the draw's corners
+    // and the place of its first repeat (its own place when it has none).
     Corner corners[kMostCorners];
     int32_t places[kMostCorners];
+    int32_t repeatPlaces[kMostCorners];
     int32_t transformedCount = 0;
     Copy copies[kMostCorners];
     int32_t copyCount = 0;
@@ -305,22 +308,31 @@ template <class Indices>
 void PlanCornersThrough(const HeldCorners& job, Indices indices, CornerPlan& plan) {
     using Bits = std::array<uint32_t, 5>;
     std::array<Bits, CornerPlan::kMostCorners> seen;
+    // The transformed corner each place shows.
+    std::array<int32_t, CornerPlan::kMostCorners> shownBy;
     for (int32_t i = 0; i < job.count; ++i) {
         const size_t source = indices[job.first + i];
         Bits& bits = seen[size_t(i)];
         std::memcpy(bits.data(), job.positionArray + source * 3, 3 * sizeof(float));
         std::memcpy(bits.data() + 3, job.texCoords + source * 2, 2 * sizeof(float));
-        const auto same = std::find(seen.begin(), seen.begin() + i, bits);
-        if (same != seen.begin() + i) {
-            plan.copies[plan.copyCount++] = {i, int32_t(same - seen.begin())};
+        const int32_t same = int32_t(std::find(seen.begin(), seen.begin() + i, bits) - seen.begin());
+        if (same < i) {
+            const int32_t corner = shownBy[size_t(same)];
+            shownBy[size_t(i)] = corner;
+            if (plan.repeatPlaces[corner] == plan.places[corner])
+                plan.repeatPlaces[corner] = i;
+            else
+                plan.copies[plan.copyCount++] = {i, same};
             continue;
         }
         float values[5];
         std::memcpy(values, bits.data(), sizeof values);
-        plan.places[plan.transformedCount] = i;
-        plan.corners[plan.transformedCount++] = {_mm_set1_ps(values[0]), _mm_set1_ps(values[1]),
-                                                 _mm_set1_ps(values[2]), _mm_set1_ps(values[3]),
-                                                 _mm_set1_ps(values[4])};
+        const int32_t corner = plan.transformedCount++;
+        shownBy[size_t(i)] = corner;
+        plan.places[corner] = i;
+        plan.repeatPlaces[corner] = i;
+        plan.corners[corner] = {_mm_set1_ps(values[0]), _mm_set1_ps(values[1]), _mm_set1_ps(values[2]),
+                                _mm_set1_ps(values[3]), _mm_set1_ps(values[4])};
     }
 }
 
@@ -333,7 +345,7 @@ void PlanCorners(const HeldCorners& job, CornerPlan& plan) {
         PlanCornersThrough(job, IndexedBy<uint32_t>{static_cast<const uint32_t*>(job.indexArray)}, plan);
 }
 
-// A corner that repeats one transformed already is copied from its result.
+// A corner repeated a third time or more is copied from the first result.
 inline void CopyRepeatedCorners(const CornerPlan& plan, float* positions, float* texCoords) {
     for (int32_t i = 0; i < plan.copyCount; ++i) {
         const size_t to = size_t(plan.copies[i].to);
@@ -343,6 +355,15 @@ inline void CopyRepeatedCorners(const CornerPlan& plan, float* positions, float*
     }
 }
 
+// A corner's position and (s, t) go to its place and to its repeat's.
+inline void StoreCorner(float* positions, float* texCoords, size_t place, size_t repeatPlace, __m128 position,
+                        __m128 texCoord) {
+    _mm_storeu_ps(positions + place * 4, position);
+    _mm_storeu_ps(positions + repeatPlace * 4, position);
+    _mm_storel_pi(reinterpret_cast<__m64*>(texCoords + place * 2), texCoord);
+    _mm_storel_pi(reinterpret_cast<__m64*>(texCoords + repeatPlace * 2), texCoord);
+}
+
 template <class Transform, bool kTransformTexCoords>
 inline __attribute__((always_inline)) void TransformCornersFrom(const CornerPlan& plan, const MatrixColumns& matrix,
                                                                 const float* textureValues, float* positions,
@@ -350,14 +371,12 @@ inline __attribute__((always_inline)) void TransformCornersFrom(const CornerPlan
     const MatrixColumns textureMatrix(textureValues);
     for (int32_t i = 0; i < plan.transformedCount; ++i) {
         const CornerPlan::Corner& corner = plan.corners[i];
-        const size_t place = size_t(plan.places[i]);
-        _mm_storeu_ps(positions + place * 4, Transform::Apply(matrix, corner.x, corner.y, corner.z));
-        if (kTransformTexCoords) {
-            _mm_storel_pi(reinterpret_cast<__m64*>(texCoords + place * 2),
-                          Transform::Apply(textureMatrix, corner.s, corner.t, _mm_setzero_ps()));
-        } else {
-            _mm_storel_pi(reinterpret_cast<__m64*>(texCoords + place * 2), _mm_unpacklo_ps(corner.s, corner.t));
-        }
+        const __m128 position = Transform::Apply(matrix, corner.x, corner.y, corner.z);
+        const __m128 texCoord = kTransformTexCoords
+                                    ? Transform::Apply(textureMatrix, corner.s, corner.t, _mm_setzero_ps())
+                                    : _mm_unpacklo_ps(corner.s, corner.t);
+        StoreCorner(positions, texCoords, size_t(plan.places[i]), size_t(plan.repeatPlaces[i]), position,
+                    texCoord);
     }
     CopyRepeatedCorners(plan, positions, texCoords);
 }
@@ -368,8 +387,8 @@ inline __attribute__((always_inline)) void TransformCornersFrom(const CornerPlan
 struct CornerPairs {
     struct Pair {
         __m256 x, y, z, s, t;
-        size_t first;
-        size_t second;
+        size_t places[2];
+        size_t repeatPlaces[2];
     };
     __attribute__((target("fma"))) explicit CornerPairs(const CornerPlan& plan) : plan(plan) {
         for (int32_t i = 0; i < plan.transformedCount; i += 2) {
@@ -381,8 +400,8 @@ struct CornerPairs {
                                   _mm256_set_m128(b.z, a.z),
                                   _mm256_set_m128(b.s, a.s),
                                   _mm256_set_m128(b.t, a.t),
-                                  size_t(plan.places[i]),
-                                  size_t(plan.places[j])};
+                                  {size_t(plan.places[i]), size_t(plan.places[j])},
+                                  {size_t(plan.repeatPlaces[i]), size_t(plan.repeatPlaces[j])}};
         }
     }
     const CornerPlan& plan;
@@ -391,16 +410,6 @@ struct CornerPairs {
 };
 
 __attribute__((target("fma"))) inline __m256 BothHalves(__m128 value) { return _mm256_set_m128(value, value); }
-
-__attribute__((target("fma"))) inline void StorePair(float* first, float* second, __m256 pair) {
-    _mm_storeu_ps(first, _mm256_castps256_ps128(pair));
-    _mm_storeu_ps(second, _mm256_extractf128_ps(pair, 1));
-}
-
-__attribute__((target("fma"))) inline void StoreLowPair(float* first, float* second, __m256 pair) {
-    _mm_storel_pi(reinterpret_cast<__m64*>(first), _mm256_castps256_ps128(pair));
-    _mm_storel_pi(reinterpret_cast<__m64*>(second), _mm256_extractf128_ps(pair, 1));
-}
 
 template <class Transform, bool kTransformTexCoords>
 __attribute__((target("fma"))) inline void TransformCornersFrom(const CornerPairs& corners,
@@ -419,16 +428,17 @@ __attribute__((target("fma"))) inline void TransformCornersFrom(const CornerPair
         position = _mm256_fmadd_ps(c1, pair.y, position);
         position = _mm256_fmadd_ps(c2, pair.z, position);
         position = _mm256_fmadd_ps(c3, one, position);
-        StorePair(positions + pair.first * 4, positions + pair.second * 4, position);
+        __m256 texCoord = _mm256_unpacklo_ps(pair.s, pair.t);
         if (kTransformTexCoords) {
-            __m256 texCoord = _mm256_mul_ps(textureMatrix.c0, pair.s);
+            texCoord = _mm256_mul_ps(textureMatrix.c0, pair.s);
             texCoord = _mm256_fmadd_ps(textureMatrix.c1, pair.t, texCoord);
             texCoord = _mm256_fmadd_ps(textureMatrix.c2, _mm256_setzero_ps(), texCoord);
             texCoord = _mm256_fmadd_ps(textureMatrix.c3, one, texCoord);
-            StoreLowPair(texCoords + pair.first * 2, texCoords + pair.second * 2, texCoord);
-        } else {
-            StoreLowPair(texCoords + pair.first * 2, texCoords + pair.second * 2, _mm256_unpacklo_ps(pair.s, pair.t));
         }
+        StoreCorner(positions, texCoords, pair.places[0], pair.repeatPlaces[0], _mm256_castps256_ps128(position),
+                    _mm256_castps256_ps128(texCoord));
+        StoreCorner(positions, texCoords, pair.places[1], pair.repeatPlaces[1], _mm256_extractf128_ps(position, 1),
+                    _mm256_extractf128_ps(texCoord, 1));
     }
     CopyRepeatedCorners(corners.plan, positions, texCoords);
 }

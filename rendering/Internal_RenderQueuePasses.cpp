@@ -70,8 +70,8 @@ Renderer::ViewportParameters FullScreenViewport(int32_t width, int32_t height) {
 
 // A float's bits turned so that they compare as unsigned numbers the way the
 // floats compare with <: the magnitude counted up or down from the middle of
-// the range, so both zeros meet there and the low bytes of round values stay
-// zero (a radix pass over such a byte is skipped). Not for NaN.
+// the range, so both zeros meet there and the low bits of round values stay
+// zero (a radix pass over such a digit is skipped). Not for NaN.
 uint32_t OrderedBitsOf(float value) {
     uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
@@ -79,10 +79,18 @@ uint32_t OrderedBitsOf(float value) {
     return (bits & 0x80000000u) ? 0x80000000u - magnitude : 0x80000000u + magnitude;
 }
 
-// The depth sort's radix digits: the bytes of the ordered bits, and one count
-// per value of each.
-constexpr size_t kDepthDigits = 4;
-using DepthDigitCounts = uint32_t[kDepthDigits][256];
+// The depth sort's radix digits: 11, 11 and 10 bits of the ordered bits,
+// lowest first, and one count per value of each. Depths a few steps apart
+// (layers, halves, quarters) differ in their top bits, so the top digit alone
+// orders them; a digit every key shares is skipped.
+constexpr size_t kDepthDigits = 3;
+constexpr unsigned kDepthDigitBits = 11;
+constexpr uint32_t kDepthDigitValues = 1u << kDepthDigitBits;
+using DepthDigitCounts = uint32_t[kDepthDigits][kDepthDigitValues];
+
+inline uint32_t DepthDigit(uint32_t bits, size_t digit) {
+    return (bits >> (kDepthDigitBits * unsigned(digit))) & (kDepthDigitValues - 1);
+}
 
 // Items drawn through an order are read out of memory order: the lines of
 // one a few items ahead are asked for early.
@@ -479,10 +487,9 @@ void RenderQueue::SortByDepth(ItemList& items, DepthList& depths, Order& order) 
         inOrder = inOrder && bits >= previousBits;
         previousBits = bits;
         depthKeys[i] = uint64_t(bits) << 32 | i;
-        ++counts[0][bits & 0xFF];
-        ++counts[1][(bits >> 8) & 0xFF];
-        ++counts[2][(bits >> 16) & 0xFF];
-        ++counts[3][bits >> 24];
+        ++counts[0][DepthDigit(bits, 0)];
+        ++counts[1][DepthDigit(bits, 1)];
+        ++counts[2][DepthDigit(bits, 2)];
     }
     if (!comparable) {
         SortOrder(count, order, [&items](uint32_t a, uint32_t b) { return CompareItemDepth(items[a], items[b]); });
@@ -495,19 +502,19 @@ void RenderQueue::SortByDepth(ItemList& items, DepthList& depths, Order& order) 
     uint64_t* from = depthKeys.data();
     uint64_t* to = depthScratch.data();
     for (size_t digit = 0; digit < kDepthDigits; ++digit) {
-        const unsigned shift = 32 + 8 * unsigned(digit);
+        const auto digitOf = [digit](uint64_t key) { return DepthDigit(uint32_t(key >> 32), digit); };
         uint32_t* slots = counts[digit];
         // A digit shared by every key moves nothing.
-        if (slots[(from[0] >> shift) & 0xFF] == count)
+        if (slots[digitOf(from[0])] == count)
             continue;
         uint32_t next = 0;
-        for (size_t value = 0; value < 256; ++value) {
+        for (size_t value = 0; value < kDepthDigitValues; ++value) {
             const uint32_t valueCount = slots[value];
             slots[value] = next;
             next += valueCount;
         }
         for (size_t i = 0; i < count; ++i)
-            to[slots[(from[i] >> shift) & 0xFF]++] = from[i];
+            to[slots[digitOf(from[i])]++] = from[i];
         std::swap(from, to);
     }
     order.resize(count);

@@ -317,11 +317,15 @@ TEST_F(CoalescingTest, DrawsBeforeAnyColourIsSetTakeTheReportedColour) {
 // draws draw.
 TEST_F(CoalescingTest, IndexedRepeatedAndManyCornersDrawTheSameAsSeparateDraws) {
     // A quad of four corners through indices, then a quad of six whose third
-    // and fourth corners share a place but not a coordinate.
-    const float corners[30] = {0, 0, 0, 9, 0, 0, 9, 9, 0, 0, 9, 0,                    // indexed quad
-                               0, 0, 0, 9, 0, 0, 9, 9, 0, 9, 9, 0, 0, 9, 0, 0, 0, 0};  // six corners
-    const float coordinates[20] = {0, 0, 1, 0, 1, 1, 0, 1, 0, 0, 1, 0, 1, 1, 0.5f, 0.25f, 0, 1, 0, 0};
-    const uint16_t indices[6] = {0, 1, 2, 2, 3, 0};
+    // and fourth corners share a place but not a coordinate, then the quad's
+    // centre.
+    const float corners[33] = {0, 0, 0, 9, 0, 0, 9, 9, 0, 0, 9, 0,                     // indexed quad
+                               0, 0, 0, 9, 0, 0, 9, 9, 0, 9, 9, 0, 0, 9, 0, 0, 0, 0,   // six corners
+                               4.5f, 4.5f, 0};                                          // centre
+    const float coordinates[22] = {0, 0, 1, 0, 1, 1, 0, 1, 0, 0, 1, 0, 1, 1, 0.5f, 0.25f, 0, 1, 0, 0, 0.5f, 0.5f};
+    // The indexed quad's two triangles, then three about its centre, which so
+    // comes three times.
+    const uint16_t indices[15] = {0, 1, 2, 2, 3, 0, 10, 0, 1, 10, 1, 2, 10, 2, 3};
     // A strip of eight quads, 48 corners in all.
     std::vector<float> stripCorners;
     std::vector<float> stripCoordinates;
@@ -349,6 +353,12 @@ TEST_F(CoalescingTest, IndexedRepeatedAndManyCornersDrawTheSameAsSeparateDraws) 
             place(quad);
             renderer->DrawRange(0, 5);
         }
+        place(0);
+        Math::Matrix4x4 fan = Math::Matrix4x4::Translation(120.0f, 20.0f, 0.0f);
+        fan.m[0] = 2.0f;
+        fan.m[5] = 2.0f;
+        renderer->SetWorldMatrix(fan);
+        renderer->DrawRange(6, 14);
         renderer->SetIndexArray16(nullptr);
         for (int quad = 3; quad < 6; ++quad) {
             place(quad);
@@ -361,7 +371,7 @@ TEST_F(CoalescingTest, IndexedRepeatedAndManyCornersDrawTheSameAsSeparateDraws) 
             renderer->Draw(48);
         }
         if (coalescing) {
-            EXPECT_EQ(ogl->GetHeldIndexCount(), 6 * 6 + 2 * 48);
+            EXPECT_EQ(ogl->GetHeldIndexCount(), 6 * 6 + 9 + 2 * 48);
         }
         std::vector<uint8_t> pixels = ReadBack();
         renderer->SetTextureMatrix(0, Math::Matrix4x4::Identity());
@@ -370,12 +380,14 @@ TEST_F(CoalescingTest, IndexedRepeatedAndManyCornersDrawTheSameAsSeparateDraws) 
     };
     const std::vector<uint8_t> separate = draw(false);
     EXPECT_EQ(draw(true), separate);
-    // The indexed quads, the six-corner ones and the strips all show.
+    // The indexed quads, the six-corner ones, the strips and the last of the
+    // triangles about the centre all show.
     for (const int quad : {0, 4, 1}) {
         const int32_t x = 10 + quad * 23 + 4;
         const int32_t y = 10 + quad * 17 + 4;
         EXPECT_FALSE(PixelAt(separate, x, y) == PixelAt(separate, 0, 0)) << quad;
     }
+    EXPECT_FALSE(PixelAt(separate, 129, 35) == PixelAt(separate, 0, 0));
 }
 
 }  // namespace
