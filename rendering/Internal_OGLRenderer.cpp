@@ -101,17 +101,16 @@ inline bool IsAffine(const Math::Matrix4x4& matrix) {
     return _mm_movemask_ps(_mm_cmpeq_ps(lastRow, _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f))) == 0xF;
 }
 
-// Bit for bit the identity, as the driver tells it: a column at a time.
+// Bit for bit the identity, as the driver tells it: a column at a time, the
+// first that differs ending the look.
 inline bool IsIdentity(const Math::Matrix4x4& matrix) {
-    const auto column = [&matrix](int index) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(matrix.m + 4 * index));
+    const auto columnIs = [&matrix](int index, __m128i expected) {
+        const __m128i column = _mm_loadu_si128(reinterpret_cast<const __m128i*>(matrix.m + 4 * index));
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(column, expected)) == 0xFFFF;
     };
     const __m128i one = _mm_castps_si128(_mm_set_ss(1.0f));
-    __m128i same = _mm_cmpeq_epi32(column(0), one);
-    same = _mm_and_si128(same, _mm_cmpeq_epi32(column(1), _mm_slli_si128(one, 4)));
-    same = _mm_and_si128(same, _mm_cmpeq_epi32(column(2), _mm_slli_si128(one, 8)));
-    same = _mm_and_si128(same, _mm_cmpeq_epi32(column(3), _mm_slli_si128(one, 12)));
-    return _mm_movemask_epi8(same) == 0xFFFF;
+    return columnIs(0, one) && columnIs(1, _mm_slli_si128(one, 4)) && columnIs(2, _mm_slli_si128(one, 8)) &&
+           columnIs(3, _mm_slli_si128(one, 12));
 }
 
 // A matrix's four columns, loaded once per draw.
@@ -294,11 +293,27 @@ struct CornerPlan {
         int32_t to;
         int32_t from;
     };
-    // The corners transformed, each with its place among the draw's corners
-    // and the place of its first repeat (its own place when it has none).
+    // Where a corner's results go: its place among the draw's corners and
+    // the place of its first repeat (its own place when it has none), as
+    // offsets into the positions (4 floats a corner) and the coordinates (2).
+    struct Places {
+        Places() = default;
+        explicit Places(int32_t place)
+            : position(size_t(place) * 4), repeatPosition(position), texCoord(size_t(place) * 2),
+              repeatTexCoord(texCoord) {}
+        bool Repeated() const { return repeatPosition != position; }
+        void SetRepeat(int32_t place) {
+            repeatPosition = size_t(place) * 4;
+            repeatTexCoord = size_t(place) * 2;
+        }
+        size_t position;
+        size_t repeatPosition;
+        size_t texCoord;
+        size_t repeatTexCoord;
+    };
+    // The corners transformed, with their places.
     Corner corners[kMostCorners];
-    int32_t places[kMostCorners];
-    int32_t repeatPlaces[kMostCorners];
+    Places places[kMostCorners];
     int32_t transformedCount = 0;
     Copy copies[kMostCorners];
     int32_t copyCount = 0;
@@ -319,8 +334,8 @@ void PlanCornersThrough(const HeldCorners& job, Indices indices, CornerPlan& pla
         if (same < i) {
             const int32_t corner = shownBy[size_t(same)];
             shownBy[size_t(i)] = corner;
-            if (plan.repeatPlaces[corner] == plan.places[corner])
-                plan.repeatPlaces[corner] = i;
+            if (!plan.places[corner].Repeated())
+                plan.places[corner].SetRepeat(i);
             else
                 plan.copies[plan.copyCount++] = {i, same};
             continue;
@@ -329,8 +344,7 @@ void PlanCornersThrough(const HeldCorners& job, Indices indices, CornerPlan& pla
         std::memcpy(values, bits.data(), sizeof values);
         const int32_t corner = plan.transformedCount++;
         shownBy[size_t(i)] = corner;
-        plan.places[corner] = i;
-        plan.repeatPlaces[corner] = i;
+        plan.places[corner] = CornerPlan::Places(i);
         plan.corners[corner] = {_mm_set1_ps(values[0]), _mm_set1_ps(values[1]), _mm_set1_ps(values[2]),
                                 _mm_set1_ps(values[3]), _mm_set1_ps(values[4])};
     }
@@ -356,12 +370,12 @@ inline void CopyRepeatedCorners(const CornerPlan& plan, float* positions, float*
 }
 
 // A corner's position and (s, t) go to its place and to its repeat's.
-inline void StoreCorner(float* positions, float* texCoords, size_t place, size_t repeatPlace, __m128 position,
+inline void StoreCorner(float* positions, float* texCoords, const CornerPlan::Places& places, __m128 position,
                         __m128 texCoord) {
-    _mm_storeu_ps(positions + place * 4, position);
-    _mm_storeu_ps(positions + repeatPlace * 4, position);
-    _mm_storel_pi(reinterpret_cast<__m64*>(texCoords + place * 2), texCoord);
-    _mm_storel_pi(reinterpret_cast<__m64*>(texCoords + repeatPlace * 2), texCoord);
+    _mm_storeu_ps(positions + places.position, position);
+    _mm_storeu_ps(positions + places.repeatPosition, position);
+    _mm_storel_pi(reinterpret_cast<__m64*>(texCoords + places.texCoord), texCoord);
+    _mm_storel_pi(reinterpret_cast<__m64*>(texCoords + places.repeatTexCoord), texCoord);
 }
 
 template <class Transform, bool kTransformTexCoords>
@@ -375,8 +389,7 @@ inline __attribute__((always_inline)) void TransformCornersFrom(const CornerPlan
         const __m128 texCoord = kTransformTexCoords
                                     ? Transform::Apply(textureMatrix, corner.s, corner.t, _mm_setzero_ps())
                                     : _mm_unpacklo_ps(corner.s, corner.t);
-        StoreCorner(positions, texCoords, size_t(plan.places[i]), size_t(plan.repeatPlaces[i]), position,
-                    texCoord);
+        StoreCorner(positions, texCoords, plan.places[i], position, texCoord);
     }
     CopyRepeatedCorners(plan, positions, texCoords);
 }
@@ -387,8 +400,7 @@ inline __attribute__((always_inline)) void TransformCornersFrom(const CornerPlan
 struct CornerPairs {
     struct Pair {
         __m256 x, y, z, s, t;
-        size_t places[2];
-        size_t repeatPlaces[2];
+        CornerPlan::Places places[2];
     };
     __attribute__((target("fma"))) explicit CornerPairs(const CornerPlan& plan) : plan(plan) {
         for (int32_t i = 0; i < plan.transformedCount; i += 2) {
@@ -400,8 +412,7 @@ struct CornerPairs {
                                   _mm256_set_m128(b.z, a.z),
                                   _mm256_set_m128(b.s, a.s),
                                   _mm256_set_m128(b.t, a.t),
-                                  {size_t(plan.places[i]), size_t(plan.places[j])},
-                                  {size_t(plan.repeatPlaces[i]), size_t(plan.repeatPlaces[j])}};
+                                  {plan.places[i], plan.places[j]}};
         }
     }
     const CornerPlan& plan;
@@ -435,9 +446,9 @@ __attribute__((target("fma"))) inline void TransformCornersFrom(const CornerPair
             texCoord = _mm256_fmadd_ps(textureMatrix.c2, _mm256_setzero_ps(), texCoord);
             texCoord = _mm256_fmadd_ps(textureMatrix.c3, one, texCoord);
         }
-        StoreCorner(positions, texCoords, pair.places[0], pair.repeatPlaces[0], _mm256_castps256_ps128(position),
+        StoreCorner(positions, texCoords, pair.places[0], _mm256_castps256_ps128(position),
                     _mm256_castps256_ps128(texCoord));
-        StoreCorner(positions, texCoords, pair.places[1], pair.repeatPlaces[1], _mm256_extractf128_ps(position, 1),
+        StoreCorner(positions, texCoords, pair.places[1], _mm256_extractf128_ps(position, 1),
                     _mm256_extractf128_ps(texCoord, 1));
     }
     CopyRepeatedCorners(corners.plan, positions, texCoords);
@@ -523,6 +534,25 @@ void DriverTransformPoint(bool fused, const float* matrix, float x, float y, flo
         FusedTransformPoint(matrix, x, y, z, out);
     else
         _mm_storeu_ps(out, SeparateTransform::Apply(MatrixColumns(matrix), x, y, z));
+}
+
+void DriverTransformCorners(bool fused, const float* projection, const float* modelView, const float* textureMatrix,
+                            const float* corners, const float* texCoords, int32_t count, int32_t drawCount,
+                            float* positionsOut, float* texCoordsOut) {
+    HeldCorners job{};
+    job.projection = projection;
+    job.positionArray = corners;
+    job.texCoords = texCoords;
+    job.count = count;
+    job.positions = positionsOut;
+    job.coordinates = texCoordsOut;
+    Math::Matrix4x4 texture;
+    std::copy(textureMatrix, textureMatrix + 16, texture.m);
+    const std::vector<HeldDrawMatrices> draws(size_t(drawCount), {modelView, textureMatrix, !IsIdentity(texture)});
+    if (fused)
+        TransformHeldCornersFused(job, draws.data(), draws.size());
+    else
+        TransformHeldCornersSeparate(job, draws.data(), draws.size());
 }
 
 bool IsExtensionSupported(const char* name) {
@@ -1286,16 +1316,18 @@ size_t OGLRenderer::HoldSprites(const SpriteInstance* sprites, size_t spriteCoun
     bool lastTextureIsIdentity = false;
     for (; held < spriteCount; ++held) {
         const SpriteInstance& sprite = sprites[held];
-        if (!IsAffine(*sprite.world) || !IsAffine(*sprite.textureMatrix))
+        // The identity is affine: its last row needs no second look.
+        const bool textureIsIdentity = IsIdentity(*sprite.textureMatrix);
+        if (!IsAffine(*sprite.world) || (!textureIsIdentity && !IsAffine(*sprite.textureMatrix)))
             break;
-        lastTextureIsIdentity = IsIdentity(*sprite.textureMatrix);
-        draws[held] = {HeldModelView(*sprite.world, held), sprite.textureMatrix->m, !lastTextureIsIdentity};
-        HoldColor(heldVertexCount + int32_t(held) * corners.count, corners.count, *sprite.color);
+        lastTextureIsIdentity = textureIsIdentity;
+        draws[held] = {HeldModelView(*sprite.world, held), sprite.textureMatrix->m, !textureIsIdentity};
     }
     first = 0;
     count = 0;
     if (held == 0)
         return 0;
+    HoldSpriteColors(sprites, held, corners.count);
     EndHeldCorners(corners, draws.data(), held);
 
     const SpriteInstance& lastSprite = sprites[held - 1];
@@ -1364,6 +1396,19 @@ inline void OGLRenderer::HoldColor(int32_t base, int32_t cornerCount, const Math
     }
     if (heldColorsPerVertex)
         FillHeldColors(base, base + cornerCount, color);
+}
+
+// The sprites follow the held vertices. While they keep the run's one
+// colour nothing is written per vertex, so only that is compared.
+void OGLRenderer::HoldSpriteColors(const SpriteInstance* sprites, size_t spriteCount, int32_t cornerCount) {
+    size_t next = 0;
+    if (!heldColorsPerVertex) {
+        const Math::Color runColor = heldColor;
+        while (next < spriteCount && SameColor(*sprites[next].color, runColor))
+            ++next;
+    }
+    for (; next < spriteCount; ++next)
+        HoldColor(heldVertexCount + int32_t(next) * cornerCount, cornerCount, *sprites[next].color);
 }
 
 void OGLRenderer::EndHeldCorners(const HeldCorners& corners, const HeldDrawMatrices* draws, size_t drawCount) {

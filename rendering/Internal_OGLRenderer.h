@@ -355,6 +355,8 @@ private:
     void BeginHeldCorners(HeldCorners& corners, size_t drawCount);
     const float* HeldModelView(const Math::Matrix4x4& worldMatrix, size_t slot);
     void HoldColor(int32_t base, int32_t cornerCount, const Math::Color& color);
+    // HoldColor for each of the sprites in turn.
+    void HoldSpriteColors(const SpriteInstance* sprites, size_t spriteCount, int32_t cornerCount);
     void EndHeldCorners(const HeldCorners& corners, const HeldDrawMatrices* draws, size_t drawCount);
     void FillHeldColors(int32_t from, int32_t to, const Math::Color& color);
     void DrawHeldVertices();

@@ -285,10 +285,11 @@ size_t RenderQueue::DrawSpriteRun(const DrawingOrder& inOrder, size_t first) {
     std::array<Renderer::SpriteInstance, kSpritesPerCall> sprites;
     size_t spriteCount = 0;
     size_t i = first;
+    const RenderItem* sprite = &firstSprite;
     for (;;) {
-        const RenderItem& sprite = inOrder[i];
-        sprites[spriteCount++] = {&sprite.color, &sprite.worldMatrix, &sprite.textureMatrix};
-        const bool runGoesOn = i + 1 < inOrder.Count() && LikeSprites(firstSprite, inOrder[i + 1]);
+        sprites[spriteCount++] = {&sprite->color, &sprite->worldMatrix, &sprite->textureMatrix};
+        const RenderItem* next = i + 1 < inOrder.Count() ? &inOrder[i + 1] : nullptr;
+        const bool runGoesOn = next && LikeSprites(firstSprite, *next);
         if (spriteCount == kSpritesPerCall || !runGoesOn) {
             renderer->DrawRangeForEach(sprites.data(), spriteCount, part->firstIndex, part->lastIndex);
             spriteCount = 0;
@@ -296,6 +297,7 @@ size_t RenderQueue::DrawSpriteRun(const DrawingOrder& inOrder, size_t first) {
         if (!runGoesOn)
             return i;
         ++i;
+        sprite = next;
         inOrder.PrefetchAhead(i);
     }
 }

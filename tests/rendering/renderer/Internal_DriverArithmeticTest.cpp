@@ -98,4 +98,69 @@ TEST(DriverArithmeticTest, ProductMatchesTheScalarSumsBitForBit) {
     }
 }
 
+// Held corners come out as the point transform and the product give them,
+// however they repeat: a quad's six corners, a corner taken three times, and
+// a range too long to plan, each over a few draws, through a texture matrix
+// and through the identity.
+TEST(DriverArithmeticTest, HeldCornersMatchThePointTransformBitForBit) {
+    const std::vector<std::vector<float>> cornerSets = {
+        {-0.5f, -0.5f, 0, 0.5f, -0.5f, 0, 0.5f, 0.5f, 0, 0.5f, 0.5f, 0, -0.5f, 0.5f, 0, -0.5f, -0.5f, 0},
+        {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, -1, 0, 0.5f},
+        [] {
+            std::vector<float> many;
+            for (size_t i = 0; i < 45; ++i)
+                many.push_back(Value(i * 3 + 1));
+            return many;
+        }(),
+    };
+    float identity[16] = {};
+    for (int i = 0; i < 4; ++i)
+        identity[i * 5] = 1.0f;
+    for (const bool fused : DriverWays()) {
+        size_t mismatches = 0;
+        for (size_t set = 0; set < cornerSets.size(); ++set) {
+            const std::vector<float>& corners = cornerSets[set];
+            const int32_t count = int32_t(corners.size() / 3);
+            // Coordinates that repeat with the corners.
+            std::vector<float> texCoords;
+            for (int32_t i = 0; i < count; ++i) {
+                texCoords.push_back(corners[size_t(i) * 3] * 0.5f + 0.25f);
+                texCoords.push_back(corners[size_t(i) * 3 + 1] * 0.75f);
+            }
+            for (size_t seed = 0; seed < 8; ++seed) {
+                float projection[16];
+                float modelView[16];
+                float texture[16];
+                FillMatrix(seed * 5 + set, projection);
+                FillMatrix(seed * 11 + 3, modelView);
+                FillMatrix(seed * 3 + 7, texture);
+                const float* textureMatrix = seed % 2 == 0 ? texture : identity;
+                const int32_t drawCount = 3;
+                std::vector<float> positions(size_t(count * drawCount) * 4);
+                std::vector<float> coordinates(size_t(count * drawCount) * 2);
+                Renderer::DriverTransformCorners(fused, projection, modelView, textureMatrix, corners.data(),
+                                                 texCoords.data(), count, drawCount, positions.data(),
+                                                 coordinates.data());
+                float combined[16];
+                Renderer::DriverProduct(fused, projection, modelView, combined);
+                for (int32_t i = 0; i < count * drawCount; ++i) {
+                    const size_t corner = size_t(i % count);
+                    float position[4];
+                    Renderer::DriverTransformPoint(fused, combined, corners[corner * 3], corners[corner * 3 + 1],
+                                                   corners[corner * 3 + 2], position);
+                    float coordinate[4] = {texCoords[corner * 2], texCoords[corner * 2 + 1], 0.0f, 1.0f};
+                    if (textureMatrix == texture)
+                        Renderer::DriverTransformPoint(fused, texture, coordinate[0], coordinate[1], 0.0f,
+                                                       coordinate);
+                    for (int lane = 0; lane < 4; ++lane)
+                        mismatches += Bits(positions[size_t(i) * 4 + lane]) != Bits(position[lane]);
+                    for (int lane = 0; lane < 2; ++lane)
+                        mismatches += Bits(coordinates[size_t(i) * 2 + lane]) != Bits(coordinate[lane]);
+                }
+            }
+        }
+        EXPECT_EQ(mismatches, 0u) << (fused ? "fused" : "separate");
+    }
+}
+
 }  // namespace
