@@ -92,19 +92,8 @@ inline uint32_t DepthDigit(uint32_t bits, size_t digit) {
     return (bits >> (kDepthDigitBits * unsigned(digit))) & (kDepthDigitValues - 1);
 }
 
-// Items drawn through an order are read out of memory order: the lines of
-// one a few items ahead are asked for early.
-constexpr size_t kPrefetchDistance = 3;
-
 // Sprites of a run handed to the renderer in one call.
 constexpr size_t kSpritesPerCall = 64;
-
-void Prefetch(const RenderItem& item) {
-    const char* bytes = reinterpret_cast<const char*>(&item);
-    for (size_t offset = 0; offset < sizeof(RenderItem); offset += 64)
-        __builtin_prefetch(bytes + offset);
-    __builtin_prefetch(bytes + sizeof(RenderItem) - 1);
-}
 
 // Orthographic over a viewport's own pixels.
 Math::Matrix4x4 PixelProjection(const Renderer::ViewportParameters& viewport) {
@@ -221,8 +210,7 @@ void RenderQueue::Flush() {
     renderer->SubmitHeldDraws();
 }
 
-// A list read in drawing order, through its order when it has one. The lines
-// of an item a few ahead are asked for early.
+// A list read in drawing order, through its order when it has one.
 class RenderQueue::DrawingOrder {
 public:
     DrawingOrder(const ItemList& items, const Order& order)
@@ -230,10 +218,6 @@ public:
 
     size_t Count() const { return count; }
     const RenderItem& operator[](size_t i) const { return items[order.empty() ? i : order[i]]; }
-    void PrefetchAhead(size_t i) const {
-        if (i + kPrefetchDistance < count)
-            Prefetch((*this)[i + kPrefetchDistance]);
-    }
 
 private:
     const ItemList& items;
@@ -251,7 +235,6 @@ void RenderQueue::DrawItems(const ItemList& items, const Order& order) {
     const DrawingOrder inOrder(items, order);
     for (size_t i = 0; i < inOrder.Count(); ++i) {
         const RenderItem& item = inOrder[i];
-        inOrder.PrefetchAhead(i);
         if (item.identityView)
             renderer->SetViewMatrix(Math::Matrix4x4::Identity());
         if (BeginItem(item, cache)) {
@@ -298,7 +281,6 @@ size_t RenderQueue::DrawSpriteRun(const DrawingOrder& inOrder, size_t first) {
             return i;
         ++i;
         sprite = next;
-        inOrder.PrefetchAhead(i);
     }
 }
 
