@@ -171,15 +171,15 @@ __attribute__((target("fma"))) inline MatrixColumns ProductColumns(const WideCol
 }
 
 // matrix × (x, y, z, 1), the four rows in the four lanes, as the driver's
-// vertex program forms it: a product, then multiply-adds. Mesa's software
-// rasterizer fuses those where the processor can, so the renderer does the
-// same; a hardware driver may round in its own way. Each lane takes the
-// scalar steps in the scalar order, so the bits are those of one row at a
-// time.
-// The coordinates come in every lane. Each way also forms the combined
-// matrices from Left, the projection read once for a block of draws: every
-// processor that fuses has 256-bit lanes, so the fused way also takes planned
-// corners two at a time.
+// vertex program forms it: a product, then multiply-adds; the coordinates
+// come in every lane. Mesa's software rasterizer fuses those where the
+// processor can, so the renderer does the same; a hardware driver may round
+// in its own way. Each lane takes the scalar steps in the scalar order, so
+// the bits are those of one row at a time.
+//
+// Each way also forms the combined matrices from Left, the projection read
+// once for a block of draws. Every processor that fuses has 256-bit lanes,
+// so the fused way also takes planned corners two at a time.
 struct FusedTransform {
     using Left = WideColumns;
     static constexpr bool kPairsCorners = true;
@@ -224,30 +224,26 @@ __attribute__((target("fma"))) void FusedTransformPoint(const float* matrix, flo
     _mm_storeu_ps(out, FusedTransform::Apply(MatrixColumns(matrix), x, y, z));
 }
 
-// Index policies of the corner loop: straight through the arrays, or
-// through 16- or 32-bit indices.
-struct Unindexed {
-    size_t operator[](int32_t i) const { return size_t(i); }
-};
+// Where the draw's element i comes from in the arrays: straight through
+// them, or through 16- or 32-bit indices.
+inline size_t SourceOf(const HeldCorners& job, int32_t i) {
+    if (!job.indexArray)
+        return size_t(i);
+    return job.indices16Bit ? size_t(static_cast<const uint16_t*>(job.indexArray)[i])
+                            : size_t(static_cast<const uint32_t*>(job.indexArray)[i]);
+}
 
-template <class Index>
-struct IndexedBy {
-    const Index* indices;
-    size_t operator[](int32_t i) const { return size_t(indices[i]); }
-};
-
-// The loop is made for each way of reading the corners, so that no corner
-// asks again how. Long ranges take this loop; short ones are planned first.
-template <class Transform, bool kTransformTexCoords, class Indices>
-inline __attribute__((always_inline)) void TransformCorners(const HeldCorners& job, const MatrixColumns& matrix,
-                                                            const float* textureValues, float* position,
-                                                            float* texCoord, Indices indices) {
+// Long ranges take this loop; short ones are planned first.
+template <class Transform, bool kTransformTexCoords>
+inline __attribute__((always_inline)) void TransformCornersFrom(const HeldCorners& job, const MatrixColumns& matrix,
+                                                                const float* textureValues, float* position,
+                                                                float* texCoord) {
     const MatrixColumns textureMatrix(textureValues);
     const float* const positionArray = job.positionArray;
     const float* const texCoords = job.texCoords;
     const int32_t end = job.first + job.count;
     for (int32_t i = job.first; i < end; ++i, position += 4, texCoord += 2) {
-        const size_t source = indices[i];
+        const size_t source = SourceOf(job, i);
         const float* p = positionArray + source * 3;
         const float* c = texCoords + source * 2;
         // Applied to (x, y, z, 1) and (s, t, 0, 1).
@@ -259,23 +255,6 @@ inline __attribute__((always_inline)) void TransformCorners(const HeldCorners& j
             texCoord[1] = c[1];
         }
     }
-}
-
-template <class Transform, bool kTransformTexCoords>
-inline __attribute__((always_inline)) void TransformCornersFrom(const HeldCorners& job, const MatrixColumns& matrix,
-                                                                const float* textureValues, float* position,
-                                                                float* texCoord) {
-    if (!job.indexArray)
-        TransformCorners<Transform, kTransformTexCoords>(job, matrix, textureValues, position, texCoord,
-                                                         Unindexed{});
-    else if (job.indices16Bit)
-        TransformCorners<Transform, kTransformTexCoords>(
-            job, matrix, textureValues, position, texCoord,
-            IndexedBy<uint16_t>{static_cast<const uint16_t*>(job.indexArray)});
-    else
-        TransformCorners<Transform, kTransformTexCoords>(
-            job, matrix, textureValues, position, texCoord,
-            IndexedBy<uint32_t>{static_cast<const uint32_t*>(job.indexArray)});
 }
 
 // The corners of a short range, read once for a whole block of draws. A
@@ -319,14 +298,13 @@ struct CornerPlan {
     int32_t copyCount = 0;
 };
 
-template <class Indices>
-void PlanCornersThrough(const HeldCorners& job, Indices indices, CornerPlan& plan) {
+void PlanCorners(const HeldCorners& job, CornerPlan& plan) {
     using Bits = std::array<uint32_t, 5>;
     std::array<Bits, CornerPlan::kMostCorners> seen;
     // The transformed corner each place shows.
     std::array<int32_t, CornerPlan::kMostCorners> shownBy;
     for (int32_t i = 0; i < job.count; ++i) {
-        const size_t source = indices[job.first + i];
+        const size_t source = SourceOf(job, job.first + i);
         Bits& bits = seen[size_t(i)];
         std::memcpy(bits.data(), job.positionArray + source * 3, 3 * sizeof(float));
         std::memcpy(bits.data() + 3, job.texCoords + source * 2, 2 * sizeof(float));
@@ -348,15 +326,6 @@ void PlanCornersThrough(const HeldCorners& job, Indices indices, CornerPlan& pla
         plan.corners[corner] = {_mm_set1_ps(values[0]), _mm_set1_ps(values[1]), _mm_set1_ps(values[2]),
                                 _mm_set1_ps(values[3]), _mm_set1_ps(values[4])};
     }
-}
-
-void PlanCorners(const HeldCorners& job, CornerPlan& plan) {
-    if (!job.indexArray)
-        PlanCornersThrough(job, Unindexed{}, plan);
-    else if (job.indices16Bit)
-        PlanCornersThrough(job, IndexedBy<uint16_t>{static_cast<const uint16_t*>(job.indexArray)}, plan);
-    else
-        PlanCornersThrough(job, IndexedBy<uint32_t>{static_cast<const uint32_t*>(job.indexArray)}, plan);
 }
 
 // A corner repeated a third time or more is copied from the first result.
