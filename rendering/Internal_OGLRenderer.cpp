@@ -55,6 +55,12 @@ constexpr GLsizei kSecondaryColorStride = 4 * sizeof(float);
 // coordinates) go to the driver through a buffer object.
 constexpr int32_t kLongHeldRun = 8192;
 
+// A run of many draws is sent once it holds this many vertices (about 48 KB),
+// and goes on from the start of the arrays: what it wrote is still in the
+// cache when the driver copies it, and runs of sprites stay short enough for
+// the driver's own upload buffer.
+constexpr int32_t kHeldRunVertices = 2048;
+
 void SetEnabled(GLenum capability, bool enabled) {
     if (enabled)
         glEnable(capability);
@@ -1216,6 +1222,8 @@ void OGLRenderer::DrawArrays() {
         // Waiting changes other than those the vertices carry end the run.
         if (heldChanges & ~kHeldInVertices)
             SubmitHeldDraws();
+        else if (heldVertexCount >= kHeldRunVertices)
+            DrawHeldVertices();
         HoldDraw(world, textureMatrices[0], textureMatrix0IsIdentity, currentColor);
         return;
     }
@@ -1273,6 +1281,8 @@ void OGLRenderer::DrawRangeForEach(const SpriteInstance* sprites, size_t spriteC
 size_t OGLRenderer::HoldSprites(const SpriteInstance* sprites, size_t spriteCount, int32_t firstElement,
                                 int32_t lastElement) {
     const int32_t elementCount = lastElement - firstElement + 1;
+    if (heldVertexCount >= kHeldRunVertices)
+        DrawHeldVertices();
     if (heldVertexCount == 0 || (heldChanges & ~kHeldInVertices) || activeUnit != 0 ||
         (multitexture && driverActiveUnit != 0) || !CanHoldArrays(elementCount))
         return 0;

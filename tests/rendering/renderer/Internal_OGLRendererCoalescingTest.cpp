@@ -50,7 +50,7 @@ protected:
 
     // Runs of sprites sharing a texture, some with colours of their own,
     // over four depths and overlapping, with a line, an identity-view sprite
-    // and two projective ones among them.
+    // and two projective ones among them, and one long run.
     std::vector<Engine::RenderItem> SceneItems() const {
         std::vector<Engine::RenderItem> items;
         for (int i = 0; i < 90; ++i) {
@@ -76,6 +76,19 @@ protected:
             if (i == 61)
                 item.worldMatrix.m[7] = 0.002f;
             item.identityView = i == 40;
+            items.push_back(item);
+        }
+        // A run of small sprites longer than the renderer holds at once, its
+        // colour changing now and then.
+        for (int i = 0; i < 400; ++i) {
+            Engine::RenderItem item;
+            item.batched = true;
+            item.meshPart = 0;
+            item.texture = textures[1];
+            item.worldMatrix = Math::Matrix4x4::Translation(float(4 + (i * 7) % 152), float(4 + (i * 17) % 112), 0.625f);
+            item.worldMatrix.m[0] = 6.0f;
+            item.worldMatrix.m[5] = 6.0f;
+            item.color = Math::Color(1.0f, 1.0f - float(i / 50) * 0.125f, 1.0f, 1.0f);
             items.push_back(item);
         }
         // Drawn last: a run whose sprites have colours and texture matrices
@@ -261,12 +274,26 @@ TEST_F(CoalescingTest, ReadBackAndOtherStatesSendHeldDraws) {
     EXPECT_FALSE(PixelAt(separate, 27, 27) == PixelAt(separate, 0, 0));
 }
 
-// A run long enough to reach the driver through its buffer object, with a
-// second colour part-way, then a short run from client arrays right after:
-// neither may read the other's arrays.
-TEST_F(CoalescingTest, LongRunThenShortRunDrawTheSameAsSeparateDraws) {
+// A run of many quads is sent in parts; a single draw of many quads joining
+// a run makes it long enough to reach the driver through its buffer object,
+// with a second colour part-way; a short run from client arrays comes right
+// after. No part may read another's arrays.
+TEST_F(CoalescingTest, LongRunsThenShortRunDrawTheSameAsSeparateDraws) {
     const float corners[18] = {0, 0, 0, 6, 0, 0, 6, 6, 0, 6, 6, 0, 0, 6, 0, 0, 0, 0};
     const float coordinates[12] = {0, 0, 1, 0, 1, 1, 1, 1, 0, 1, 0, 0};
+    // 1,400 quads in one array, a little up and to the right of each other.
+    constexpr int kManyQuads = 1400;
+    std::vector<float> manyCorners;
+    std::vector<float> manyCoordinates;
+    for (int quad = 0; quad < kManyQuads; ++quad) {
+        for (int corner = 0; corner < 6; ++corner) {
+            manyCorners.push_back(corners[corner * 3] + float((quad * 5) % 150));
+            manyCorners.push_back(corners[corner * 3 + 1] + float((quad * 3) % 112));
+            manyCorners.push_back(0.0f);
+            manyCoordinates.push_back(coordinates[corner * 2]);
+            manyCoordinates.push_back(coordinates[corner * 2 + 1]);
+        }
+    }
     const auto drawQuad = [&](int quad) {
         renderer->SetWorldMatrix(Math::Matrix4x4::Translation(float((quad * 7) % 150), float((quad * 11) % 112), 0.0f));
         renderer->SetCurrentColor(Math::Color(1.0f, quad >= 900 ? 0.25f : 1.0f, 1.0f, 1.0f));
@@ -277,8 +304,16 @@ TEST_F(CoalescingTest, LongRunThenShortRunDrawTheSameAsSeparateDraws) {
         for (int quad = 0; quad < 1500; ++quad)
             drawQuad(quad);
         if (coalescing) {
-            EXPECT_EQ(ogl->GetHeldIndexCount(), 1500 * 6);
+            EXPECT_GT(ogl->GetHeldIndexCount(), 0);
+            EXPECT_LT(ogl->GetHeldIndexCount(), 1500 * 6);
         }
+        renderer->SetWorldMatrix(Math::Matrix4x4::Identity());
+        renderer->SetCurrentColor(Math::Color(0.5f, 1.0f, 1.0f, 1.0f));
+        renderer->SetVertexArray(manyCorners.data());
+        renderer->SetTexCoordArray(0, manyCoordinates.data());
+        renderer->Draw(kManyQuads * 6);
+        renderer->SetVertexArray(corners);
+        renderer->SetTexCoordArray(0, coordinates);
         SetBlending(true);
         for (int quad = 1500; quad < 1520; ++quad)
             drawQuad(quad);
@@ -288,8 +323,10 @@ TEST_F(CoalescingTest, LongRunThenShortRunDrawTheSameAsSeparateDraws) {
     };
     const std::vector<uint8_t> separate = draw(false);
     EXPECT_EQ(draw(true), separate);
-    // Both runs left their mark.
-    EXPECT_FALSE(PixelAt(separate, (1510 * 7) % 150 + 3, (1510 * 11) % 112 + 3) == PixelAt(separate, 159, 119));
+    // Every part left its mark.
+    const auto background = PixelAt(separate, 159, 119);
+    EXPECT_FALSE(PixelAt(separate, (1510 * 7) % 150 + 3, (1510 * 11) % 112 + 3) == background);
+    EXPECT_FALSE(PixelAt(separate, (1399 * 5) % 150 + 3, (1399 * 3) % 112 + 3) == background);
 }
 
 // A new renderer's colour is the one GetCurrentColor reports, black, for a
