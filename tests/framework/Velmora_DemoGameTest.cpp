@@ -169,7 +169,10 @@ protected:
         content.sheetPath = folder.File("sheet.png");
         content.columns = 2;
         content.frameCount = 2;
-        content.frameTime = 0.25f;
+        // Short enough that the sprite moves on while the frame count has
+        // two digits, even when frames come in little more than the 2 ms
+        // each waits.
+        content.frameTime = 0.1f;
         content.fontPath = font;
         Build(DemoLevelFactory::kShowcaseLevel, content);
     }
