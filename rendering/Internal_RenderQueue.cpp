@@ -84,13 +84,9 @@ bool RenderQueue::IsLastViewport() {
 }
 
 // The blended and overlay lists are drawn by depth: each copy gets its depth
-// as it is queued, while the item is at hand, and the depth is also kept
-// beside the list for the sort.
-void RenderQueue::QueueByDepth(ItemList& items, DepthList& depths, const RenderItem& item) {
-    const float depth = WorldDepthOf(item.worldMatrix);
-    items.push_back(item);
-    items.back().depth = depth;
-    depths.push_back(depth);
+// as it is queued, while the item is at hand.
+void RenderQueue::QueueByDepth(DepthOrderedItems& items, const RenderItem& item) {
+    items.Queue(item, WorldDepthOf(item.worldMatrix));
 }
 
 void RenderQueue::SubmitItem(RenderItem& item) {
@@ -98,9 +94,9 @@ void RenderQueue::SubmitItem(RenderItem& item) {
         item.effect = spriteEffect;
         item.mesh = batchingMesh;
         if (!item.overlay)
-            QueueByDepth(blendedItems, blendedDepths, item);
+            QueueByDepth(blendedItems, item);
         else if (IsLastViewport())
-            QueueByDepth(overlayItems, overlayDepths, item);
+            QueueByDepth(overlayItems, item);
         return;
     }
 
@@ -109,7 +105,7 @@ void RenderQueue::SubmitItem(RenderItem& item) {
             return;
         if (item.particle)
             item.effect = particleEffect.Get();
-        QueueByDepth(overlayItems, overlayDepths, item);
+        QueueByDepth(overlayItems, item);
         return;
     }
 
@@ -123,13 +119,13 @@ void RenderQueue::SubmitItem(RenderItem& item) {
         if (!blendedPart && !transparent)
             opaqueItems.push_back(item);
         else
-            QueueByDepth(blendedItems, blendedDepths, item);
+            QueueByDepth(blendedItems, item);
         return;
     }
 
     // Without a mesh only points and lines can be drawn.
     if (item.primitiveType == 0 || item.primitiveType == 1)
-        QueueByDepth(blendedItems, blendedDepths, item);
+        QueueByDepth(blendedItems, item);
 }
 
 void RenderQueue::SubmitTextRenderContext(TextRenderContext& quad) {
@@ -149,14 +145,9 @@ void RenderQueue::ClearScreenObjects() { screenObjects.clear(); }
 void RenderQueue::Clear() {
     opaqueItems.clear();
     opaqueOrder.clear();
-    blendedItems.clear();
-    blendedOrder.clear();
-    blendedDepths.clear();
-    if (IsLastViewport()) {
-        overlayItems.clear();
-        overlayOrder.clear();
-        overlayDepths.clear();
-    }
+    blendedItems.Clear();
+    if (IsLastViewport())
+        overlayItems.Clear();
     unit0SlotObject = nullptr;
     unit0SlotTexture = nullptr;
     sortedQuads.clear();

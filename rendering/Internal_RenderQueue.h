@@ -15,6 +15,8 @@
 #include "Engine_RenderItem.h"
 #include "Engine_ScreenObject.h"
 #include "Engine_TextRenderContext.h"
+#include "Internal_DepthOrderedItems.h"
+#include "Internal_StableOrder.h"
 #include "Renderer_Effect.h"
 #include "Renderer_ParticleEffect.h"
 
@@ -80,8 +82,8 @@ public:
 
     // After a flush the lists read in the order they were drawn in.
     const ItemList& GetOpaqueItems() const { return Settled(opaqueItems, opaqueOrder); }
-    const ItemList& GetBlendedItems() const { return Settled(blendedItems, blendedOrder, blendedDepths); }
-    const ItemList& GetOverlayItems() const { return Settled(overlayItems, overlayOrder, overlayDepths); }
+    const ItemList& GetBlendedItems() const { return blendedItems.Settled(); }
+    const ItemList& GetOverlayItems() const { return overlayItems.Settled(); }
     const QuadList& GetBackgroundQuads() const { return backgroundQuads; }
     const ScreenObjectList& GetScreenObjects() const { return screenObjects; }
 
@@ -100,35 +102,22 @@ public:
                                      const Core::SmartPointer<ScreenObject>& b);
 
 private:
-    // Drawing order of a list: indices into it, empty when the list is in
-    // order already.
-    using Order = std::vector<uint32_t>;
-    // The depths of a list's items, in the list's own order.
-    using DepthList = std::vector<float>;
+    using DrawList = DepthOrderedItems::DrawList;
     // Technique 0 and its pass 0 of the effect drawn last, kept through a pass.
     struct EffectPassCache;
-    class DrawingOrder;
 
     void BuildBatchingMesh();
-    static void QueueByDepth(ItemList& items, DepthList& depths, const RenderItem& item);
-    // The stable order of count items under a comparator of their indices;
-    // items never move.
-    template <typename Less>
-    void SortOrder(size_t count, Order& order, Less less);
-    void SortByDepth(ItemList& items, DepthList& depths, Order& order);
+    static void QueueByDepth(DepthOrderedItems& items, const RenderItem& item);
     // Puts the list into its drawing order (the items the order covers, in
-    // front of any submitted since) and forgets the order; the depths kept
-    // beside a list follow its items.
+    // front of any submitted since) and forgets the order.
     static ItemList& Settled(ItemList& items, Order& order);
-    static ItemList& Settled(ItemList& items, Order& order, DepthList& depths);
-    template <typename List>
-    static void Reorder(List& list, const Order& order);
     // The texture in the effect's unit-0 slot, if that object is one.
     Renderer::ITexture* Unit0TextureOf(const Renderer::Effect& effect);
 
     // The passes of Flush, in drawing order.
     void DrawBackgroundQuads();
-    void DrawItems(const ItemList& items, const Order& order);
+    // Draws the items listed, in the order listed.
+    void DrawItems(const DrawList& items);
     // One item is drawn as BeginItem, DrawItemGeometry, EndItem; a run of like
     // sprites shares the first and the last, and DrawSpriteRun draws them.
     bool BeginItem(const RenderItem& item, EffectPassCache& cache);
@@ -136,12 +125,10 @@ private:
     void EndItem(const RenderItem& item, const EffectPassCache& cache);
     static bool CanShareRun(const RenderItem& item);
     static bool LikeSprites(const RenderItem& first, const RenderItem& other);
-    size_t DrawSpriteRun(const DrawingOrder& inOrder, size_t first);
+    size_t DrawSpriteRun(const DrawList& items, size_t first);
     void DrawLineItems();
     void DrawPointItems();
     void DrawSimpleItems(const ItemList& items, Renderer::Effect& effect, int32_t primitiveType);
-    void SortBlendedItems();
-    void SortOverlayItems();
     void DrawSortedQuads();
     void DrawViewportScreenObjects();
     void DrawOverlay();
@@ -156,17 +143,12 @@ private:
     Core::SmartPointer<Camera> camera;
     // Reordered when read after a flush.
     mutable ItemList opaqueItems;
-    mutable ItemList overlayItems;
-    mutable ItemList blendedItems;
     mutable Order opaqueOrder;
-    mutable Order overlayOrder;
-    mutable Order blendedOrder;
-    mutable DepthList overlayDepths;
-    mutable DepthList blendedDepths;
+    mutable DepthOrderedItems blendedItems;
+    mutable DepthOrderedItems overlayItems;
     Order sortScratch;
-    // Depth sort keys: ordered depth bits above the item's index.
-    std::vector<uint64_t> depthKeys;
-    std::vector<uint64_t> depthScratch;
+    // The items of the pass being drawn, in drawing order.
+    DrawList drawList;
     // The object last found in an effect's unit-0 slot, held so that its
     // address names no other object while the answer is kept.
     Core::SmartPointer<Core::Object> unit0SlotObject;

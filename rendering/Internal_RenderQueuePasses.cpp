@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
 #include "Internal_RenderQueue.h"
 #include "Renderer_IRenderer.h"
@@ -68,30 +67,6 @@ Renderer::ViewportParameters FullScreenViewport(int32_t width, int32_t height) {
     return viewport;
 }
 
-// A float's bits turned so that they compare as unsigned numbers the way the
-// floats compare with <: the magnitude counted up or down from the middle of
-// the range, so both zeros meet there and the low bits of round values stay
-// zero (a radix pass over such a digit is skipped). Not for NaN.
-uint32_t OrderedBitsOf(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    const uint32_t magnitude = bits & 0x7FFFFFFFu;
-    return (bits & 0x80000000u) ? 0x80000000u - magnitude : 0x80000000u + magnitude;
-}
-
-// The depth sort's radix digits: 11, 11 and 10 bits of the ordered bits,
-// lowest first, and one count per value of each. Depths a few steps apart
-// (layers, halves, quarters) differ in their top bits, so the top digit alone
-// orders them; a digit every key shares is skipped.
-constexpr size_t kDepthDigits = 3;
-constexpr unsigned kDepthDigitBits = 11;
-constexpr uint32_t kDepthDigitValues = 1u << kDepthDigitBits;
-using DepthDigitCounts = uint32_t[kDepthDigits][kDepthDigitValues];
-
-inline uint32_t DepthDigit(uint32_t bits, size_t digit) {
-    return (bits >> (kDepthDigitBits * unsigned(digit))) & (kDepthDigitValues - 1);
-}
-
 // Sprites of a run handed to the renderer in one call.
 constexpr size_t kSpritesPerCall = 64;
 
@@ -108,77 +83,12 @@ struct RenderQueue::EffectPassCache {
     EffectPass effectPass;
 };
 
-// A bottom-up merge sort of indices, from runs sorted by insertion; on ties
-// the earlier index comes first. The scratch buffer is kept from frame to
-// frame, and a list already in order is only checked.
-template <typename Less>
-void RenderQueue::SortOrder(size_t count, Order& order, Less less) {
-    order.clear();
-    bool inOrder = true;
-    for (size_t i = 1; i < count && inOrder; ++i)
-        inOrder = !less(uint32_t(i), uint32_t(i - 1));
-    if (inOrder)
-        return;
-
-    order.resize(count);
-    sortScratch.resize(count);
-    constexpr size_t kRun = 8;
-    for (size_t start = 0; start < count; start += kRun) {
-        const size_t end = std::min(start + kRun, count);
-        for (size_t i = start; i < end; ++i) {
-            const auto index = static_cast<uint32_t>(i);
-            size_t j = i;
-            for (; j > start && less(index, order[j - 1]); --j)
-                order[j] = order[j - 1];
-            order[j] = index;
-        }
-    }
-    uint32_t* from = order.data();
-    uint32_t* to = sortScratch.data();
-    for (size_t width = kRun; width < count; width *= 2) {
-        for (size_t start = 0; start < count; start += 2 * width) {
-            const size_t middle = std::min(start + width, count);
-            const size_t end = std::min(start + 2 * width, count);
-            size_t left = start;
-            size_t right = middle;
-            size_t out = start;
-            while (left < middle && right < end)
-                to[out++] = less(from[right], from[left]) ? from[right++] : from[left++];
-            while (left < middle)
-                to[out++] = from[left++];
-            while (right < end)
-                to[out++] = from[right++];
-        }
-        std::swap(from, to);
-    }
-    if (from != order.data())
-        std::copy(from, from + count, order.data());
-}
-
-// The entries the order covers in that order, then those after them.
-template <typename List>
-void RenderQueue::Reorder(List& list, const Order& order) {
-    List settled;
-    settled.reserve(list.size());
-    for (const uint32_t index : order)
-        settled.push_back(std::move(list[index]));
-    for (size_t i = order.size(); i < list.size(); ++i)
-        settled.push_back(std::move(list[i]));
-    list.swap(settled);
-}
-
 RenderQueue::ItemList& RenderQueue::Settled(ItemList& items, Order& order) {
     if (order.empty())
         return items;
     Reorder(items, order);
     order.clear();
     return items;
-}
-
-RenderQueue::ItemList& RenderQueue::Settled(ItemList& items, Order& order, DepthList& depths) {
-    if (!order.empty())
-        Reorder(depths, order);
-    return Settled(items, order);
 }
 
 Renderer::ITexture* RenderQueue::Unit0TextureOf(const Renderer::Effect& effect) {
@@ -195,14 +105,17 @@ void RenderQueue::Flush() {
         return;
     DrawBackgroundQuads();
     Settled(opaqueItems, opaqueOrder);
-    SortOrder(opaqueItems.size(), opaqueOrder, [this](uint32_t a, uint32_t b) {
+    StableOrder(opaqueItems.size(), opaqueOrder, sortScratch, [this](uint32_t a, uint32_t b) {
         return CompareItemState(opaqueItems[a], opaqueItems[b]);
     });
-    DrawItems(opaqueItems, opaqueOrder);
+    AddressesInOrder(opaqueItems, opaqueOrder, drawList);
+    DrawItems(drawList);
     DrawLineItems();
     DrawPointItems();
-    SortBlendedItems();
-    DrawItems(blendedItems, blendedOrder);
+    // With the camera looking down the negative z axis the farthest items
+    // come first.
+    blendedItems.Sort(drawList);
+    DrawItems(drawList);
     DrawSortedQuads();
     DrawViewportScreenObjects();
     if (IsLastViewport())
@@ -210,36 +123,21 @@ void RenderQueue::Flush() {
     renderer->SubmitHeldDraws();
 }
 
-// A list read in drawing order, through its order when it has one.
-class RenderQueue::DrawingOrder {
-public:
-    DrawingOrder(const ItemList& items, const Order& order)
-        : items(items), order(order), count(order.empty() ? items.size() : order.size()) {}
-
-    size_t Count() const { return count; }
-    const RenderItem& operator[](size_t i) const { return items[order.empty() ? i : order[i]]; }
-
-private:
-    const ItemList& items;
-    const Order& order;
-    const size_t count;
-};
-
-// Items are drawn through the order, so that none moves while sorted; the
-// renderer gets what it held back at the end of the pass. Where the renderer
-// allows it, a run of like sprites shares one save, apply and restore.
-void RenderQueue::DrawItems(const ItemList& items, const Order& order) {
+// Items are drawn through their addresses, so that none moves while sorted;
+// the renderer gets what it held back at the end of the pass. Where the
+// renderer allows it, a run of like sprites shares one save, apply and
+// restore.
+void RenderQueue::DrawItems(const DrawList& items) {
     const Math::Matrix4x4 savedView = renderer->GetViewMatrix();
     const bool shareRuns = renderer->SharesPassAcrossSprites();
     EffectPassCache cache;
-    const DrawingOrder inOrder(items, order);
-    for (size_t i = 0; i < inOrder.Count(); ++i) {
-        const RenderItem& item = inOrder[i];
+    for (size_t i = 0; i < items.size(); ++i) {
+        const RenderItem& item = *items[i];
         if (item.identityView)
             renderer->SetViewMatrix(Math::Matrix4x4::Identity());
         if (BeginItem(item, cache)) {
             if (shareRuns && CanShareRun(item))
-                i = DrawSpriteRun(inOrder, i);
+                i = DrawSpriteRun(items, i);
             else
                 DrawItemGeometry(item);
             EndItem(item, cache);
@@ -262,8 +160,8 @@ inline bool RenderQueue::LikeSprites(const RenderItem& first, const RenderItem& 
 
 // The run that starts at first goes to the renderer a few sprites at a time,
 // while their items are still in the cache. Returns where the run ends.
-size_t RenderQueue::DrawSpriteRun(const DrawingOrder& inOrder, size_t first) {
-    const RenderItem& firstSprite = inOrder[first];
+size_t RenderQueue::DrawSpriteRun(const DrawList& items, size_t first) {
+    const RenderItem& firstSprite = *items[first];
     const MeshPart* part = firstSprite.mesh->GetPart(firstSprite.meshPart);
     std::array<Renderer::SpriteInstance, kSpritesPerCall> sprites;
     size_t spriteCount = 0;
@@ -271,7 +169,7 @@ size_t RenderQueue::DrawSpriteRun(const DrawingOrder& inOrder, size_t first) {
     const RenderItem* sprite = &firstSprite;
     for (;;) {
         sprites[spriteCount++] = {&sprite->color, &sprite->worldMatrix, &sprite->textureMatrix};
-        const RenderItem* next = i + 1 < inOrder.Count() ? &inOrder[i + 1] : nullptr;
+        const RenderItem* next = i + 1 < items.size() ? items[i + 1] : nullptr;
         const bool runGoesOn = next && LikeSprites(firstSprite, *next);
         if (spriteCount == kSpritesPerCall || !runGoesOn) {
             renderer->DrawRangeForEach(sprites.data(), spriteCount, part->firstIndex, part->lastIndex);
@@ -440,72 +338,6 @@ void RenderQueue::DrawSimpleItems(const ItemList& items, Renderer::Effect& effec
         effectPass.technique->RestoreStates();
 }
 
-// With the camera looking down the negative z axis the farthest items come
-// first.
-void RenderQueue::SortBlendedItems() {
-    SortByDepth(Settled(blendedItems, blendedOrder, blendedDepths), blendedDepths, blendedOrder);
-}
-
-void RenderQueue::SortOverlayItems() {
-    SortByDepth(Settled(overlayItems, overlayOrder, overlayDepths), overlayDepths, overlayOrder);
-}
-
-// CompareItemDepth as a stable radix sort over the depths kept beside the
-// items (every blended and overlay item is queued with its depth), so that
-// the sort reads no item: each key holds the depth's bits in an
-// order-keeping form above the item's index, so equal depths keep their
-// submission order. Depths that no such form orders (NaN) take the merge
-// sort with the comparator itself.
-void RenderQueue::SortByDepth(ItemList& items, DepthList& depths, Order& order) {
-    const size_t count = items.size();
-    order.clear();
-    depthKeys.resize(count);
-    DepthDigitCounts counts{};
-    bool inOrder = true;
-    bool comparable = true;
-    uint32_t previousBits = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const float depth = depths[i];
-        comparable = comparable && depth == depth;
-        const uint32_t bits = OrderedBitsOf(depth);
-        inOrder = inOrder && bits >= previousBits;
-        previousBits = bits;
-        depthKeys[i] = uint64_t(bits) << 32 | i;
-        ++counts[0][DepthDigit(bits, 0)];
-        ++counts[1][DepthDigit(bits, 1)];
-        ++counts[2][DepthDigit(bits, 2)];
-    }
-    if (!comparable) {
-        SortOrder(count, order, [&items](uint32_t a, uint32_t b) { return CompareItemDepth(items[a], items[b]); });
-        return;
-    }
-    if (inOrder)
-        return;
-
-    depthScratch.resize(count);
-    uint64_t* from = depthKeys.data();
-    uint64_t* to = depthScratch.data();
-    for (size_t digit = 0; digit < kDepthDigits; ++digit) {
-        const auto digitOf = [digit](uint64_t key) { return DepthDigit(uint32_t(key >> 32), digit); };
-        uint32_t* slots = counts[digit];
-        // A digit shared by every key moves nothing.
-        if (slots[digitOf(from[0])] == count)
-            continue;
-        uint32_t next = 0;
-        for (size_t value = 0; value < kDepthDigitValues; ++value) {
-            const uint32_t valueCount = slots[value];
-            slots[value] = next;
-            next += valueCount;
-        }
-        for (size_t i = 0; i < count; ++i)
-            to[slots[digitOf(from[i])]++] = from[i];
-        std::swap(from, to);
-    }
-    order.resize(count);
-    for (size_t i = 0; i < count; ++i)
-        order[i] = uint32_t(from[i]);
-}
-
 void RenderQueue::DrawSortedQuads() {
     std::stable_sort(sortedQuads.begin(), sortedQuads.end(), CompareQuadDepth);
     const Renderer::ViewportParameters viewport = renderer->GetViewport();
@@ -561,8 +393,6 @@ void RenderQueue::DrawOverlay() {
     const Renderer::ViewportParameters savedViewport = renderer->GetViewport();
     renderer->SetViewport(FullScreenViewport(width, height));
 
-    SortOverlayItems();
-
     const Math::Matrix4x4 savedView = renderer->GetViewMatrix();
     const Math::Matrix4x4 savedProjection = renderer->GetProjectionMatrix();
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
@@ -573,7 +403,8 @@ void RenderQueue::DrawOverlay() {
     const float distance = static_cast<float>(height) / (2.0f * halfAngleTangent);
     renderer->SetViewMatrix(Math::Matrix4x4::Translation(0.0f, 0.0f, -distance));
 
-    DrawItems(overlayItems, overlayOrder);
+    overlayItems.Sort(drawList);
+    DrawItems(drawList);
 
     renderer->SetViewMatrix(savedView);
     renderer->SetProjectionMatrix(savedProjection);

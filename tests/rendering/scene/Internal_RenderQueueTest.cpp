@@ -458,6 +458,84 @@ TEST_F(RenderQueueDrawing, ItemsQueuedAfterAFlushAreDrawnByDepthWithTheRest) {
     }
 }
 
+// Each list is checked against a stable sort by depth of what was queued:
+// read in the order queued until a flush, then in the order drawn with
+// whatever came since behind it, and drawn again whole by the next flush.
+// The cases keep a few depths, many depths, or start with a few and pass
+// many once the list has been drawn.
+TEST_F(RenderQueueDrawing, BlendedListReadsInQueueOrderUntilFlushedAndInDrawingOrderAfter) {
+    struct Entry {
+        float id;
+        float z;
+    };
+    using Entries = std::vector<Entry>;
+    const auto layers = [](int first, int count, int depths) {
+        Entries entries;
+        for (int i = first; i < first + count; ++i)
+            entries.push_back({float(i), float((i * 5) % depths) - 2.0f});
+        return entries;
+    };
+    const struct {
+        const char* name;
+        Entries first;
+        Entries second;
+    } cases[] = {
+        {"three depths", layers(0, 12, 3), layers(12, 7, 3)},
+        {"a new depth after the flush", layers(0, 12, 3), {{12.0f, -7.0f}, {13.0f, 0.0f}, {14.0f, 9.0f}}},
+        {"forty depths", layers(0, 60, 40), layers(60, 9, 40)},
+        {"forty depths after the flush", layers(0, 12, 3), layers(12, 50, 41)},
+    };
+
+    SmartPointer<Renderer::ITexture> texture = MakeTexture("t");
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        Entries queued;
+        const auto submit = [&](const Entries& entries) {
+            for (const Entry& entry : entries) {
+                RenderItem item = SpriteItem(texture, 0.0f, 0.0f, entry.z);
+                item.color.r = entry.id;
+                Queue().SubmitItem(item);
+                queued.push_back(entry);
+            }
+        };
+        const auto expectList = [&](const Entries& expected) {
+            const RenderQueue::ItemList& items = Queue().GetBlendedItems();
+            ASSERT_EQ(items.size(), expected.size());
+            for (size_t i = 0; i < items.size(); ++i) {
+                EXPECT_EQ(items[i].color.r, expected[i].id) << "item " << i;
+                EXPECT_EQ(items[i].depth, expected[i].z) << "item " << i;
+            }
+        };
+        const auto expectFlush = [&] {
+            std::stable_sort(queued.begin(), queued.end(), [](const Entry& a, const Entry& b) { return a.z < b.z; });
+            renderer->draws.clear();
+            Queue().Flush();
+            ASSERT_EQ(renderer->draws.size(), queued.size());
+            for (size_t i = 0; i < queued.size(); ++i)
+                EXPECT_EQ(renderer->draws[i].color.r, queued[i].id) << "draw " << i;
+        };
+
+        // Reading the list only once it has been drawn, or also before, in a
+        // first frame and in one after a clear.
+        for (const bool readEveryStep : {false, true}) {
+            SCOPED_TRACE(readEveryStep ? "read at every step" : "read late");
+            submit(test.first);
+            if (readEveryStep)
+                expectList(queued);
+            expectFlush();
+            if (readEveryStep)
+                expectList(queued);
+            submit(test.second);
+            expectList(queued);
+            expectFlush();
+            expectList(queued);
+            Queue().Clear();
+            queued.clear();
+            expectList({});
+        }
+    }
+}
+
 uint32_t BitsOf(float value) {
     uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);

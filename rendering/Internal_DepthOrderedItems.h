@@ -1,0 +1,73 @@
+#pragma once
+// A list of render items drawn by depth, the smallest first, with equal
+// depths in the order they were queued.
+//
+// While the list holds few distinct depths (a scene's layers), each depth
+// keeps its items in a run of its own: drawing them in order then reads each
+// run front to back, and only the runs are sorted. More depths than that, or
+// a depth that compares with nothing (NaN), turn the list into one array
+// sorted by depth when it is drawn.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "Engine_RenderItem.h"
+#include "Internal_StableOrder.h"
+
+namespace Engine {
+
+class DepthOrderedItems {
+public:
+    using ItemList = std::vector<RenderItem>;
+    using DrawList = std::vector<const RenderItem*>;
+
+    // Queues a copy of the item with the depth written into it.
+    void Queue(const RenderItem& item, float depth);
+    // Fills the list with the addresses of all items in drawing order. They
+    // stay good until the next Queue, Settled or Clear.
+    void Sort(DrawList& drawList);
+    // The items as one array: those the last Sort covered in drawing order,
+    // then those queued since in the order they came.
+    ItemList& Settled();
+    void Clear();
+
+private:
+    static constexpr size_t kMaxRuns = 32;
+
+    // The items of one depth, by the depth's ordered bits.
+    struct DepthRun {
+        ItemList items;
+        // How many of the items the last Sort covered.
+        size_t sortedCount = 0;
+    };
+
+    DepthRun* RunFor(float depth);
+    // Moves every item into the one array, in the order Settled gives.
+    void Flatten();
+    void SortByDepth();
+
+    // Whether the items are in the one array rather than in runs.
+    bool flat = false;
+    // The first runCount runs are in use; the others keep their storage.
+    std::vector<DepthRun> runs;
+    std::array<uint32_t, kMaxRuns> runKeys{};
+    size_t runCount = 0;
+    // The run of each item, in the order queued, and how many of them the
+    // last Sort covered.
+    std::vector<uint8_t> runOfItem;
+    size_t sortedItemCount = 0;
+    // The runs in drawing order, as the last Sort left them.
+    std::vector<uint8_t> runOrder;
+
+    // The one array, with each item's depth beside it and its drawing order.
+    ItemList items;
+    std::vector<float> depths;
+    Order order;
+    Order sortScratch;
+    // Depth sort keys: ordered depth bits above the item's index.
+    std::vector<uint64_t> depthKeys;
+    std::vector<uint64_t> depthScratch;
+};
+
+}  // namespace Engine
