@@ -117,22 +117,21 @@ void DepthOrderedItems::Flatten() {
     }
     for (const RenderItem& item : items)
         depths.push_back(item.depth);
-    for (size_t i = 0; i < runCount; ++i)
-        runs[i].items.clear();
-    runCount = 0;
-    runOfItem.clear();
-    sortedItemCount = 0;
-    runOrder.clear();
+    EmptyRuns();
     flat = true;
 }
 
-void DepthOrderedItems::Clear() {
+void DepthOrderedItems::EmptyRuns() {
     for (size_t i = 0; i < runCount; ++i)
         runs[i].items.clear();
     runCount = 0;
     runOfItem.clear();
     sortedItemCount = 0;
     runOrder.clear();
+}
+
+void DepthOrderedItems::Clear() {
+    EmptyRuns();
     flat = false;
     items.clear();
     depths.clear();

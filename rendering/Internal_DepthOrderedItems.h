@@ -45,6 +45,8 @@ private:
     DepthRun* RunFor(float depth);
     // Moves every item into the one array, in the order Settled gives.
     void Flatten();
+    // Empties the runs, keeping their storage.
+    void EmptyRuns();
     void SortByDepth();
 
     // Whether the items are in the one array rather than in runs.
