@@ -22,7 +22,8 @@ namespace Renderer {
 
 // The corners of held draws of the same elements, taken to clip space into
 // the held arrays one draw after the other from positions and coordinates
-// on. Each draw has its own matrices.
+// on, with the elements' indices into them from indices on. Each draw has
+// its own matrices; its corners are numbered on from firstVertex.
 struct HeldCorners {
     const float* projection;
     const float* positionArray;
@@ -33,6 +34,8 @@ struct HeldCorners {
     int32_t count;
     float* positions;
     float* coordinates;
+    uint16_t* indices;
+    uint32_t firstVertex;
 };
 
 // What each held draw has of its own: its model-view and texture matrices,
@@ -60,6 +63,15 @@ constexpr int32_t kLongHeldRun = 8192;
 // cache when the driver copies it, and runs of sprites stay short enough for
 // the driver's own upload buffer.
 constexpr int32_t kHeldRunVertices = 2048;
+
+// Held corners are named by 16-bit indices. A draw is held only while it
+// fits beside a run just short of kHeldRunVertices; sprites are held
+// together only with at most CornerPlan::kMostCorners elements each.
+constexpr int32_t kMostHeldElements = 65536 - kHeldRunVertices;
+
+// The held indices keep room for this many more: a draw's are written two
+// registers' worth at a time.
+constexpr size_t kIndexSlack = 16;
 
 void SetEnabled(GLenum capability, bool enabled) {
     if (enabled)
@@ -239,7 +251,8 @@ inline size_t SourceOf(const HeldCorners& job, int32_t i) {
                             : size_t(static_cast<const uint32_t*>(job.indexArray)[i]);
 }
 
-// Long ranges take this loop; short ones are planned first.
+// Long ranges take this loop, every element a corner of its own; short ones
+// are planned first.
 template <class Transform, bool kTransformTexCoords>
 inline __attribute__((always_inline)) void TransformCornersFrom(const HeldCorners& job, const MatrixColumns& matrix,
                                                                 const float* textureValues, float* position,
@@ -263,52 +276,26 @@ inline __attribute__((always_inline)) void TransformCornersFrom(const HeldCorner
     }
 }
 
-// The corners of a short range, read once for a whole block of draws. A
-// corner whose position and coordinates repeat an earlier one's bit for bit
-// (a quad's shared corners) comes out the same, so the earlier one's result
-// is stored in its place too rather than transformed again; from a third
-// time on it is copied.
+// The corners of a short range, read once for a whole block of draws. An
+// element whose position and coordinates repeat an earlier one's bit for bit
+// (a quad's shared corners) would come out the same, so it names the
+// earlier one's corner: each draw stores only its distinct corners.
 struct CornerPlan {
     static constexpr int32_t kMostCorners = 12;
     // x, y, z, s and t, each in all four lanes.
     struct Corner {
         __m128 x, y, z, s, t;
     };
-    struct Copy {
-        int32_t to;
-        int32_t from;
-    };
-    // Where a corner's results go: its place among the draw's corners and
-    // the place of its first repeat (its own place when it has none), as
-    // offsets into the positions (4 floats a corner) and the coordinates (2).
-    struct Places {
-        Places() = default;
-        explicit Places(int32_t place)
-            : position(size_t(place) * 4), repeatPosition(position), texCoord(size_t(place) * 2),
-              repeatTexCoord(texCoord) {}
-        bool Repeated() const { return repeatPosition != position; }
-        void SetRepeat(int32_t place) {
-            repeatPosition = size_t(place) * 4;
-            repeatTexCoord = size_t(place) * 2;
-        }
-        size_t position;
-        size_t repeatPosition;
-        size_t texCoord;
-        size_t repeatTexCoord;
-    };
-    // The corners transformed, with their places.
     Corner corners[kMostCorners];
-    Places places[kMostCorners];
-    int32_t transformedCount = 0;
-    Copy copies[kMostCorners];
-    int32_t copyCount = 0;
+    int32_t cornerCount = 0;
+    // The corner each element of the range names, in two registers' worth
+    // of lanes.
+    alignas(16) uint16_t cornerOf[16] = {};
 };
 
 void PlanCorners(const HeldCorners& job, CornerPlan& plan) {
     using Bits = std::array<uint32_t, 5>;
     std::array<Bits, CornerPlan::kMostCorners> seen;
-    // The transformed corner each place shows.
-    std::array<int32_t, CornerPlan::kMostCorners> shownBy;
     for (int32_t i = 0; i < job.count; ++i) {
         const size_t source = SourceOf(job, job.first + i);
         Bits& bits = seen[size_t(i)];
@@ -316,41 +303,20 @@ void PlanCorners(const HeldCorners& job, CornerPlan& plan) {
         std::memcpy(bits.data() + 3, job.texCoords + source * 2, 2 * sizeof(float));
         const int32_t same = int32_t(std::find(seen.begin(), seen.begin() + i, bits) - seen.begin());
         if (same < i) {
-            const int32_t corner = shownBy[size_t(same)];
-            shownBy[size_t(i)] = corner;
-            if (!plan.places[corner].Repeated())
-                plan.places[corner].SetRepeat(i);
-            else
-                plan.copies[plan.copyCount++] = {i, same};
+            plan.cornerOf[i] = plan.cornerOf[same];
             continue;
         }
         float values[5];
         std::memcpy(values, bits.data(), sizeof values);
-        const int32_t corner = plan.transformedCount++;
-        shownBy[size_t(i)] = corner;
-        plan.places[corner] = CornerPlan::Places(i);
-        plan.corners[corner] = {_mm_set1_ps(values[0]), _mm_set1_ps(values[1]), _mm_set1_ps(values[2]),
-                                _mm_set1_ps(values[3]), _mm_set1_ps(values[4])};
+        plan.cornerOf[i] = uint16_t(plan.cornerCount);
+        plan.corners[plan.cornerCount++] = {_mm_set1_ps(values[0]), _mm_set1_ps(values[1]), _mm_set1_ps(values[2]),
+                                            _mm_set1_ps(values[3]), _mm_set1_ps(values[4])};
     }
 }
 
-// A corner repeated a third time or more is copied from the first result.
-inline void CopyRepeatedCorners(const CornerPlan& plan, float* positions, float* texCoords) {
-    for (int32_t i = 0; i < plan.copyCount; ++i) {
-        const size_t to = size_t(plan.copies[i].to);
-        const size_t from = size_t(plan.copies[i].from);
-        _mm_storeu_ps(positions + to * 4, _mm_loadu_ps(positions + from * 4));
-        std::memcpy(texCoords + to * 2, texCoords + from * 2, 2 * sizeof(float));
-    }
-}
-
-// A corner's position and (s, t) go to its place and to its repeat's.
-inline void StoreCorner(float* positions, float* texCoords, const CornerPlan::Places& places, __m128 position,
-                        __m128 texCoord) {
-    _mm_storeu_ps(positions + places.position, position);
-    _mm_storeu_ps(positions + places.repeatPosition, position);
-    _mm_storel_pi(reinterpret_cast<__m64*>(texCoords + places.texCoord), texCoord);
-    _mm_storel_pi(reinterpret_cast<__m64*>(texCoords + places.repeatTexCoord), texCoord);
+inline void StoreCorner(float* positions, float* texCoords, int32_t corner, __m128 position, __m128 texCoord) {
+    _mm_storeu_ps(positions + size_t(corner) * 4, position);
+    _mm_storel_pi(reinterpret_cast<__m64*>(texCoords + size_t(corner) * 2), texCoord);
 }
 
 template <class Transform, bool kTransformTexCoords>
@@ -358,15 +324,14 @@ inline __attribute__((always_inline)) void TransformCornersFrom(const CornerPlan
                                                                 const float* textureValues, float* positions,
                                                                 float* texCoords) {
     const MatrixColumns textureMatrix(textureValues);
-    for (int32_t i = 0; i < plan.transformedCount; ++i) {
+    for (int32_t i = 0; i < plan.cornerCount; ++i) {
         const CornerPlan::Corner& corner = plan.corners[i];
         const __m128 position = Transform::Apply(matrix, corner.x, corner.y, corner.z);
         const __m128 texCoord = kTransformTexCoords
                                     ? Transform::Apply(textureMatrix, corner.s, corner.t, _mm_setzero_ps())
                                     : _mm_unpacklo_ps(corner.s, corner.t);
-        StoreCorner(positions, texCoords, plan.places[i], position, texCoord);
+        StoreCorner(positions, texCoords, i, position, texCoord);
     }
-    CopyRepeatedCorners(plan, positions, texCoords);
 }
 
 // The planned corners two at a time, one in each half of 256 bits: each
@@ -375,11 +340,11 @@ inline __attribute__((always_inline)) void TransformCornersFrom(const CornerPlan
 struct CornerPairs {
     struct Pair {
         __m256 x, y, z, s, t;
-        CornerPlan::Places places[2];
+        int32_t corners[2];
     };
     __attribute__((target("fma"))) explicit CornerPairs(const CornerPlan& plan) : plan(plan) {
-        for (int32_t i = 0; i < plan.transformedCount; i += 2) {
-            const int32_t j = std::min(i + 1, plan.transformedCount - 1);
+        for (int32_t i = 0; i < plan.cornerCount; i += 2) {
+            const int32_t j = std::min(i + 1, plan.cornerCount - 1);
             const CornerPlan::Corner& a = plan.corners[i];
             const CornerPlan::Corner& b = plan.corners[j];
             pairs[pairCount++] = {_mm256_set_m128(b.x, a.x),
@@ -387,7 +352,7 @@ struct CornerPairs {
                                   _mm256_set_m128(b.z, a.z),
                                   _mm256_set_m128(b.s, a.s),
                                   _mm256_set_m128(b.t, a.t),
-                                  {plan.places[i], plan.places[j]}};
+                                  {i, j}};
         }
     }
     const CornerPlan& plan;
@@ -421,19 +386,20 @@ __attribute__((target("fma"))) inline void TransformCornersFrom(const CornerPair
             texCoord = _mm256_fmadd_ps(textureMatrix.c2, _mm256_setzero_ps(), texCoord);
             texCoord = _mm256_fmadd_ps(textureMatrix.c3, one, texCoord);
         }
-        StoreCorner(positions, texCoords, pair.places[0], _mm256_castps256_ps128(position),
+        StoreCorner(positions, texCoords, pair.corners[0], _mm256_castps256_ps128(position),
                     _mm256_castps256_ps128(texCoord));
-        StoreCorner(positions, texCoords, pair.places[1], _mm256_extractf128_ps(position, 1),
+        StoreCorner(positions, texCoords, pair.corners[1], _mm256_extractf128_ps(position, 1),
                     _mm256_extractf128_ps(texCoord, 1));
     }
-    CopyRepeatedCorners(corners.plan, positions, texCoords);
 }
 
 // Each draw's combined matrix is formed here too, with the same instructions
-// as the corners. The corners come from the job's arrays or from its plan.
+// as the corners. The corners come from the job's arrays or from its plan;
+// each draw stores cornersPerDraw of them.
 template <class Transform, class Corners>
 inline __attribute__((always_inline)) void TransformDraws(const Corners& corners, const HeldCorners& job,
-                                                          const HeldDrawMatrices* draws, size_t drawCount) {
+                                                          const HeldDrawMatrices* draws, size_t drawCount,
+                                                          int32_t cornersPerDraw) {
     float* position = job.positions;
     float* texCoord = job.coordinates;
     const typename Transform::Left projection(job.projection);
@@ -443,36 +409,65 @@ inline __attribute__((always_inline)) void TransformDraws(const Corners& corners
             TransformCornersFrom<Transform, true>(corners, matrix, draw->textureMatrix, position, texCoord);
         else
             TransformCornersFrom<Transform, false>(corners, matrix, draw->textureMatrix, position, texCoord);
-        position += size_t(job.count) * 4;
-        texCoord += size_t(job.count) * 2;
+        position += size_t(cornersPerDraw) * 4;
+        texCoord += size_t(cornersPerDraw) * 2;
     }
 }
 
+// Each draw's elements name its corners, numbered on from the first
+// vertex, one corner each.
+void IndexHeldElements(const HeldCorners& job, size_t drawCount) {
+    uint16_t* index = job.indices;
+    uint32_t base = job.firstVertex;
+    for (size_t draw = 0; draw < drawCount; ++draw, base += uint32_t(job.count)) {
+        for (int32_t i = 0; i < job.count; ++i)
+            *index++ = uint16_t(base + uint32_t(i));
+    }
+}
+
+// The same through the plan's map, all of a draw's indices at once. Its
+// stores run up to kIndexSlack indices past the draw's.
+void IndexHeldElements(const HeldCorners& job, const CornerPlan& plan, size_t drawCount) {
+    const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(plan.cornerOf));
+    const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(plan.cornerOf + 8));
+    uint16_t* index = job.indices;
+    uint32_t base = job.firstVertex;
+    for (size_t draw = 0; draw < drawCount; ++draw, base += uint32_t(plan.cornerCount), index += job.count) {
+        const __m128i first = _mm_set1_epi16(int16_t(base));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(index), _mm_add_epi16(low, first));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(index + 8), _mm_add_epi16(high, first));
+    }
+}
+
+// Returns how many corners each draw stored.
 template <class Transform>
-inline __attribute__((always_inline)) void TransformHeldCorners(const HeldCorners& job,
-                                                                const HeldDrawMatrices* draws, size_t drawCount) {
+inline __attribute__((always_inline)) int32_t TransformHeldCorners(const HeldCorners& job,
+                                                                   const HeldDrawMatrices* draws, size_t drawCount) {
     if (job.count > CornerPlan::kMostCorners) {
-        TransformDraws<Transform>(job, job, draws, drawCount);
-        return;
+        TransformDraws<Transform>(job, job, draws, drawCount, job.count);
+        IndexHeldElements(job, drawCount);
+        return job.count;
     }
     CornerPlan plan;
     PlanCorners(job, plan);
     if constexpr (Transform::kPairsCorners)
-        TransformDraws<Transform>(CornerPairs(plan), job, draws, drawCount);
+        TransformDraws<Transform>(CornerPairs(plan), job, draws, drawCount, plan.cornerCount);
     else
-        TransformDraws<Transform>(plan, job, draws, drawCount);
+        TransformDraws<Transform>(plan, job, draws, drawCount, plan.cornerCount);
+    IndexHeldElements(job, plan, drawCount);
+    return plan.cornerCount;
 }
 
-__attribute__((target("fma"))) void TransformHeldCornersFused(const HeldCorners& job, const HeldDrawMatrices* draws,
-                                                              size_t drawCount) {
-    TransformHeldCorners<FusedTransform>(job, draws, drawCount);
+__attribute__((target("fma"))) int32_t TransformHeldCornersFused(const HeldCorners& job,
+                                                                 const HeldDrawMatrices* draws, size_t drawCount) {
+    return TransformHeldCorners<FusedTransform>(job, draws, drawCount);
 }
 
-void TransformHeldCornersSeparate(const HeldCorners& job, const HeldDrawMatrices* draws, size_t drawCount) {
-    TransformHeldCorners<SeparateTransform>(job, draws, drawCount);
+int32_t TransformHeldCornersSeparate(const HeldCorners& job, const HeldDrawMatrices* draws, size_t drawCount) {
+    return TransformHeldCorners<SeparateTransform>(job, draws, drawCount);
 }
 
-using HeldCornerTransform = void (*)(const HeldCorners& job, const HeldDrawMatrices* draws, size_t drawCount);
+using HeldCornerTransform = int32_t (*)(const HeldCorners& job, const HeldDrawMatrices* draws, size_t drawCount);
 
 const HeldCornerTransform g_holdCorners = g_processorFuses ? TransformHeldCornersFused : TransformHeldCornersSeparate;
 
@@ -514,13 +509,18 @@ void DriverTransformPoint(bool fused, const float* matrix, float x, float y, flo
 void DriverTransformCorners(bool fused, const float* projection, const float* modelView, const float* textureMatrix,
                             const float* corners, const float* texCoords, int32_t count, int32_t drawCount,
                             float* positionsOut, float* texCoordsOut) {
+    const size_t elementCount = size_t(count) * size_t(drawCount);
+    std::vector<float> positions(elementCount * 4);
+    std::vector<float> coordinates(elementCount * 2);
+    std::vector<uint16_t> indices(elementCount + kIndexSlack);
     HeldCorners job{};
     job.projection = projection;
     job.positionArray = corners;
     job.texCoords = texCoords;
     job.count = count;
-    job.positions = positionsOut;
-    job.coordinates = texCoordsOut;
+    job.positions = positions.data();
+    job.coordinates = coordinates.data();
+    job.indices = indices.data();
     Math::Matrix4x4 texture;
     std::copy(textureMatrix, textureMatrix + 16, texture.m);
     const std::vector<HeldDrawMatrices> draws(size_t(drawCount), {modelView, textureMatrix, !IsIdentity(texture)});
@@ -528,6 +528,11 @@ void DriverTransformCorners(bool fused, const float* projection, const float* mo
         TransformHeldCornersFused(job, draws.data(), draws.size());
     else
         TransformHeldCornersSeparate(job, draws.data(), draws.size());
+    // Each element gets the corner its index names.
+    for (size_t i = 0; i < elementCount; ++i) {
+        std::copy_n(positions.data() + size_t(indices[i]) * 4, 4, positionsOut + i * 4);
+        std::copy_n(coordinates.data() + size_t(indices[i]) * 2, 2, texCoordsOut + i * 2);
+    }
 }
 
 bool IsExtensionSupported(const char* name) {
@@ -1248,8 +1253,8 @@ void OGLRenderer::DrawArrays() {
 bool OGLRenderer::CanHoldDraw() const { return CanHoldArrays(count) && worldIsAffine && textureMatrix0IsAffine; }
 
 bool OGLRenderer::CanHoldArrays(int32_t elementCount) const {
-    if (!coalescing || primitiveType != kPrimitiveTriangles || elementCount < 3 || !positionArray || normalArray ||
-        colorArray || secondaryColorArray || !texCoordArrays[0] || lighting->enabled)
+    if (!coalescing || primitiveType != kPrimitiveTriangles || elementCount < 3 || elementCount > kMostHeldElements ||
+        !positionArray || normalArray || colorArray || secondaryColorArray || !texCoordArrays[0] || lighting->enabled)
         return false;
     if (textureUnits[0]->coordinateGeneration == 1 ||
         ((driverKnown & kHeldUnit0State) && driverUnit0State.coordinateGeneration == 1))
@@ -1284,7 +1289,8 @@ size_t OGLRenderer::HoldSprites(const SpriteInstance* sprites, size_t spriteCoun
     if (heldVertexCount >= kHeldRunVertices)
         DrawHeldVertices();
     if (heldVertexCount == 0 || (heldChanges & ~kHeldInVertices) || activeUnit != 0 ||
-        (multitexture && driverActiveUnit != 0) || !CanHoldArrays(elementCount))
+        (multitexture && driverActiveUnit != 0) || elementCount > CornerPlan::kMostCorners ||
+        !CanHoldArrays(elementCount))
         return 0;
     first = firstElement;
     count = elementCount;
@@ -1306,8 +1312,8 @@ size_t OGLRenderer::HoldSprites(const SpriteInstance* sprites, size_t spriteCoun
     count = 0;
     if (held == 0)
         return 0;
-    HoldSpriteColors(sprites, held, corners.count);
-    EndHeldCorners(corners, draws.data(), held);
+    const int32_t base = heldVertexCount;
+    HoldSpriteColors(sprites, held, base, EndHeldCorners(corners, draws.data(), held));
 
     const SpriteInstance& lastSprite = sprites[held - 1];
     world = *lastSprite.world;
@@ -1323,28 +1329,32 @@ size_t OGLRenderer::HoldSprites(const SpriteInstance* sprites, size_t spriteCoun
 }
 
 // Corners (x, y, z) and coordinates (s, t) as the driver would transform
-// them, w and q staying 1, every triangle with its own three corners: Mesa
-// takes plain triangle arrays more cheaply than indexed ones. A run of one
-// colour keeps it as the current colour; the first other colour gives every
-// vertex its own.
+// them, w and q staying 1, each distinct corner of a draw once, and the
+// draw's triangles as indices into them: the driver then shades a quad's
+// four corners, not six. A run of one colour keeps it as the current
+// colour; the first other colour gives every vertex its own.
 void OGLRenderer::HoldDraw(const Math::Matrix4x4& worldMatrix, const Math::Matrix4x4& textureMatrix,
                            bool textureIsIdentity, const Math::Color& color) {
     HeldCorners corners;
     BeginHeldCorners(corners, 1);
-    HoldColor(heldVertexCount, corners.count, color);
+    const int32_t base = heldVertexCount;
     const HeldDrawMatrices draw{HeldModelView(worldMatrix, 0), textureMatrix.m, !textureIsIdentity};
-    EndHeldCorners(corners, &draw, 1);
+    HoldColor(base, EndHeldCorners(corners, &draw, 1), color);
 }
 
 void OGLRenderer::BeginHeldCorners(HeldCorners& corners, size_t drawCount) {
     // A trailing part of a triangle is not drawn.
     corners.count = count - count % 3;
+    // At most one corner for each element.
+    const size_t elementTotal = size_t(heldIndexCount) + size_t(corners.count) * drawCount;
     const size_t vertexTotal = size_t(heldVertexCount) + size_t(corners.count) * drawCount;
     if (heldPositions.size() < vertexTotal * 4) {
         const size_t grown = std::max(vertexTotal, heldPositions.size() / 4 * 2);
         heldPositions.resize(grown * 4);
         heldTexCoords.resize(grown * 2);
     }
+    if (heldIndices.size() < elementTotal + kIndexSlack)
+        heldIndices.resize(std::max(elementTotal + kIndexSlack, heldIndices.size() * 2));
     corners.projection = projection.m;
     corners.positionArray = positionArray;
     corners.texCoords = texCoordArrays[0];
@@ -1353,6 +1363,8 @@ void OGLRenderer::BeginHeldCorners(HeldCorners& corners, size_t drawCount) {
     corners.first = first;
     corners.positions = heldPositions.data() + size_t(heldVertexCount) * 4;
     corners.coordinates = heldTexCoords.data() + size_t(heldVertexCount) * 2;
+    corners.indices = heldIndices.data() + heldIndexCount;
+    corners.firstVertex = uint32_t(heldVertexCount);
 }
 
 // Corners go all the way to clip space, as the driver would take them
@@ -1377,9 +1389,10 @@ inline void OGLRenderer::HoldColor(int32_t base, int32_t cornerCount, const Math
         FillHeldColors(base, base + cornerCount, color);
 }
 
-// The sprites follow the held vertices. While they keep the run's one
-// colour nothing is written per vertex, so only that is compared.
-void OGLRenderer::HoldSpriteColors(const SpriteInstance* sprites, size_t spriteCount, int32_t cornerCount) {
+// The sprites' corners follow one another from base on. While they keep the
+// run's one colour nothing is written per vertex, so only that is compared.
+void OGLRenderer::HoldSpriteColors(const SpriteInstance* sprites, size_t spriteCount, int32_t base,
+                                   int32_t cornerCount) {
     size_t next = 0;
     if (!heldColorsPerVertex) {
         const Math::Color runColor = heldColor;
@@ -1387,12 +1400,14 @@ void OGLRenderer::HoldSpriteColors(const SpriteInstance* sprites, size_t spriteC
             ++next;
     }
     for (; next < spriteCount; ++next)
-        HoldColor(heldVertexCount + int32_t(next) * cornerCount, cornerCount, *sprites[next].color);
+        HoldColor(base + int32_t(next) * cornerCount, cornerCount, *sprites[next].color);
 }
 
-void OGLRenderer::EndHeldCorners(const HeldCorners& corners, const HeldDrawMatrices* draws, size_t drawCount) {
-    g_holdCorners(corners, draws, drawCount);
-    heldVertexCount += corners.count * int32_t(drawCount);
+int32_t OGLRenderer::EndHeldCorners(const HeldCorners& corners, const HeldDrawMatrices* draws, size_t drawCount) {
+    const int32_t cornersPerDraw = g_holdCorners(corners, draws, drawCount);
+    heldVertexCount += cornersPerDraw * int32_t(drawCount);
+    heldIndexCount += corners.count * int32_t(drawCount);
+    return cornersPerDraw;
 }
 
 void OGLRenderer::FillHeldColors(int32_t from, int32_t to, const Math::Color& color) {
@@ -1408,7 +1423,9 @@ void OGLRenderer::FillHeldColors(int32_t from, int32_t to, const Math::Color& co
 
 void OGLRenderer::DrawHeldVertices() {
     const int32_t vertexCount = heldVertexCount;
+    const int32_t indexCount = heldIndexCount;
     heldVertexCount = 0;
+    heldIndexCount = 0;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
@@ -1425,7 +1442,7 @@ void OGLRenderer::DrawHeldVertices() {
         driverKnown |= kHeldColor;
     }
     SendHeldArrays(vertexCount);
-    glDrawArrays(GL_TRIANGLES, 0, vertexCount);
+    glDrawRangeElements(GL_TRIANGLES, 0, GLuint(vertexCount - 1), indexCount, GL_UNSIGNED_SHORT, heldIndices.data());
     // The matrices and the caller's colour go back.
     heldChanges |= kHeldProjection | kHeldModelView | kHeldTextureMatrix0;
     if (!SameColor(driverColor, currentColor) || !(driverKnown & kHeldColor))

@@ -212,10 +212,10 @@ public:
     void SetPassSharing(bool on) { passSharing = on; }
     bool SharesPassAcrossSprites() const override { return passSharing; }
     void DrawRangeForEach(const SpriteInstance* sprites, size_t count, int32_t first, int32_t last) override;
-    // Held vertices not yet handed to the driver: three for each triangle,
-    // so as many as a draw by indices would take.
+    // Held draws not yet handed to the driver: their distinct corners, and
+    // three indices for each triangle.
     int32_t GetHeldVertexCount() const { return heldVertexCount; }
-    int32_t GetHeldIndexCount() const { return heldVertexCount; }
+    int32_t GetHeldIndexCount() const { return heldIndexCount; }
     // Texture objects were made or deleted: bindings are sent again.
     void ForgetDriverTextures();
 
@@ -355,9 +355,10 @@ private:
     void BeginHeldCorners(HeldCorners& corners, size_t drawCount);
     const float* HeldModelView(const Math::Matrix4x4& worldMatrix, size_t slot);
     void HoldColor(int32_t base, int32_t cornerCount, const Math::Color& color);
-    // HoldColor for each of the sprites in turn.
-    void HoldSpriteColors(const SpriteInstance* sprites, size_t spriteCount, int32_t cornerCount);
-    void EndHeldCorners(const HeldCorners& corners, const HeldDrawMatrices* draws, size_t drawCount);
+    // HoldColor for each of the sprites in turn, their corners from base on.
+    void HoldSpriteColors(const SpriteInstance* sprites, size_t spriteCount, int32_t base, int32_t cornerCount);
+    // Returns how many corners each draw holds.
+    int32_t EndHeldCorners(const HeldCorners& corners, const HeldDrawMatrices* draws, size_t drawCount);
     void FillHeldColors(int32_t from, int32_t to, const Math::Color& color);
     void DrawHeldVertices();
     // Gives the driver the held arrays; a long run goes through the stream
@@ -468,10 +469,13 @@ private:
     DriverArray driverSecondaryColors;
     std::array<DriverArray, kTextureMatrices> driverTexCoords;
 
-    // Held draws, three corners per triangle: clip-space corners (4
+    // Held draws, each draw's distinct corners: clip-space corners (4
     // floats), final texture coordinates (2) and, once the run has more than
-    // one colour, colours (4). The vectors only grow.
+    // one colour, colours (4); and three indices into them per triangle. The
+    // vectors only grow.
     int32_t heldVertexCount = 0;
+    int32_t heldIndexCount = 0;
+    std::vector<uint16_t> heldIndices;
     // view × world of held draws under another view than the identity.
     std::array<Math::Matrix4x4, kSpritesHeldAtOnce> heldModelViews;
     std::vector<float> heldPositions;

@@ -199,6 +199,8 @@ protected:
         renderer->SetTexture(0, nullptr);
     }
 
+    void DrawLongRunsThenShortRun(int manyQuads);
+
     RenderingTest::TemporaryFolder folder;
     std::vector<Core::SmartPointer<Renderer::ITexture>> textures;
     Core::SmartPointer<Engine::SceneGraph> scene;
@@ -277,15 +279,22 @@ TEST_F(CoalescingTest, ReadBackAndOtherStatesSendHeldDraws) {
 // A run of many quads is sent in parts; a single draw of many quads joining
 // a run makes it long enough to reach the driver through its buffer object,
 // with a second colour part-way; a short run from client arrays comes right
-// after. No part may read another's arrays.
+// after. No part may read another's arrays. The single draw has 1,400 quads,
+// or 11,000, more corners than a run can name.
 TEST_F(CoalescingTest, LongRunsThenShortRunDrawTheSameAsSeparateDraws) {
+    for (const int manyQuads : {1400, 11000}) {
+        SCOPED_TRACE(manyQuads);
+        DrawLongRunsThenShortRun(manyQuads);
+    }
+}
+
+void CoalescingTest::DrawLongRunsThenShortRun(int manyQuads) {
     const float corners[18] = {0, 0, 0, 6, 0, 0, 6, 6, 0, 6, 6, 0, 0, 6, 0, 0, 0, 0};
     const float coordinates[12] = {0, 0, 1, 0, 1, 1, 1, 1, 0, 1, 0, 0};
-    // 1,400 quads in one array, a little up and to the right of each other.
-    constexpr int kManyQuads = 1400;
+    // Quads in one array, a little up and to the right of each other.
     std::vector<float> manyCorners;
     std::vector<float> manyCoordinates;
-    for (int quad = 0; quad < kManyQuads; ++quad) {
+    for (int quad = 0; quad < manyQuads; ++quad) {
         for (int corner = 0; corner < 6; ++corner) {
             manyCorners.push_back(corners[corner * 3] + float((quad * 5) % 150));
             manyCorners.push_back(corners[corner * 3 + 1] + float((quad * 3) % 112));
@@ -311,7 +320,7 @@ TEST_F(CoalescingTest, LongRunsThenShortRunDrawTheSameAsSeparateDraws) {
         renderer->SetCurrentColor(Math::Color(0.5f, 1.0f, 1.0f, 1.0f));
         renderer->SetVertexArray(manyCorners.data());
         renderer->SetTexCoordArray(0, manyCoordinates.data());
-        renderer->Draw(kManyQuads * 6);
+        renderer->Draw(manyQuads * 6);
         renderer->SetVertexArray(corners);
         renderer->SetTexCoordArray(0, coordinates);
         SetBlending(true);
