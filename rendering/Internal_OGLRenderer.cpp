@@ -342,7 +342,7 @@ struct CornerPairs {
         __m256 x, y, z, s, t;
         int32_t corners[2];
     };
-    __attribute__((target("fma"))) explicit CornerPairs(const CornerPlan& plan) : plan(plan) {
+    __attribute__((target("fma"))) explicit CornerPairs(const CornerPlan& plan) {
         for (int32_t i = 0; i < plan.cornerCount; i += 2) {
             const int32_t j = std::min(i + 1, plan.cornerCount - 1);
             const CornerPlan::Corner& a = plan.corners[i];
@@ -355,7 +355,6 @@ struct CornerPairs {
                                   {i, j}};
         }
     }
-    const CornerPlan& plan;
     Pair pairs[(CornerPlan::kMostCorners + 1) / 2];
     int32_t pairCount = 0;
 };
