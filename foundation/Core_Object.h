@@ -61,6 +61,13 @@ public:
         if (--referenceCount == 0)
             delete this;
     }
+    // Lets go of several references at once, as ReleaseReference that many
+    // times would.
+    void ReleaseReferences(int32_t count) {
+        referenceCount -= count;
+        if (referenceCount == 0)
+            delete this;
+    }
     int32_t GetReferenceCount() const { return referenceCount; }
 
     static Object* Create();

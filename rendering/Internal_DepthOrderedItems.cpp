@@ -30,14 +30,20 @@ inline uint32_t DepthDigit(uint32_t bits, size_t digit) {
     return (bits >> (kDepthDigitBits * unsigned(digit))) & (kDepthDigitValues - 1);
 }
 
+template <typename T>
+void MakeRoomForOne(std::vector<T>& list) {
+    if (list.size() == list.capacity())
+        list.reserve(list.empty() ? 16 : 2 * list.size());
+}
+
 }  // namespace
+
+DepthOrderedItems::~DepthOrderedItems() { ReleaseRunReferences(); }
 
 void DepthOrderedItems::Queue(const RenderItem& item, float depth) {
     if (!flat) {
         if (DepthRun* run = RunFor(depth)) {
-            run->items.push_back(item);
-            run->items.back().depth = depth;
-            runOfItem.push_back(static_cast<uint8_t>(run - runs.data()));
+            QueueInRun(*run, item, depth);
             return;
         }
         Flatten();
@@ -65,6 +71,32 @@ DepthOrderedItems::DepthRun* DepthOrderedItems::RunFor(float depth) {
     return &runs[runCount++];
 }
 
+void DepthOrderedItems::QueueInRun(DepthRun& run, const RenderItem& item, float depth) {
+    // Room for the bookkeeping comes first, so that once the copy is made
+    // nothing can fail and leave its references uncounted.
+    MakeRoomForOne(runOfItem);
+    MakeRoomForOne(runReferences);
+    run.items.emplace_back(item);
+    run.items.back().item.depth = depth;
+    runOfItem.push_back(static_cast<uint8_t>(&run - runs.data()));
+    if (runReferences.empty() || runReferences.back().effect != item.effect.Get() ||
+        runReferences.back().mesh != item.mesh.Get() || runReferences.back().texture != item.texture.Get())
+        runReferences.push_back({item.effect.Get(), item.mesh.Get(), item.texture.Get(), 0});
+    ++runReferences.back().copies;
+}
+
+void DepthOrderedItems::ReleaseRunReferences() {
+    for (const SharedReferences& shared : runReferences) {
+        if (shared.texture)
+            shared.texture->ReleaseReferences(shared.copies);
+        if (shared.mesh)
+            shared.mesh->ReleaseReferences(shared.copies);
+        if (shared.effect)
+            shared.effect->ReleaseReferences(shared.copies);
+    }
+    runReferences.clear();
+}
+
 void DepthOrderedItems::Sort(DrawList& drawList) {
     drawList.clear();
     if (flat) {
@@ -83,8 +115,8 @@ void DepthOrderedItems::Sort(DrawList& drawList) {
     for (const uint8_t run : runOrder) {
         DepthRun& depthRun = runs[run];
         depthRun.sortedCount = depthRun.items.size();
-        for (const RenderItem& item : depthRun.items)
-            drawList.push_back(&item);
+        for (const RunItem& runItem : depthRun.items)
+            drawList.push_back(&runItem.item);
     }
     sortedItemCount = runOfItem.size();
 }
@@ -107,13 +139,13 @@ void DepthOrderedItems::Flatten() {
         for (const uint8_t run : runOrder) {
             DepthRun& depthRun = runs[run];
             for (size_t i = 0; i < depthRun.sortedCount; ++i)
-                items.push_back(std::move(depthRun.items[i]));
+                items.push_back(depthRun.items[i].item);
             taken[run] = depthRun.sortedCount;
         }
     }
     for (size_t i = sortedItemCount; i < runOfItem.size(); ++i) {
         const uint8_t run = runOfItem[i];
-        items.push_back(std::move(runs[run].items[taken[run]++]));
+        items.push_back(runs[run].items[taken[run]++].item);
     }
     for (const RenderItem& item : items)
         depths.push_back(item.depth);
@@ -122,6 +154,7 @@ void DepthOrderedItems::Flatten() {
 }
 
 void DepthOrderedItems::EmptyRuns() {
+    ReleaseRunReferences();
     for (size_t i = 0; i < runCount; ++i)
         runs[i].items.clear();
     runCount = 0;

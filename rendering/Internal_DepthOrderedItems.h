@@ -22,6 +22,11 @@ public:
     using ItemList = std::vector<RenderItem>;
     using DrawList = std::vector<const RenderItem*>;
 
+    DepthOrderedItems() = default;
+    DepthOrderedItems(const DepthOrderedItems&) = delete;
+    DepthOrderedItems& operator=(const DepthOrderedItems&) = delete;
+    ~DepthOrderedItems();
+
     // Queues a copy of the item with the depth written into it.
     void Queue(const RenderItem& item, float depth);
     // Fills the list with the addresses of all items in drawing order. They
@@ -35,14 +40,42 @@ public:
 private:
     static constexpr size_t kMaxRuns = 32;
 
+    // A copy queued in a run. It is never destroyed on its own: the list
+    // releases the references of all its runs' copies at once, from
+    // runReferences, so emptying the runs reads none of the copies.
+    struct RunItem {
+        explicit RunItem(const RenderItem& from) : item(from) {}
+        // Moved only when the run grows: the new copy takes references of
+        // its own and the old one lets go of its.
+        RunItem(RunItem&& other) noexcept : item(other.item) { other.item.~RenderItem(); }
+        RunItem& operator=(const RunItem&) = delete;
+        ~RunItem() {}
+
+        union {
+            RenderItem item;
+        };
+    };
+
+    // Copies queued one after another with the same effect, mesh and
+    // texture, and so holding references to the same three objects.
+    struct SharedReferences {
+        Renderer::Effect* effect;
+        Mesh* mesh;
+        Renderer::ITexture* texture;
+        int32_t copies;
+    };
+
     // The items of one depth, by the depth's ordered bits.
     struct DepthRun {
-        ItemList items;
+        std::vector<RunItem> items;
         // How many of the items the last Sort covered.
         size_t sortedCount = 0;
     };
 
     DepthRun* RunFor(float depth);
+    void QueueInRun(DepthRun& run, const RenderItem& item, float depth);
+    // Releases the references of the runs' copies.
+    void ReleaseRunReferences();
     // Moves every item into the one array, in the order Settled gives.
     void Flatten();
     // Empties the runs, keeping their storage.
@@ -53,6 +86,8 @@ private:
     bool flat = false;
     // The first runCount runs are in use; the others keep their storage.
     std::vector<DepthRun> runs;
+    // The references the runs' copies hold, in the order queued.
+    std::vector<SharedReferences> runReferences;
     std::array<uint32_t, kMaxRuns> runKeys{};
     size_t runCount = 0;
     // The run of each item, in the order queued, and how many of them the

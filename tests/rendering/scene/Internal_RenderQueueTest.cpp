@@ -188,6 +188,88 @@ TEST_F(RenderQueueRouting, SubmittingTwiceStoresTwoCopiesWithTheirOwnReferences)
     EXPECT_EQ(effect->GetReferenceCount(), 1);
 }
 
+// The blended list counts its copies' references in bulk; whichever way the
+// list goes, each copy must hold exactly one reference to its effect, mesh
+// and texture until it is cleared.
+TEST_F(RenderQueueRouting, BlendedCopiesHoldOneReferenceEachUntilCleared) {
+    struct Case {
+        int depths;
+        bool flush;
+        bool readBack;
+    };
+    // 40 depths are more than the list keeps apart, so it turns into one
+    // array part-way through.
+    const Case cases[] = {{3, false, false}, {3, true, false}, {3, true, true}, {40, false, false}, {40, true, true}};
+    SmartPointer<Engine::Mesh> mesh = MeshWithParts(true, true);
+    SmartPointer<Renderer::Effect> effect = OpaqueEffect();
+    SmartPointer<Renderer::ITexture> textures[] = {MakeTexture("a"), MakeTexture("b")};
+    Renderer::Effect* spriteEffect = Queue().GetSpriteEffect();
+    Engine::Mesh* batchingMesh = Queue().GetBatchingMesh();
+    const int32_t spriteEffectAlone = spriteEffect->GetReferenceCount();
+    const int32_t batchingMeshAlone = batchingMesh->GetReferenceCount();
+    const float points[] = {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depths);
+        // Sprites in runs of two, two and three on one texture; mesh items
+        // with their own effect and lines with no references between them.
+        int copiesOf[2] = {0, 0};
+        int meshCopies = 0;
+        for (int i = 0; i < 120; ++i) {
+            const float z = float(i % c.depths);
+            if (i % 9 == 8) {
+                RenderItem line = LineItem(points, 2);
+                line.worldMatrix = Math::Matrix4x4::Translation(0.0f, 0.0f, z);
+                Queue().SubmitItem(line);
+            } else if (i % 9 == 7) {
+                RenderItem item = MeshItem(mesh, 0, effect);
+                item.worldMatrix = Math::Matrix4x4::Translation(0.0f, 0.0f, z);
+                Queue().SubmitItem(item);
+                ++meshCopies;
+            } else {
+                const int which = (i % 9) / 2 % 2;
+                RenderItem item = SpriteItem(textures[which], 0.0f, 0.0f, z);
+                Queue().SubmitItem(item);
+                ++copiesOf[which];
+            }
+        }
+        // Drawing leaves the last texture in the sprite effect's slot, so the
+        // textures are counted only while nothing has been drawn.
+        const auto expectCopies = [&](int sprites, int meshes) {
+            EXPECT_EQ(spriteEffect->GetReferenceCount(), spriteEffectAlone + sprites);
+            EXPECT_EQ(batchingMesh->GetReferenceCount(), batchingMeshAlone + sprites);
+            EXPECT_EQ(effect->GetReferenceCount(), 1 + meshes);
+            EXPECT_EQ(mesh->GetReferenceCount(), 1 + meshes);
+        };
+        const int sprites = copiesOf[0] + copiesOf[1];
+        expectCopies(sprites, meshCopies);
+        EXPECT_EQ(textures[0]->GetReferenceCount(), 1 + copiesOf[0]);
+        EXPECT_EQ(textures[1]->GetReferenceCount(), 1 + copiesOf[1]);
+        if (c.flush)
+            Queue().Flush();
+        if (c.readBack)
+            EXPECT_EQ(Queue().GetBlendedItems().size(), 120u);
+        expectCopies(sprites, meshCopies);
+        Queue().Clear();
+        spriteEffect->SetTexture(Renderer::Effect::kUnit0TextureSlot, nullptr);
+        expectCopies(0, 0);
+        EXPECT_EQ(textures[0]->GetReferenceCount(), 1);
+        EXPECT_EQ(textures[1]->GetReferenceCount(), 1);
+    }
+}
+
+TEST(RenderQueue, QueueThatGoesReleasesTheCopiesItHolds) {
+    SmartPointer<Renderer::ITexture> texture = MakeTexture("sprite");
+    {
+        RenderQueue queue;
+        for (int i = 0; i < 50; ++i) {
+            RenderItem item = SpriteItem(texture, 0.0f, 0.0f, float(i % 4));
+            queue.SubmitItem(item);
+        }
+        EXPECT_EQ(texture->GetReferenceCount(), 51);
+    }
+    EXPECT_EQ(texture->GetReferenceCount(), 1);
+}
+
 TEST_F(RenderQueueRouting, BackgroundQuadNeedsATextureAndThenTakesTheQuadEffect) {
     SmartPointer<Renderer::Effect> own = OpaqueEffect();
     Engine::TextRenderContext quad;
