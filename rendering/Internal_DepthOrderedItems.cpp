@@ -30,20 +30,33 @@ inline uint32_t DepthDigit(uint32_t bits, size_t digit) {
     return (bits >> (kDepthDigitBits * unsigned(digit))) & (kDepthDigitValues - 1);
 }
 
-template <typename T>
-void MakeRoomForOne(std::vector<T>& list) {
-    if (list.size() == list.capacity())
-        list.reserve(list.empty() ? 16 : 2 * list.size());
-}
-
 }  // namespace
 
 DepthOrderedItems::~DepthOrderedItems() { ReleaseRunReferences(); }
 
+inline void DepthOrderedItems::CountReferences(const RenderItem& item) {
+    if (runReferences.empty() || runReferences.back().effect != item.effect.Get() ||
+        runReferences.back().mesh != item.mesh.Get() || runReferences.back().texture != item.texture.Get())
+        runReferences.push_back({item.effect.Get(), item.mesh.Get(), item.texture.Get(), 0});
+    ++runReferences.back().copies;
+}
+
+void DepthOrderedItems::MakeRoomForBookkeeping() {
+    runOfItem.reserve(2 * runOfItem.size() + 16);
+    runReferences.reserve(2 * runReferences.size() + 16);
+}
+
 void DepthOrderedItems::Queue(const RenderItem& item, float depth) {
     if (!flat) {
         if (DepthRun* run = RunFor(depth)) {
-            QueueInRun(*run, item, depth);
+            // Room for the bookkeeping comes first, so that once the copy is
+            // made nothing can fail and leave its references uncounted.
+            if (runOfItem.size() == runOfItem.capacity() || runReferences.size() == runReferences.capacity())
+                MakeRoomForBookkeeping();
+            run->items.emplace_back(item);
+            run->items.back().item.depth = depth;
+            runOfItem.push_back(static_cast<uint8_t>(run - runs.data()));
+            CountReferences(item);
             return;
         }
         Flatten();
@@ -69,20 +82,6 @@ DepthOrderedItems::DepthRun* DepthOrderedItems::RunFor(float depth) {
     runKeys[runCount] = key;
     runs[runCount].sortedCount = 0;
     return &runs[runCount++];
-}
-
-void DepthOrderedItems::QueueInRun(DepthRun& run, const RenderItem& item, float depth) {
-    // Room for the bookkeeping comes first, so that once the copy is made
-    // nothing can fail and leave its references uncounted.
-    MakeRoomForOne(runOfItem);
-    MakeRoomForOne(runReferences);
-    run.items.emplace_back(item);
-    run.items.back().item.depth = depth;
-    runOfItem.push_back(static_cast<uint8_t>(&run - runs.data()));
-    if (runReferences.empty() || runReferences.back().effect != item.effect.Get() ||
-        runReferences.back().mesh != item.mesh.Get() || runReferences.back().texture != item.texture.Get())
-        runReferences.push_back({item.effect.Get(), item.mesh.Get(), item.texture.Get(), 0});
-    ++runReferences.back().copies;
 }
 
 void DepthOrderedItems::ReleaseRunReferences() {

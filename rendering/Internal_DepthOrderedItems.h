@@ -73,7 +73,9 @@ private:
     };
 
     DepthRun* RunFor(float depth);
-    void QueueInRun(DepthRun& run, const RenderItem& item, float depth);
+    void MakeRoomForBookkeeping();
+    // Adds a copy of the item to the references the runs hold.
+    void CountReferences(const RenderItem& item);
     // Releases the references of the runs' copies.
     void ReleaseRunReferences();
     // Moves every item into the one array, in the order Settled gives.

@@ -246,8 +246,9 @@ TEST_F(RenderQueueRouting, BlendedCopiesHoldOneReferenceEachUntilCleared) {
         EXPECT_EQ(textures[1]->GetReferenceCount(), 1 + copiesOf[1]);
         if (c.flush)
             Queue().Flush();
-        if (c.readBack)
+        if (c.readBack) {
             EXPECT_EQ(Queue().GetBlendedItems().size(), 120u);
+        }
         expectCopies(sprites, meshCopies);
         Queue().Clear();
         spriteEffect->SetTexture(Renderer::Effect::kUnit0TextureSlot, nullptr);
