@@ -57,10 +57,7 @@ public:
 
     void AddReference() { ++referenceCount; }
     // Deletes the object when the last reference goes.
-    void ReleaseReference() {
-        if (--referenceCount == 0)
-            delete this;
-    }
+    void ReleaseReference() { ReleaseReferences(1); }
     // Lets go of several references at once, as ReleaseReference that many
     // times would.
     void ReleaseReferences(int32_t count) {
