@@ -27,11 +27,6 @@ Matrix4x4 Zero() {
 }
 }  // namespace
 
-void Matrix4x4::SetIdentity() {
-    std::memset(m, 0, sizeof m);
-    m[0] = m[5] = m[10] = m[15] = 1.0f;
-}
-
 // A column of the product is this matrix's columns weighted by the other
 // column's elements, four rows at once; each lane sums from zero in the
 // order the square-matrix product does, so the bits are the same.
@@ -141,23 +136,6 @@ void Matrix4x4::Inverse(Matrix4x4& out, const Matrix4x4& matrix) {
 void Matrix4x4::MultiplyScalar(Matrix4x4& out, const Matrix4x4& matrix, float factor) {
     for (int i = 0; i < 16; ++i)
         out.m[i] = matrix.m[i] * factor;
-}
-
-Matrix4x4 Matrix4x4::Scaling(float x, float y, float z) {
-    Matrix4x4 matrix = Zero();
-    matrix.m[0] = x;
-    matrix.m[5] = y;
-    matrix.m[10] = z;
-    matrix.m[15] = 1.0f;
-    return matrix;
-}
-
-Matrix4x4 Matrix4x4::Translation(float x, float y, float z) {
-    Matrix4x4 matrix;
-    matrix.m[12] = x;
-    matrix.m[13] = y;
-    matrix.m[14] = z;
-    return matrix;
 }
 
 Matrix4x4 Matrix4x4::RotationZ(float degrees) {

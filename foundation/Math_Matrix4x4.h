@@ -6,6 +6,12 @@
 // Stream form: the 16 floats in storage order, each little-endian 32-bit
 // (64 bytes).
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
+#include <cstring>
+
 #include "Math_Vector3D.h"
 
 namespace Core {
@@ -20,7 +26,13 @@ public:
 
     Matrix4x4() { SetIdentity(); }
 
-    void SetIdentity();
+    // Written whole rather than cleared and then set, so that a copy made
+    // soon after (16 bytes at a time) reads what was stored without waiting.
+    void SetIdentity() {
+        static constexpr float kIdentity[16] = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f,
+                                                0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+        std::memcpy(m, kIdentity, sizeof m);
+    }
     static Matrix4x4 Identity() { return Matrix4x4(); }
 
     // out = this × other; out may be either operand.
@@ -36,8 +48,18 @@ public:
     static void Inverse(Matrix4x4& out, const Matrix4x4& matrix);
     static void MultiplyScalar(Matrix4x4& out, const Matrix4x4& matrix, float factor);
 
-    static Matrix4x4 Scaling(float x, float y, float z);
-    static Matrix4x4 Translation(float x, float y, float z);
+    static Matrix4x4 Scaling(float x, float y, float z) {
+        Matrix4x4 matrix;
+        matrix.SetColumn(0, x, 0.0f, 0.0f, 0.0f);
+        matrix.SetColumn(1, 0.0f, y, 0.0f, 0.0f);
+        matrix.SetColumn(2, 0.0f, 0.0f, z, 0.0f);
+        return matrix;
+    }
+    static Matrix4x4 Translation(float x, float y, float z) {
+        Matrix4x4 matrix;
+        matrix.SetColumn(3, x, y, z, 1.0f);
+        return matrix;
+    }
     static Matrix4x4 RotationZ(float degrees);
     // As gluPerspective; the half angle is converted in double precision.
     static Matrix4x4 Perspective(float fieldOfViewY, float aspect, float nearDistance, float farDistance);
@@ -45,6 +67,19 @@ public:
     static Matrix4x4 Orthographic(float left, float right, float bottom, float top);
 
 private:
+    // A whole column in one store, for the same reason as SetIdentity.
+    void SetColumn(int column, float x, float y, float z, float w) {
+#if defined(__SSE__)
+        _mm_storeu_ps(m + 4 * column, _mm_setr_ps(x, y, z, w));
+#else
+        float* element = m + 4 * column;
+        element[0] = x;
+        element[1] = y;
+        element[2] = z;
+        element[3] = w;
+#endif
+    }
+
     // The adjugate (transposed cofactors) and the determinant, in float.
     float Adjugate(float adjugate[16]) const;
 };
