@@ -74,6 +74,34 @@ public:
     bool written = false;
 };
 
+// Translation (x, y, z) × Scaling (width, height, 1), written out as the
+// sprite node writes its drawing matrix: the product only scales the first
+// two columns.
+Math::Matrix4x4 ScaledPlacement(float x, float y, float z, float width, float height) {
+    Math::Matrix4x4 matrix = Math::Matrix4x4::Translation(x, y, z);
+    for (int row = 0; row < 4; ++row) {
+        matrix.m[row] *= width;
+        matrix.m[4 + row] *= height;
+    }
+    return matrix;
+}
+
+// The item a sprite node submits: a unit quad scaled to the sprite and moved
+// to its centre, at a depth the orthographic projection keeps; the texture
+// matrix picks the cell.
+Engine::RenderItem ItemFor(const Sprite& sprite, Renderer::ITexture* texture) {
+    Engine::RenderItem item;
+    item.worldMatrix = ScaledPlacement(float(sprite.x + kSpriteSide / 2), float(kHeight - sprite.y - kSpriteSide / 2),
+                                       float(sprite.layer - 3) * 0.125f, float(kSpriteSide), float(kSpriteSide));
+    const float cellScale = 1.0f / float(kAtlasCells);
+    item.textureMatrix = ScaledPlacement(float(sprite.cell % kAtlasCells) * cellScale,
+                                         float(sprite.cell / kAtlasCells) * cellScale, 0.0f, cellScale, cellScale);
+    item.texture = texture;
+    item.meshPart = 0;
+    item.batched = true;
+    return item;
+}
+
 bool HasDisplay() {
     PAL::Window probe(1, 1);
     return probe.GetHandle() != nullptr;
@@ -98,31 +126,14 @@ void SpritesThroughEngine(benchmark::State& state) {
         renderer->SetProjectionMatrix(Math::Matrix4x4::Orthographic(0.0f, float(kWidth), 0.0f, float(kHeight)));
         renderer->SetViewMatrix(Math::Matrix4x4::Identity());
 
-        // Unit quads scaled to the sprite and moved to its centre, over depths
-        // the orthographic projection keeps; the texture matrix picks the cell.
-        std::vector<Engine::RenderItem> items(sprites.size());
-        for (size_t i = 0; i < sprites.size(); ++i) {
-            const Sprite& sprite = sprites[i];
-            Engine::RenderItem& item = items[i];
-            item.batched = true;
-            item.meshPart = 0;
-            item.texture = texture;
-            item.worldMatrix = Math::Matrix4x4::Translation(float(sprite.x + kSpriteSide / 2),
-                                                            float(kHeight - sprite.y - kSpriteSide / 2),
-                                                            float(sprite.layer - 3) * 0.125f);
-            item.worldMatrix.m[0] = float(kSpriteSide);
-            item.worldMatrix.m[5] = float(kSpriteSide);
-            const float cellScale = 1.0f / float(kAtlasCells);
-            item.textureMatrix = Math::Matrix4x4::Translation(float(sprite.cell % kAtlasCells) * cellScale,
-                                                              float(sprite.cell / kAtlasCells) * cellScale, 0.0f);
-            item.textureMatrix.m[0] = cellScale;
-            item.textureMatrix.m[5] = cellScale;
-        }
-
         const auto drawFrame = [&] {
             renderer->ClearAll(Math::Color(0.0f, 0.0f, 0.0f, 1.0f), 1.0f, 0);
-            for (Engine::RenderItem& item : items)
+            // As the scene graph does: each sprite node builds its item as it
+            // is drawn and submits it.
+            for (const Sprite& sprite : sprites) {
+                Engine::RenderItem item = ItemFor(sprite, texture);
                 queue.SubmitItem(item);
+            }
             queue.Flush();
             queue.Clear();
             renderer->SubmitHeldDraws();
@@ -133,7 +144,6 @@ void SpritesThroughEngine(benchmark::State& state) {
             drawFrame();
         for (auto _ : state)
             drawFrame();
-        items.clear();
         texture = nullptr;
         scene = nullptr;
         renderer = nullptr;
