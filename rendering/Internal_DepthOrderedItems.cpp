@@ -41,22 +41,61 @@ inline void DepthOrderedItems::CountReferences(const RenderItem& item) {
     ++runReferences.back().copies;
 }
 
-void DepthOrderedItems::MakeRoomForBookkeeping() {
-    runOfItem.reserve(2 * runOfItem.size() + 16);
-    runReferences.reserve(2 * runReferences.size() + 16);
+namespace {
+
+static_assert(sizeof(RenderItem) == 216, "a field added to RenderItem must be compared in SameButValues");
+
+// Everything but the colour, the matrices and the depth the same.
+inline bool SameButValues(const RenderItem& a, const RenderItem& b) {
+    return a.effect.Get() == b.effect.Get() && a.mesh.Get() == b.mesh.Get() && a.texture.Get() == b.texture.Get() &&
+           a.meshPart == b.meshPart && a.primitiveType == b.primitiveType && a.colorArray == b.colorArray &&
+           a.vertexArray == b.vertexArray && a.vertexCount == b.vertexCount && a.blendSource == b.blendSource &&
+           a.blendDestination == b.blendDestination && a.identityView == b.identityView && a.batched == b.batched &&
+           a.overlay == b.overlay && a.particle == b.particle;
+}
+
+// The references a copy that shares a whole item's takes of its own.
+inline void AddReferences(const RenderItem& item) {
+    if (Renderer::Effect* effect = item.effect.Get())
+        effect->AddReference();
+    if (Mesh* mesh = item.mesh.Get())
+        mesh->AddReference();
+    if (Renderer::ITexture* texture = item.texture.Get())
+        texture->AddReference();
+}
+
+template <typename Entry>
+void MakeRoomFor(std::vector<Entry>& list) {
+    if (list.size() == list.capacity())
+        list.reserve(2 * list.size() + 16);
+}
+
+// Each short copy takes a cache line of its own, which last held something
+// else, and the runs take turns: the lines a few copies on are fetched for
+// writing while this one is written, rather than one at a time as each copy
+// is stored.
+inline void PrepareToWrite(const std::vector<ShortCopy>& copies) {
+    constexpr size_t kCopiesAhead = 4;
+    if (copies.size() + kCopiesAhead < copies.capacity())
+        __builtin_prefetch(copies.data() + copies.size() + kCopiesAhead, 1);
+}
+
+}  // namespace
+
+// Room for everything comes first, so that once the copy is made nothing can
+// fail and leave its references uncounted.
+void DepthOrderedItems::MakeRoomInRun(DepthRun& run) {
+    MakeRoomFor(run.items);
+    MakeRoomFor(run.itemIndices);
+    MakeRoomFor(wholeItems);
+    MakeRoomFor(runOfItem);
+    MakeRoomFor(runReferences);
 }
 
 void DepthOrderedItems::Queue(const RenderItem& item, float depth) {
     if (!flat) {
         if (DepthRun* run = RunFor(depth)) {
-            // Room for the bookkeeping comes first, so that once the copy is
-            // made nothing can fail and leave its references uncounted.
-            if (runOfItem.size() == runOfItem.capacity() || runReferences.size() == runReferences.capacity())
-                MakeRoomForBookkeeping();
-            run->items.emplace_back(item);
-            run->items.back().item.depth = depth;
-            runOfItem.push_back(static_cast<uint8_t>(run - runs.data()));
-            CountReferences(item);
+            QueueInRun(*run, item, depth);
             return;
         }
         Flatten();
@@ -64,6 +103,45 @@ void DepthOrderedItems::Queue(const RenderItem& item, float depth) {
     items.push_back(item);
     items.back().depth = depth;
     depths.push_back(depth);
+}
+
+// A short copy like the whole item before it shares that item; the first of
+// them is that item, with its references.
+void DepthOrderedItems::QueueInRun(DepthRun& run, const RenderItem& item, float depth) {
+    MakeRoomInRun(run);
+    uint32_t itemIndex;
+    if (ShortCopy::Fits(item, depth)) {
+        if (sharedItem != kNoSharedItem && SameButValues(wholeItems[sharedItem].item, item)) {
+            AddReferences(item);
+        } else {
+            sharedItem = static_cast<uint32_t>(wholeItems.size());
+            wholeItems.emplace_back(item);
+        }
+        itemIndex = sharedItem;
+    } else {
+        itemIndex = kWholeItem | static_cast<uint32_t>(wholeItems.size());
+        wholeItems.emplace_back(item);
+        wholeItems.back().item.depth = depth;
+    }
+    // A whole item's short copy keeps a place in the run but is not read.
+    PrepareToWrite(run.items);
+    run.items.emplace_back(item);
+    run.itemIndices.push_back(itemIndex);
+    runOfItem.push_back(static_cast<uint8_t>(&run - runs.data()));
+    CountReferences(item);
+}
+
+RenderItem DepthOrderedItems::WholeItemOf(const DepthRun& run, size_t index) const {
+    const uint32_t itemIndex = run.itemIndices[index];
+    RenderItem item = wholeItems[itemIndex & ~kWholeItem].item;
+    if (!(itemIndex & kWholeItem)) {
+        const ShortCopy& copy = run.items[index];
+        item.color = copy.color;
+        copy.ExpandWorld(item.worldMatrix);
+        copy.ExpandTexture(item.textureMatrix);
+        item.depth = copy.Depth();
+    }
+    return item;
 }
 
 // Null when the depth needs the one array: NaN, or one depth too many.
@@ -100,7 +178,7 @@ void DepthOrderedItems::Sort(DrawList& drawList) {
     drawList.clear();
     if (flat) {
         SortByDepth();
-        AddressesInOrder(items, order, drawList);
+        DrawsInOrder(items, order, drawList);
         return;
     }
     // The runs' keys are distinct, and there are few of them.
@@ -114,8 +192,13 @@ void DepthOrderedItems::Sort(DrawList& drawList) {
     for (const uint8_t run : runOrder) {
         DepthRun& depthRun = runs[run];
         depthRun.sortedCount = depthRun.items.size();
-        for (const RunItem& runItem : depthRun.items)
-            drawList.push_back(&runItem.item);
+        // The short copies themselves are not read, only their places.
+        const ShortCopy* copies = depthRun.items.data();
+        for (size_t i = 0; i < depthRun.items.size(); ++i) {
+            const uint32_t itemIndex = depthRun.itemIndices[i];
+            const RenderItem* item = &wholeItems[itemIndex & ~kWholeItem].item;
+            drawList.emplace_back(item, (itemIndex & kWholeItem) ? nullptr : copies + i);
+        }
     }
     sortedItemCount = runOfItem.size();
 }
@@ -138,13 +221,13 @@ void DepthOrderedItems::Flatten() {
         for (const uint8_t run : runOrder) {
             DepthRun& depthRun = runs[run];
             for (size_t i = 0; i < depthRun.sortedCount; ++i)
-                items.push_back(depthRun.items[i].item);
+                items.push_back(WholeItemOf(depthRun, i));
             taken[run] = depthRun.sortedCount;
         }
     }
     for (size_t i = sortedItemCount; i < runOfItem.size(); ++i) {
         const uint8_t run = runOfItem[i];
-        items.push_back(runs[run].items[taken[run]++].item);
+        items.push_back(WholeItemOf(runs[run], taken[run]++));
     }
     for (const RenderItem& item : items)
         depths.push_back(item.depth);
@@ -154,8 +237,12 @@ void DepthOrderedItems::Flatten() {
 
 void DepthOrderedItems::EmptyRuns() {
     ReleaseRunReferences();
-    for (size_t i = 0; i < runCount; ++i)
+    for (size_t i = 0; i < runCount; ++i) {
         runs[i].items.clear();
+        runs[i].itemIndices.clear();
+    }
+    wholeItems.clear();
+    sharedItem = kNoSharedItem;
     runCount = 0;
     runOfItem.clear();
     sortedItemCount = 0;

@@ -4,15 +4,17 @@
 //
 // While the list holds few distinct depths (a scene's layers), each depth
 // keeps its items in a run of its own: drawing them in order then reads each
-// run front to back, and only the runs are sorted. More depths than that, or
-// a depth that compares with nothing (NaN), turn the list into one array
-// sorted by depth when it is drawn.
+// run front to back, and only the runs are sorted. A run keeps its copies
+// short where it can (see ShortCopy), and the rest whole in a table beside.
+// More depths than that, or a depth that compares with nothing (NaN), turn
+// the list into one array sorted by depth when it is drawn.
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "Engine_RenderItem.h"
+#include "Internal_QueuedDraw.h"
 #include "Internal_StableOrder.h"
 
 namespace Engine {
@@ -20,7 +22,6 @@ namespace Engine {
 class DepthOrderedItems {
 public:
     using ItemList = std::vector<RenderItem>;
-    using DrawList = std::vector<const RenderItem*>;
 
     DepthOrderedItems() = default;
     DepthOrderedItems(const DepthOrderedItems&) = delete;
@@ -29,8 +30,8 @@ public:
 
     // Queues a copy of the item with the depth written into it.
     void Queue(const RenderItem& item, float depth);
-    // Fills the list with the addresses of all items in drawing order. They
-    // stay good until the next Queue, Settled or Clear.
+    // Fills the list with all items' draws in drawing order. They stay good
+    // until the next Queue, Settled or Clear.
     void Sort(DrawList& drawList);
     // The items as one array: those the last Sort covered in drawing order,
     // then those queued since in the order they came.
@@ -40,8 +41,8 @@ public:
 private:
     static constexpr size_t kMaxRuns = 32;
 
-    // A copy queued in a run. It is never destroyed on its own: the list
-    // releases the references of all its runs' copies at once, from
+    // A whole copy kept for the runs. It is never destroyed on its own: the
+    // list releases the references of all its runs' copies at once, from
     // runReferences, so emptying the runs reads none of the copies.
     struct RunItem {
         explicit RunItem(const RenderItem& from) : item(from) {}
@@ -67,15 +68,23 @@ private:
 
     // The items of one depth, by the depth's ordered bits.
     struct DepthRun {
-        std::vector<RunItem> items;
+        std::vector<ShortCopy> items;
+        // For each item the whole item in wholeItems it shares the rest
+        // with, or (kWholeItem set) the one it is kept as.
+        std::vector<uint32_t> itemIndices;
         // How many of the items the last Sort covered.
         size_t sortedCount = 0;
     };
 
+    static constexpr uint32_t kNoSharedItem = 0xFFFFFFFFu;
+    static constexpr uint32_t kWholeItem = 0x80000000u;
+
     DepthRun* RunFor(float depth);
-    void MakeRoomForBookkeeping();
+    void QueueInRun(DepthRun& run, const RenderItem& item, float depth);
+    void MakeRoomInRun(DepthRun& run);
     // Adds a copy of the item to the references the runs hold.
     void CountReferences(const RenderItem& item);
+    RenderItem WholeItemOf(const DepthRun& run, size_t index) const;
     // Releases the references of the runs' copies.
     void ReleaseRunReferences();
     // Moves every item into the one array, in the order Settled gives.
@@ -90,6 +99,11 @@ private:
     std::vector<DepthRun> runs;
     // The references the runs' copies hold, in the order queued.
     std::vector<SharedReferences> runReferences;
+    // The runs' whole items: those kept whole, and those short copies share
+    // everything but their values with.
+    std::vector<RunItem> wholeItems;
+    // The whole item the next short copy may share, if it is like it.
+    uint32_t sharedItem = kNoSharedItem;
     std::array<uint32_t, kMaxRuns> runKeys{};
     size_t runCount = 0;
     // The run of each item, in the order queued, and how many of them the

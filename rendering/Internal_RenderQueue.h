@@ -7,6 +7,7 @@
 // One queue is embedded in the scene graph; constructing a queue makes it the
 // current one.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -16,8 +17,10 @@
 #include "Engine_ScreenObject.h"
 #include "Engine_TextRenderContext.h"
 #include "Internal_DepthOrderedItems.h"
+#include "Internal_QueuedDraw.h"
 #include "Internal_StableOrder.h"
 #include "Renderer_Effect.h"
+#include "Renderer_IRenderer.h"
 #include "Renderer_ParticleEffect.h"
 
 namespace Renderer {
@@ -102,7 +105,8 @@ public:
                                      const Core::SmartPointer<ScreenObject>& b);
 
 private:
-    using DrawList = DepthOrderedItems::DrawList;
+    // Sprites of a run handed to the renderer in one call.
+    static constexpr size_t kSpritesPerCall = 64;
     // Technique 0 and its pass 0 of the effect drawn last, kept through a pass.
     struct EffectPassCache;
 
@@ -121,11 +125,14 @@ private:
     // One item is drawn as BeginItem, DrawItemGeometry, EndItem; a run of like
     // sprites shares the first and the last, and DrawSpriteRun draws them.
     bool BeginItem(const RenderItem& item, EffectPassCache& cache);
-    void DrawItemGeometry(const RenderItem& item);
+    void DrawItemGeometry(const QueuedDraw& draw);
     void EndItem(const RenderItem& item, const EffectPassCache& cache);
     static bool CanShareRun(const RenderItem& item);
-    static bool LikeSprites(const RenderItem& first, const RenderItem& other);
+    static bool LikeSprites(const QueuedDraw& first, const QueuedDraw& other);
     size_t DrawSpriteRun(const DrawList& items, size_t first);
+    // A draw's colour and matrices; a short copy's matrices are written out
+    // into the slot's.
+    Renderer::SpriteInstance ValuesOf(const QueuedDraw& draw, size_t slot);
     void DrawLineItems();
     void DrawPointItems();
     void DrawSimpleItems(const ItemList& items, Renderer::Effect& effect, int32_t primitiveType);
@@ -149,6 +156,9 @@ private:
     Order sortScratch;
     // The items of the pass being drawn, in drawing order.
     DrawList drawList;
+    // The matrices of the short copies handed to the renderer in one call.
+    std::array<Math::Matrix4x4, kSpritesPerCall> expandedWorlds;
+    std::array<Math::Matrix4x4, kSpritesPerCall> expandedTextures;
     // The object last found in an effect's unit-0 slot, held so that its
     // address names no other object while the answer is kept.
     Core::SmartPointer<Core::Object> unit0SlotObject;

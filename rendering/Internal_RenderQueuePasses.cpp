@@ -67,9 +67,6 @@ Renderer::ViewportParameters FullScreenViewport(int32_t width, int32_t height) {
     return viewport;
 }
 
-// Sprites of a run handed to the renderer in one call.
-constexpr size_t kSpritesPerCall = 64;
-
 // Orthographic over a viewport's own pixels.
 Math::Matrix4x4 PixelProjection(const Renderer::ViewportParameters& viewport) {
     return Math::Matrix4x4::Orthographic(0.0f, static_cast<float>(viewport.width), 0.0f,
@@ -108,7 +105,7 @@ void RenderQueue::Flush() {
     StableOrder(opaqueItems.size(), opaqueOrder, sortScratch, [this](uint32_t a, uint32_t b) {
         return CompareItemState(opaqueItems[a], opaqueItems[b]);
     });
-    AddressesInOrder(opaqueItems, opaqueOrder, drawList);
+    DrawsInOrder(opaqueItems, opaqueOrder, drawList);
     DrawItems(drawList);
     DrawLineItems();
     DrawPointItems();
@@ -132,14 +129,14 @@ void RenderQueue::DrawItems(const DrawList& items) {
     const bool shareRuns = renderer->SharesPassAcrossSprites();
     EffectPassCache cache;
     for (size_t i = 0; i < items.size(); ++i) {
-        const RenderItem& item = *items[i];
+        const RenderItem& item = *items[i].item;
         if (item.identityView)
             renderer->SetViewMatrix(Math::Matrix4x4::Identity());
         if (BeginItem(item, cache)) {
             if (shareRuns && CanShareRun(item))
                 i = DrawSpriteRun(items, i);
             else
-                DrawItemGeometry(item);
+                DrawItemGeometry(items[i]);
             EndItem(item, cache);
         }
         if (item.identityView)
@@ -150,35 +147,45 @@ void RenderQueue::DrawItems(const DrawList& items) {
 
 // Everything but the colour and the matrices the same: one pass, texture,
 // mesh part and view serve both. The first can share a run, so the other can
-// when it is a batched item without particle factors.
-inline bool RenderQueue::LikeSprites(const RenderItem& first, const RenderItem& other) {
-    return other.batched && !other.particle && other.effect.Get() == first.effect.Get() &&
-           other.mesh.Get() == first.mesh.Get() && other.meshPart == first.meshPart &&
-           other.texture.Get() == first.texture.Get() && other.primitiveType == first.primitiveType &&
-           other.identityView == first.identityView;
+// when it is a batched item without particle factors, or a short copy of the
+// same whole item.
+inline bool RenderQueue::LikeSprites(const QueuedDraw& first, const QueuedDraw& other) {
+    if (other.item == first.item)
+        return true;
+    const RenderItem& a = *first.item;
+    const RenderItem& b = *other.item;
+    return b.batched && !b.particle && b.effect.Get() == a.effect.Get() && b.mesh.Get() == a.mesh.Get() &&
+           b.meshPart == a.meshPart && b.texture.Get() == a.texture.Get() && b.primitiveType == a.primitiveType &&
+           b.identityView == a.identityView;
+}
+
+inline Renderer::SpriteInstance RenderQueue::ValuesOf(const QueuedDraw& draw, size_t slot) {
+    if (const ShortCopy* copy = draw.values) {
+        copy->ExpandWorld(expandedWorlds[slot]);
+        copy->ExpandTexture(expandedTextures[slot]);
+        return {&copy->color, &expandedWorlds[slot], &expandedTextures[slot]};
+    }
+    const RenderItem& item = *draw.item;
+    return {&item.color, &item.worldMatrix, &item.textureMatrix};
 }
 
 // The run that starts at first goes to the renderer a few sprites at a time,
-// while their items are still in the cache. Returns where the run ends.
+// while their copies are still in the cache. Returns where the run ends.
 size_t RenderQueue::DrawSpriteRun(const DrawList& items, size_t first) {
-    const RenderItem& firstSprite = *items[first];
-    const MeshPart* part = firstSprite.mesh->GetPart(firstSprite.meshPart);
+    const QueuedDraw& firstSprite = items[first];
+    const MeshPart* part = firstSprite.item->mesh->GetPart(firstSprite.item->meshPart);
     std::array<Renderer::SpriteInstance, kSpritesPerCall> sprites;
     size_t spriteCount = 0;
-    size_t i = first;
-    const RenderItem* sprite = &firstSprite;
-    for (;;) {
-        sprites[spriteCount++] = {&sprite->color, &sprite->worldMatrix, &sprite->textureMatrix};
-        const RenderItem* next = i + 1 < items.size() ? items[i + 1] : nullptr;
-        const bool runGoesOn = next && LikeSprites(firstSprite, *next);
+    for (size_t i = first;; ++i) {
+        sprites[spriteCount] = ValuesOf(items[i], spriteCount);
+        ++spriteCount;
+        const bool runGoesOn = i + 1 < items.size() && LikeSprites(firstSprite, items[i + 1]);
         if (spriteCount == kSpritesPerCall || !runGoesOn) {
             renderer->DrawRangeForEach(sprites.data(), spriteCount, part->firstIndex, part->lastIndex);
             spriteCount = 0;
         }
         if (!runGoesOn)
             return i;
-        ++i;
-        sprite = next;
     }
 }
 
@@ -233,19 +240,21 @@ bool RenderQueue::BeginItem(const RenderItem& item, EffectPassCache& cache) {
     return true;
 }
 
-void RenderQueue::DrawItemGeometry(const RenderItem& item) {
+void RenderQueue::DrawItemGeometry(const QueuedDraw& draw) {
+    const RenderItem& item = *draw.item;
+    const Renderer::SpriteInstance values = ValuesOf(draw, 0);
     if (const Mesh* mesh = item.mesh) {
-        renderer->SetCurrentColor(item.color);
-        renderer->SetWorldMatrix(item.worldMatrix);
-        renderer->SetTextureMatrix(0, item.textureMatrix);
+        renderer->SetCurrentColor(*values.color);
+        renderer->SetWorldMatrix(*values.world);
+        renderer->SetTextureMatrix(0, *values.textureMatrix);
         if (!mesh->HasVertexBuffer())
             mesh->DrawPart(*renderer, item.meshPart);
         else
             mesh->DrawPartBuffered(*renderer, item.meshPart);
     } else {
-        renderer->SetWorldMatrix(item.worldMatrix);
+        renderer->SetWorldMatrix(*values.world);
         renderer->SetVertexArray(item.vertexArray);
-        renderer->SetCurrentColor(item.color);
+        renderer->SetCurrentColor(*values.color);
         renderer->Draw(item.vertexCount);
         renderer->SetVertexArray(nullptr);
         renderer->SetColorArray(nullptr);

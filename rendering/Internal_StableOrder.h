@@ -76,18 +76,4 @@ void Reorder(List& list, const Order& order) {
     list.swap(settled);
 }
 
-// The addresses of the list's entries in order (all of them, in the list's
-// own order, when the order is empty).
-template <typename List, typename Entry>
-void AddressesInOrder(const List& list, const Order& order, std::vector<const Entry*>& addresses) {
-    addresses.clear();
-    if (order.empty()) {
-        for (const Entry& entry : list)
-            addresses.push_back(&entry);
-    } else {
-        for (const uint32_t index : order)
-            addresses.push_back(&list[index]);
-    }
-}
-
 }  // namespace Engine

@@ -1,0 +1,175 @@
+#pragma once
+// What the drawing passes read of a queued item. Most copies the blended and
+// overlay lists keep are sprites: everything but their colour and matrices is
+// shared with the copies queued before them, and their matrices only place,
+// turn and scale them in their plane. Such a copy is kept short, in one cache
+// line, beside the whole item it shares the rest with.
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "Engine_RenderItem.h"
+#include "Internal_StableOrder.h"
+
+namespace Engine {
+
+// A queued copy's colour and matrices in short form.
+//
+// The world matrix keeps m0, m1, m4, m5 and its translation, with column 2
+// (0, 0, 1, 0) and m3 = m7 = 0, m15 = 1; the texture matrix keeps its two
+// scales and its translation in s and t, every other entry as in the
+// identity. The other entries must hold exactly those bits, so that the
+// matrices come back bit for bit.
+struct alignas(16) ShortCopy {
+    Math::Color color;
+    // m0, m1, m4, m5, m12, m13, m14, and one float of room.
+    float world[8];
+    // m0, m5, m12, m13.
+    float texture[4];
+
+    // Whether the item's matrices have the short form and its depth is the
+    // z of its translation, so that the depth need not be kept either.
+    static bool Fits(const RenderItem& item, float depth);
+
+    ShortCopy() = default;
+    // The item's values, taken as if it fits; an item that does not leaves
+    // a copy that is not to be read.
+    explicit ShortCopy(const RenderItem& item);
+    void ExpandWorld(Math::Matrix4x4& out) const;
+    void ExpandTexture(Math::Matrix4x4& out) const;
+    float Depth() const { return world[6]; }
+};
+
+static_assert(sizeof(ShortCopy) == 64, "a short copy fills one cache line");
+
+// One draw of a pass: the item, and for a short copy the values that differ
+// from it.
+struct QueuedDraw {
+    QueuedDraw(const RenderItem* item, const ShortCopy* values) : item(item), values(values) {}
+
+    // The item, or the whole item a short copy shares everything else with.
+    const RenderItem* item;
+    // The short copy's colour and matrices; null when the item holds them.
+    const ShortCopy* values;
+};
+
+using DrawList = std::vector<QueuedDraw>;
+
+// The list's items as draws in order (all of them, in the list's own order,
+// when the order is empty).
+inline void DrawsInOrder(const std::vector<RenderItem>& list, const Order& order, DrawList& draws) {
+    draws.clear();
+    if (order.empty()) {
+        for (const RenderItem& item : list)
+            draws.emplace_back(&item, nullptr);
+    } else {
+        for (const uint32_t index : order)
+            draws.emplace_back(&list[index], nullptr);
+    }
+}
+
+namespace ShortForm {
+
+constexpr uint32_t kOne = 0x3F800000u;
+
+// The entries a matrix in short form must hold exactly: bits where mask is
+// set. The short form keeps the others.
+struct alignas(16) FixedEntries {
+    uint32_t bits[16];
+    uint32_t mask[16];
+};
+
+constexpr uint32_t kAll = 0xFFFFFFFFu;
+constexpr FixedEntries kWorld = {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kOne, 0, 0, 0, 0, kOne},
+                                 {0, 0, kAll, kAll, 0, 0, kAll, kAll, kAll, kAll, kAll, kAll, 0, 0, 0, kAll}};
+constexpr FixedEntries kTexture = {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kOne, 0, 0, 0, 0, kOne},
+                                   {0, kAll, kAll, kAll, kAll, 0, kAll, kAll, kAll, kAll, kAll, kAll, 0, 0, kAll, kAll}};
+
+inline bool Matches(const Math::Matrix4x4& matrix, const FixedEntries& fixed) {
+#if defined(__SSE2__)
+    __m128i differ = _mm_setzero_si128();
+    for (int column = 0; column < 4; ++column) {
+        const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(matrix.m + 4 * column));
+        const __m128i bits = _mm_load_si128(reinterpret_cast<const __m128i*>(fixed.bits + 4 * column));
+        const __m128i mask = _mm_load_si128(reinterpret_cast<const __m128i*>(fixed.mask + 4 * column));
+        differ = _mm_or_si128(differ, _mm_and_si128(_mm_xor_si128(values, bits), mask));
+    }
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(differ, _mm_setzero_si128())) == 0xFFFF;
+#else
+    uint32_t values[16];
+    std::memcpy(values, matrix.m, sizeof values);
+    uint32_t differ = 0;
+    for (int i = 0; i < 16; ++i)
+        differ |= (values[i] ^ fixed.bits[i]) & fixed.mask[i];
+    return differ == 0;
+#endif
+}
+
+}  // namespace ShortForm
+
+inline bool ShortCopy::Fits(const RenderItem& item, float depth) {
+    return std::memcmp(&depth, &item.worldMatrix.m[14], sizeof depth) == 0 &&
+           ShortForm::Matches(item.worldMatrix, ShortForm::kWorld) &&
+           ShortForm::Matches(item.textureMatrix, ShortForm::kTexture);
+}
+
+// Whole 16-byte stores, for the same reason as below.
+inline ShortCopy::ShortCopy(const RenderItem& item) {
+    const float* w = item.worldMatrix.m;
+    const float* t = item.textureMatrix.m;
+#if defined(__SSE2__)
+    const __m128 lastLane = _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, -1));
+    _mm_store_ps(&color.r, _mm_loadu_ps(&item.color.r));
+    _mm_store_ps(world, _mm_movelh_ps(_mm_loadu_ps(w), _mm_loadu_ps(w + 4)));
+    _mm_store_ps(world + 4, _mm_andnot_ps(lastLane, _mm_loadu_ps(w + 12)));
+    // (t0, t0, t5, t5), then (t0, t5, t12, t13).
+    const __m128 scales = _mm_shuffle_ps(_mm_loadu_ps(t), _mm_loadu_ps(t + 4), _MM_SHUFFLE(1, 1, 0, 0));
+    _mm_store_ps(texture, _mm_shuffle_ps(scales, _mm_loadu_ps(t + 12), _MM_SHUFFLE(1, 0, 2, 0)));
+#else
+    color = item.color;
+    const float values[12] = {w[0], w[1], w[4], w[5], w[12], w[13], w[14], 0.0f, t[0], t[5], t[12], t[13]};
+    std::memcpy(world, values, sizeof world);
+    std::memcpy(texture, values + 8, sizeof texture);
+#endif
+}
+
+// Whole columns in single stores, so that the renderer's 16-byte reads of
+// the matrix right after do not wait on them.
+inline void ShortCopy::ExpandWorld(Math::Matrix4x4& out) const {
+#if defined(__SSE2__)
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 turn = _mm_load_ps(world);
+    // m12, m13, m14 and then 1 in place of the room.
+    const __m128 lastLane = _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, -1));
+    const __m128 place = _mm_or_ps(_mm_andnot_ps(lastLane, _mm_load_ps(world + 4)), _mm_setr_ps(0, 0, 0, 1.0f));
+    _mm_storeu_ps(out.m, _mm_movelh_ps(turn, zero));
+    _mm_storeu_ps(out.m + 4, _mm_movehl_ps(zero, turn));
+    _mm_storeu_ps(out.m + 8, _mm_setr_ps(0, 0, 1.0f, 0));
+    _mm_storeu_ps(out.m + 12, place);
+#else
+    const float m[16] = {world[0], world[1], 0, 0, world[2], world[3], 0, 0, 0, 0, 1, 0, world[4], world[5], world[6], 1};
+    std::memcpy(out.m, m, sizeof m);
+#endif
+}
+
+inline void ShortCopy::ExpandTexture(Math::Matrix4x4& out) const {
+#if defined(__SSE2__)
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 values = _mm_load_ps(texture);
+    const __m128 secondLane = _mm_castsi128_ps(_mm_setr_epi32(0, -1, 0, 0));
+    _mm_storeu_ps(out.m, _mm_move_ss(zero, values));
+    _mm_storeu_ps(out.m + 4, _mm_and_ps(values, secondLane));
+    _mm_storeu_ps(out.m + 8, _mm_setr_ps(0, 0, 1.0f, 0));
+    _mm_storeu_ps(out.m + 12, _mm_or_ps(_mm_movehl_ps(zero, values), _mm_setr_ps(0, 0, 0, 1.0f)));
+#else
+    const float m[16] = {texture[0], 0, 0, 0, 0, texture[1], 0, 0, 0, 0, 1, 0, texture[2], texture[3], 0, 1};
+    std::memcpy(out.m, m, sizeof m);
+#endif
+}
+
+}  // namespace Engine
