@@ -687,6 +687,115 @@ TEST_F(RenderQueueDrawing, BlendedDepthSortMatchesAStableSortOfTheWorldDepths) {
 
 // A NaN depth compares with nothing, so no order is asked of it; every item
 // is still drawn once and keeps the depth TransformPoint gives.
+bool SameBits(const Math::Matrix4x4& a, const Math::Matrix4x4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
+
+bool SameBits(const Math::Color& a, const Math::Color& b) {
+    return BitsOf(a.r) == BitsOf(b.r) && BitsOf(a.g) == BitsOf(b.g) && BitsOf(a.b) == BitsOf(b.b) &&
+           BitsOf(a.a) == BitsOf(b.a);
+}
+
+// The blended list keeps most sprites in a shorter form than the item; any
+// sprite, whatever its matrices, must come back and be drawn exactly as it
+// was submitted: read back before and after a flush, and drawn with and
+// without a shared pass.
+TEST_F(RenderQueueDrawing, BlendedSpritesComeBackAndAreDrawnBitForBit) {
+    SmartPointer<Renderer::ITexture> ship = MakeTexture("ship");
+    SmartPointer<Renderer::ITexture> rock = MakeTexture("rock");
+    const auto turnedAndScaled = [] {
+        Math::Matrix4x4 matrix;
+        Math::Matrix4x4::RotationZ(30.0f).Multiply(matrix, Math::Matrix4x4::Scaling(32.0f, 16.0f, 1.0f));
+        matrix.m[12] = 5.0f;
+        matrix.m[13] = -7.0f;
+        return matrix;
+    };
+    const auto withEntry = [](Math::Matrix4x4 matrix, int entry, float value) {
+        matrix.m[entry] = value;
+        return matrix;
+    };
+    const Math::Matrix4x4 placed = Math::Matrix4x4::Translation(3.0f, 4.0f, 0.0f);
+    const Math::Matrix4x4 cell = withEntry(withEntry(Math::Matrix4x4::Scaling(0.25f, 0.5f, 1.0f), 12, 0.75f), 13, 0.5f);
+    const struct {
+        const char* name;
+        Math::Matrix4x4 world;
+        Math::Matrix4x4 texture;
+        Renderer::ITexture* picture;
+        bool identityView;
+    } cases[] = {
+        {"placed", placed, Math::Matrix4x4::Identity(), ship, false},
+        {"turned and scaled in its plane", turnedAndScaled(), cell, ship, false},
+        {"another colour", placed, cell, ship, false},
+        {"flipped, with negative zeros", withEntry(withEntry(placed, 2, -0.0f), 3, -0.0f), cell, ship, false},
+        {"tilted out of its plane", withEntry(placed, 2, 0.5f), cell, ship, false},
+        {"stretched in depth", withEntry(placed, 10, 2.0f), cell, ship, false},
+        {"projective", withEntry(placed, 7, 0.125f), cell, ship, false},
+        {"at a negative zero depth", withEntry(placed, 14, -0.0f), cell, ship, false},
+        {"a turned texture", placed, withEntry(cell, 1, 0.25f), ship, false},
+        {"a texture moved in depth", placed, withEntry(cell, 14, 1.0f), ship, false},
+        {"another texture", turnedAndScaled(), cell, rock, false},
+        {"back to the first texture", placed, cell, ship, false},
+        {"the identity view", placed, cell, ship, true},
+        {"the first view again", turnedAndScaled(), Math::Matrix4x4::Identity(), ship, false},
+    };
+    std::vector<RenderItem> submitted;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        RenderItem item = SpriteItem(cases[i].picture, 0.0f, 0.0f, 0.0f);
+        item.worldMatrix = cases[i].world;
+        item.textureMatrix = cases[i].texture;
+        item.color = Math::Color(0.5f, float(i) / 16.0f, 0.25f, 1.0f);
+        item.identityView = cases[i].identityView;
+        Queue().SubmitItem(item);
+        Math::Vector3D origin;
+        Math::Matrix4x4::TransformPoint(origin, item.worldMatrix, Math::Vector3D(0.0f, 0.0f, 0.0f));
+        item.depth = origin.z;
+        submitted.push_back(item);
+    }
+
+    const auto expectReadBack = [&] {
+        const RenderQueue::ItemList& items = Queue().GetBlendedItems();
+        ASSERT_EQ(items.size(), submitted.size());
+        for (size_t i = 0; i < items.size(); ++i) {
+            SCOPED_TRACE(cases[i].name);
+            const RenderItem& item = items[i];
+            const RenderItem& expected = submitted[i];
+            EXPECT_TRUE(SameBits(item.worldMatrix, expected.worldMatrix));
+            EXPECT_TRUE(SameBits(item.textureMatrix, expected.textureMatrix));
+            EXPECT_TRUE(SameBits(item.color, expected.color));
+            EXPECT_EQ(BitsOf(item.depth), BitsOf(expected.depth));
+            EXPECT_EQ(item.effect.Get(), expected.effect.Get());
+            EXPECT_EQ(item.mesh.Get(), expected.mesh.Get());
+            EXPECT_EQ(item.texture.Get(), expected.texture.Get());
+            EXPECT_EQ(item.identityView, expected.identityView);
+            EXPECT_TRUE(item.batched);
+        }
+    };
+    const auto expectDrawn = [&] {
+        ASSERT_EQ(renderer->draws.size(), submitted.size());
+        for (size_t i = 0; i < submitted.size(); ++i) {
+            SCOPED_TRACE(cases[i].name);
+            const SceneTest::DrawRecord& draw = renderer->draws[i];
+            EXPECT_TRUE(SameBits(draw.world, submitted[i].worldMatrix));
+            EXPECT_TRUE(SameBits(draw.textureMatrix, submitted[i].textureMatrix));
+            EXPECT_TRUE(SameBits(draw.color, submitted[i].color));
+            EXPECT_EQ(draw.texture, cases[i].picture == rock ? "rock" : "ship");
+            EXPECT_EQ(draw.view.m[14], cases[i].identityView ? 0.0f : -50.0f);
+        }
+    };
+
+    renderer->SetViewMatrix(Math::Matrix4x4::Translation(0.0f, 0.0f, -50.0f));
+    for (const bool sharesPass : {true, false}) {
+        SCOPED_TRACE(sharesPass ? "sharing the pass" : "one pass each");
+        renderer->sharesPass = sharesPass;
+        renderer->draws.clear();
+        Queue().Flush();
+        expectDrawn();
+    }
+    expectReadBack();
+    // Read back, the list is one array of whole items, and draws from it.
+    renderer->draws.clear();
+    Queue().Flush();
+    expectDrawn();
+}
+
 TEST_F(RenderQueueDrawing, BlendedItemsWithNaNDepthsAreEachDrawnOnce) {
     SmartPointer<Renderer::ITexture> texture = MakeTexture("t");
     const float nan = std::numeric_limits<float>::quiet_NaN();

@@ -68,6 +68,7 @@ void RecordingRenderer::RecordDraw(const std::string& call, int32_t first, int32
     record.world = world;
     record.view = view;
     record.projection = projection;
+    record.textureMatrix = textureMatrices[0];
     record.color = currentColor;
     record.texture = TextureName(textures[0]);
     record.vertices = vertexArray;

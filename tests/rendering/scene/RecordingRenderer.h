@@ -60,6 +60,7 @@ struct DrawRecord {
     Math::Matrix4x4 world;
     Math::Matrix4x4 view;
     Math::Matrix4x4 projection;
+    Math::Matrix4x4 textureMatrix;
     Math::Color color;
     std::string texture;
     const float* vertices = nullptr;
