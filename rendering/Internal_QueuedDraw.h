@@ -25,7 +25,7 @@ namespace Engine {
 // scales and its translation in s and t, every other entry as in the
 // identity. The other entries must hold exactly those bits, so that the
 // matrices come back bit for bit.
-struct alignas(16) ShortCopy {
+struct alignas(64) ShortCopy {
     Math::Color color;
     // m0, m1, m4, m5, m12, m13, m14, and one float of room.
     float world[8];
@@ -45,7 +45,7 @@ struct alignas(16) ShortCopy {
     float Depth() const { return world[6]; }
 };
 
-static_assert(sizeof(ShortCopy) == 64, "a short copy fills one cache line");
+static_assert(sizeof(ShortCopy) == 64, "a short copy is one cache line");
 
 // One draw of a pass: the item, and for a short copy the values that differ
 // from it.
