@@ -84,6 +84,12 @@ inline void PrepareToWrite(const std::vector<ShortCopy>& copies) {
 
 // Room for everything comes first, so that once the copy is made nothing can
 // fail and leave its references uncounted.
+inline bool DepthOrderedItems::HasRoomInRun(const DepthRun& run) const {
+    return run.items.size() < run.items.capacity() && run.itemIndices.size() < run.itemIndices.capacity() &&
+           wholeItems.size() < wholeItems.capacity() && runOfItem.size() < runOfItem.capacity() &&
+           runReferences.size() < runReferences.capacity();
+}
+
 void DepthOrderedItems::MakeRoomInRun(DepthRun& run) {
     MakeRoomFor(run.items);
     MakeRoomFor(run.itemIndices);
@@ -108,7 +114,8 @@ void DepthOrderedItems::Queue(const RenderItem& item, float depth) {
 // A short copy like the whole item before it shares that item; the first of
 // them is that item, with its references.
 void DepthOrderedItems::QueueInRun(DepthRun& run, const RenderItem& item, float depth) {
-    MakeRoomInRun(run);
+    if (!HasRoomInRun(run))
+        MakeRoomInRun(run);
     uint32_t itemIndex;
     if (ShortCopy::Fits(item, depth)) {
         if (sharedItem != kNoSharedItem && SameButValues(wholeItems[sharedItem].item, item)) {

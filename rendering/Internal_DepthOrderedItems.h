@@ -81,6 +81,7 @@ private:
 
     DepthRun* RunFor(float depth);
     void QueueInRun(DepthRun& run, const RenderItem& item, float depth);
+    bool HasRoomInRun(const DepthRun& run) const;
     void MakeRoomInRun(DepthRun& run);
     // Adds a copy of the item to the references the runs hold.
     void CountReferences(const RenderItem& item);
