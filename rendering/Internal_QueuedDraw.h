@@ -20,11 +20,11 @@ namespace Engine {
 
 // A queued copy's colour and matrices in short form.
 //
-// The world matrix keeps m0, m1, m4, m5 and its translation, with column 2
-// (0, 0, 1, 0) and m3 = m7 = 0, m15 = 1; the texture matrix keeps its two
-// scales and its translation in s and t, every other entry as in the
-// identity. The other entries must hold exactly those bits, so that the
-// matrices come back bit for bit.
+// The world matrix keeps m0, m1, m4, m5 and its translation, every other
+// entry as in the identity; the texture matrix keeps its two scales and its
+// translation in s and t, every other entry as in the identity. The other
+// entries must hold exactly the identity's bits, so that the matrices come
+// back bit for bit.
 struct alignas(64) ShortCopy {
     Math::Color color;
     // m0, m1, m4, m5, m12, m13, m14, and one float of room.
