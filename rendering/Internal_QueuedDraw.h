@@ -76,28 +76,29 @@ inline void DrawsInOrder(const std::vector<RenderItem>& list, const Order& order
 namespace ShortForm {
 
 constexpr uint32_t kOne = 0x3F800000u;
+constexpr uint32_t kAll = 0xFFFFFFFFu;
 
-// The entries a matrix in short form must hold exactly: bits where mask is
-// set. The short form keeps the others.
-struct alignas(16) FixedEntries {
+// Sixteen entries' bits, aligned to be read a column at a time.
+struct alignas(16) EntryBits {
     uint32_t bits[16];
-    uint32_t mask[16];
 };
 
-constexpr uint32_t kAll = 0xFFFFFFFFu;
-constexpr FixedEntries kWorld = {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kOne, 0, 0, 0, 0, kOne},
-                                 {0, 0, kAll, kAll, 0, 0, kAll, kAll, kAll, kAll, kAll, kAll, 0, 0, 0, kAll}};
-constexpr FixedEntries kTexture = {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kOne, 0, 0, 0, 0, kOne},
-                                   {0, kAll, kAll, kAll, kAll, 0, kAll, kAll, kAll, kAll, kAll, kAll, 0, 0, kAll, kAll}};
+constexpr EntryBits kIdentity = {{kOne, 0, 0, 0, 0, kOne, 0, 0, 0, 0, kOne, 0, 0, 0, 0, kOne}};
+// The entries each short form fixes to the identity's bits; it keeps the
+// others.
+constexpr EntryBits kWorldFixed = {{0, 0, kAll, kAll, 0, 0, kAll, kAll, kAll, kAll, kAll, kAll, 0, 0, 0, kAll}};
+constexpr EntryBits kTextureFixed = {
+    {0, kAll, kAll, kAll, kAll, 0, kAll, kAll, kAll, kAll, kAll, kAll, 0, 0, kAll, kAll}};
 
-inline bool Matches(const Math::Matrix4x4& matrix, const FixedEntries& fixed) {
+// Whether the fixed entries hold exactly the identity's bits.
+inline bool HoldsIdentityWhere(const Math::Matrix4x4& matrix, const EntryBits& fixed) {
 #if defined(__SSE2__)
     __m128i differ = _mm_setzero_si128();
     for (int column = 0; column < 4; ++column) {
         const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(matrix.m + 4 * column));
-        const __m128i bits = _mm_load_si128(reinterpret_cast<const __m128i*>(fixed.bits + 4 * column));
-        const __m128i mask = _mm_load_si128(reinterpret_cast<const __m128i*>(fixed.mask + 4 * column));
-        differ = _mm_or_si128(differ, _mm_and_si128(_mm_xor_si128(values, bits), mask));
+        const __m128i identity = _mm_load_si128(reinterpret_cast<const __m128i*>(kIdentity.bits + 4 * column));
+        const __m128i mask = _mm_load_si128(reinterpret_cast<const __m128i*>(fixed.bits + 4 * column));
+        differ = _mm_or_si128(differ, _mm_and_si128(_mm_xor_si128(values, identity), mask));
     }
     return _mm_movemask_epi8(_mm_cmpeq_epi32(differ, _mm_setzero_si128())) == 0xFFFF;
 #else
@@ -105,7 +106,7 @@ inline bool Matches(const Math::Matrix4x4& matrix, const FixedEntries& fixed) {
     std::memcpy(values, matrix.m, sizeof values);
     uint32_t differ = 0;
     for (int i = 0; i < 16; ++i)
-        differ |= (values[i] ^ fixed.bits[i]) & fixed.mask[i];
+        differ |= (values[i] ^ kIdentity.bits[i]) & fixed.bits[i];
     return differ == 0;
 #endif
 }
@@ -114,8 +115,8 @@ inline bool Matches(const Math::Matrix4x4& matrix, const FixedEntries& fixed) {
 
 inline bool ShortCopy::Fits(const RenderItem& item, float depth) {
     return std::memcmp(&depth, &item.worldMatrix.m[14], sizeof depth) == 0 &&
-           ShortForm::Matches(item.worldMatrix, ShortForm::kWorld) &&
-           ShortForm::Matches(item.textureMatrix, ShortForm::kTexture);
+           ShortForm::HoldsIdentityWhere(item.worldMatrix, ShortForm::kWorldFixed) &&
+           ShortForm::HoldsIdentityWhere(item.textureMatrix, ShortForm::kTextureFixed);
 }
 
 // Whole 16-byte stores, for the same reason as below.
