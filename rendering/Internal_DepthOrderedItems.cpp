@@ -34,13 +34,6 @@ inline uint32_t DepthDigit(uint32_t bits, size_t digit) {
 
 DepthOrderedItems::~DepthOrderedItems() { ReleaseRunReferences(); }
 
-inline void DepthOrderedItems::CountReferences(const RenderItem& item) {
-    if (runReferences.empty() || runReferences.back().effect != item.effect.Get() ||
-        runReferences.back().mesh != item.mesh.Get() || runReferences.back().texture != item.texture.Get())
-        runReferences.push_back({item.effect.Get(), item.mesh.Get(), item.texture.Get(), 0});
-    ++runReferences.back().copies;
-}
-
 namespace {
 
 static_assert(sizeof(RenderItem) == 216, "a field added to RenderItem must be compared in SameButValues");
@@ -73,8 +66,9 @@ void MakeRoomFor(std::vector<Entry>& list) {
 // Each short copy takes a cache line of its own, which last held something
 // else, and the runs take turns: the lines a few copies on are fetched for
 // writing while this one is written, rather than one at a time as each copy
-// is stored.
-inline void PrepareToWrite(const std::vector<ShortCopy>& copies) {
+// is stored. Inlined by force: as a call of its own, which only reads, the
+// compiler drops it as having no effect.
+inline __attribute__((always_inline)) void PrepareToWrite(const std::vector<ShortCopy>& copies) {
     constexpr size_t kCopiesAhead = 4;
     if (copies.size() + kCopiesAhead < copies.capacity())
         __builtin_prefetch(copies.data() + copies.size() + kCopiesAhead, 1);
@@ -83,25 +77,58 @@ inline void PrepareToWrite(const std::vector<ShortCopy>& copies) {
 }  // namespace
 
 // Room for everything comes first, so that once the copy is made nothing can
-// fail and leave its references uncounted.
+// fail and leave its references uncounted. Each item queued adds one to
+// runOfItem and at most one to wholeItems and runReferences, so while these
+// two have runOfItem's capacity, room in runOfItem is room in all three.
 inline bool DepthOrderedItems::HasRoomInRun(const DepthRun& run) const {
-    return run.items.size() < run.items.capacity() && run.itemIndices.size() < run.itemIndices.capacity() &&
-           wholeItems.size() < wholeItems.capacity() && runOfItem.size() < runOfItem.capacity() &&
-           runReferences.size() < runReferences.capacity();
+    return run.items.size() < run.items.capacity() && runOfItem.size() < runOfItem.capacity();
 }
 
 void DepthOrderedItems::MakeRoomInRun(DepthRun& run) {
     MakeRoomFor(run.items);
-    MakeRoomFor(run.itemIndices);
-    MakeRoomFor(wholeItems);
     MakeRoomFor(runOfItem);
-    MakeRoomFor(runReferences);
+    wholeItems.reserve(runOfItem.capacity());
+    runReferences.reserve(runOfItem.capacity());
+}
+
+inline uint32_t DepthOrderedItems::KeepWhole(const RenderItem& item) {
+    wholeItems.emplace_back(item);
+    runReferences.push_back({item.effect.Get(), item.mesh.Get(), item.texture.Get(), 1});
+    return static_cast<uint32_t>(wholeItems.size() - 1);
+}
+
+// A short copy like the whole item before it shares that item; the first of
+// them is that item, with its references.
+inline __attribute__((always_inline)) void DepthOrderedItems::QueueInRun(size_t runIndex, const RenderItem& item, float depth) {
+    DepthRun& run = runs[runIndex];
+    if (!HasRoomInRun(run))
+        MakeRoomInRun(run);
+    uint32_t itemIndex;
+    if (ShortCopy::Fits(item, depth)) {
+        if (sharedItem != kNoSharedItem && SameButValues(wholeItems[sharedItem].item, item)) {
+            AddReferences(item);
+            ++runReferences[sharedReferences].copies;
+        } else {
+            sharedItem = KeepWhole(item);
+            sharedReferences = runReferences.size() - 1;
+        }
+        itemIndex = sharedItem;
+    } else {
+        itemIndex = kWholeItem | KeepWhole(item);
+        wholeItems.back().item.depth = depth;
+    }
+    // A whole item's short copy keeps a place in the run, but only its item
+    // index is read.
+    PrepareToWrite(run.items);
+    run.items.emplace_back(item, itemIndex);
+    runOfItem.push_back(static_cast<uint8_t>(runIndex));
 }
 
 void DepthOrderedItems::Queue(const RenderItem& item, float depth) {
     if (!flat) {
-        if (DepthRun* run = RunFor(depth)) {
-            QueueInRun(*run, item, depth);
+        const size_t run = RunFor(depth);
+        if (run != kNoRun) {
+            QueueInRun(run, item, depth);
             return;
         }
         Flatten();
@@ -111,38 +138,11 @@ void DepthOrderedItems::Queue(const RenderItem& item, float depth) {
     depths.push_back(depth);
 }
 
-// A short copy like the whole item before it shares that item; the first of
-// them is that item, with its references.
-void DepthOrderedItems::QueueInRun(DepthRun& run, const RenderItem& item, float depth) {
-    if (!HasRoomInRun(run))
-        MakeRoomInRun(run);
-    uint32_t itemIndex;
-    if (ShortCopy::Fits(item, depth)) {
-        if (sharedItem != kNoSharedItem && SameButValues(wholeItems[sharedItem].item, item)) {
-            AddReferences(item);
-        } else {
-            sharedItem = static_cast<uint32_t>(wholeItems.size());
-            wholeItems.emplace_back(item);
-        }
-        itemIndex = sharedItem;
-    } else {
-        itemIndex = kWholeItem | static_cast<uint32_t>(wholeItems.size());
-        wholeItems.emplace_back(item);
-        wholeItems.back().item.depth = depth;
-    }
-    // A whole item's short copy keeps a place in the run but is not read.
-    PrepareToWrite(run.items);
-    run.items.emplace_back(item);
-    run.itemIndices.push_back(itemIndex);
-    runOfItem.push_back(static_cast<uint8_t>(&run - runs.data()));
-    CountReferences(item);
-}
-
 RenderItem DepthOrderedItems::WholeItemOf(const DepthRun& run, size_t index) const {
-    const uint32_t itemIndex = run.itemIndices[index];
+    const ShortCopy& copy = run.items[index];
+    const uint32_t itemIndex = copy.ItemIndex();
     RenderItem item = wholeItems[itemIndex & ~kWholeItem].item;
     if (!(itemIndex & kWholeItem)) {
-        const ShortCopy& copy = run.items[index];
         item.color = copy.color;
         copy.ExpandWorld(item.worldMatrix);
         copy.ExpandTexture(item.textureMatrix);
@@ -151,22 +151,35 @@ RenderItem DepthOrderedItems::WholeItemOf(const DepthRun& run, size_t index) con
     return item;
 }
 
-// Null when the depth needs the one array: NaN, or one depth too many.
-DepthOrderedItems::DepthRun* DepthOrderedItems::RunFor(float depth) {
+// kNoRun when the depth needs the one array: NaN, or one depth too many.
+inline size_t DepthOrderedItems::RunFor(float depth) {
     if (depth != depth)
-        return nullptr;
+        return kNoRun;
     const uint32_t key = OrderedBitsOf(depth);
+#if defined(__SSE2__)
+    // Four keys at a time; those past the runs in use are masked off.
+    const __m128i wanted = _mm_set1_epi32(int(key));
+    uint32_t matches = 0;
+    for (size_t i = 0; i < runCount; i += 4) {
+        const __m128i keys = _mm_load_si128(reinterpret_cast<const __m128i*>(runKeys.data() + i));
+        matches |= uint32_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(keys, wanted)))) << i;
+    }
+    matches &= uint32_t((uint64_t(1) << runCount) - 1);
+    if (matches)
+        return size_t(__builtin_ctz(matches));
+#else
     for (size_t i = 0; i < runCount; ++i) {
         if (runKeys[i] == key)
-            return &runs[i];
+            return i;
     }
+#endif
     if (runCount == kMaxRuns)
-        return nullptr;
+        return kNoRun;
     if (runs.size() == runCount)
         runs.emplace_back();
     runKeys[runCount] = key;
     runs[runCount].sortedCount = 0;
-    return &runs[runCount++];
+    return runCount++;
 }
 
 void DepthOrderedItems::ReleaseRunReferences() {
@@ -199,12 +212,10 @@ void DepthOrderedItems::Sort(DrawList& drawList) {
     for (const uint8_t run : runOrder) {
         DepthRun& depthRun = runs[run];
         depthRun.sortedCount = depthRun.items.size();
-        // The short copies themselves are not read, only their places.
-        const ShortCopy* copies = depthRun.items.data();
-        for (size_t i = 0; i < depthRun.items.size(); ++i) {
-            const uint32_t itemIndex = depthRun.itemIndices[i];
+        for (const ShortCopy& copy : depthRun.items) {
+            const uint32_t itemIndex = copy.ItemIndex();
             const RenderItem* item = &wholeItems[itemIndex & ~kWholeItem].item;
-            drawList.emplace_back(item, (itemIndex & kWholeItem) ? nullptr : copies + i);
+            drawList.emplace_back(item, (itemIndex & kWholeItem) ? nullptr : &copy);
         }
     }
     sortedItemCount = runOfItem.size();
@@ -246,7 +257,6 @@ void DepthOrderedItems::EmptyRuns() {
     ReleaseRunReferences();
     for (size_t i = 0; i < runCount; ++i) {
         runs[i].items.clear();
-        runs[i].itemIndices.clear();
     }
     wholeItems.clear();
     sharedItem = kNoSharedItem;

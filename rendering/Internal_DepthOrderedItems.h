@@ -66,12 +66,11 @@ private:
         int32_t copies;
     };
 
-    // The items of one depth, by the depth's ordered bits.
+    // The items of one depth, by the depth's ordered bits. Each copy's item
+    // index names the whole item in wholeItems it shares the rest with, or
+    // (kWholeItem set) the one it is kept as.
     struct DepthRun {
         std::vector<ShortCopy> items;
-        // For each item the whole item in wholeItems it shares the rest
-        // with, or (kWholeItem set) the one it is kept as.
-        std::vector<uint32_t> itemIndices;
         // How many of the items the last Sort covered.
         size_t sortedCount = 0;
     };
@@ -79,12 +78,14 @@ private:
     static constexpr uint32_t kNoSharedItem = 0xFFFFFFFFu;
     static constexpr uint32_t kWholeItem = 0x80000000u;
 
-    DepthRun* RunFor(float depth);
-    void QueueInRun(DepthRun& run, const RenderItem& item, float depth);
+    static constexpr size_t kNoRun = kMaxRuns;
+
+    size_t RunFor(float depth);
+    void QueueInRun(size_t run, const RenderItem& item, float depth);
     bool HasRoomInRun(const DepthRun& run) const;
     void MakeRoomInRun(DepthRun& run);
-    // Adds a copy of the item to the references the runs hold.
-    void CountReferences(const RenderItem& item);
+    // Keeps a whole copy of the item, with its references; returns its index.
+    uint32_t KeepWhole(const RenderItem& item);
     RenderItem WholeItemOf(const DepthRun& run, size_t index) const;
     // Releases the references of the runs' copies.
     void ReleaseRunReferences();
@@ -103,9 +104,11 @@ private:
     // The runs' whole items: those kept whole, and those short copies share
     // everything but their values with.
     std::vector<RunItem> wholeItems;
-    // The whole item the next short copy may share, if it is like it.
+    // The whole item the next short copy may share, if it is like it, and
+    // its entry in runReferences.
     uint32_t sharedItem = kNoSharedItem;
-    std::array<uint32_t, kMaxRuns> runKeys{};
+    size_t sharedReferences = 0;
+    alignas(16) std::array<uint32_t, kMaxRuns> runKeys{};
     size_t runCount = 0;
     // The run of each item, in the order queued, and how many of them the
     // last Sort covered.

@@ -18,7 +18,8 @@
 
 namespace Engine {
 
-// A queued copy's colour and matrices in short form.
+// A queued copy's colour and matrices in short form, and where the list
+// that keeps it finds the rest of the item.
 //
 // The world matrix keeps m0, m1, m4, m5 and its translation, every other
 // entry as in the identity; the texture matrix keeps its two scales and its
@@ -27,7 +28,7 @@ namespace Engine {
 // back bit for bit.
 struct alignas(64) ShortCopy {
     Math::Color color;
-    // m0, m1, m4, m5, m12, m13, m14, and one float of room.
+    // m0, m1, m4, m5, m12, m13, m14, and the bits of the item index.
     float world[8];
     // m0, m5, m12, m13.
     float texture[4];
@@ -38,11 +39,17 @@ struct alignas(64) ShortCopy {
 
     ShortCopy() = default;
     // The item's values, taken as if it fits; an item that does not leaves
-    // a copy that is not to be read.
-    explicit ShortCopy(const RenderItem& item);
+    // values that are not to be read.
+    ShortCopy(const RenderItem& item, uint32_t itemIndex);
     void ExpandWorld(Math::Matrix4x4& out) const;
     void ExpandTexture(Math::Matrix4x4& out) const;
     float Depth() const { return world[6]; }
+    // The list's own index of the item the copy belongs to.
+    uint32_t ItemIndex() const {
+        uint32_t index;
+        std::memcpy(&index, &world[7], sizeof index);
+        return index;
+    }
 };
 
 static_assert(sizeof(ShortCopy) == 64, "a short copy is one cache line");
@@ -94,6 +101,8 @@ constexpr EntryBits kTextureFixed = {
 inline bool HoldsIdentityWhere(const Math::Matrix4x4& matrix, const EntryBits& fixed) {
 #if defined(__SSE2__)
     __m128i differ = _mm_setzero_si128();
+    // Unrolled, the masks' all-ones columns fold away.
+#pragma GCC unroll 4
     for (int column = 0; column < 4; ++column) {
         const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(matrix.m + 4 * column));
         const __m128i identity = _mm_load_si128(reinterpret_cast<const __m128i*>(kIdentity.bits + 4 * column));
@@ -120,21 +129,21 @@ inline bool ShortCopy::Fits(const RenderItem& item, float depth) {
 }
 
 // Whole 16-byte stores, for the same reason as below.
-inline ShortCopy::ShortCopy(const RenderItem& item) {
+inline ShortCopy::ShortCopy(const RenderItem& item, uint32_t index) : color(item.color) {
     const float* w = item.worldMatrix.m;
     const float* t = item.textureMatrix.m;
 #if defined(__SSE2__)
     const __m128 lastLane = _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, -1));
-    _mm_store_ps(&color.r, _mm_loadu_ps(&item.color.r));
+    const __m128 indexLane = _mm_castsi128_ps(_mm_slli_si128(_mm_cvtsi32_si128(int(index)), 12));
     _mm_store_ps(world, _mm_movelh_ps(_mm_loadu_ps(w), _mm_loadu_ps(w + 4)));
-    _mm_store_ps(world + 4, _mm_andnot_ps(lastLane, _mm_loadu_ps(w + 12)));
+    _mm_store_ps(world + 4, _mm_or_ps(_mm_andnot_ps(lastLane, _mm_loadu_ps(w + 12)), indexLane));
     // (t0, t0, t5, t5), then (t0, t5, t12, t13).
     const __m128 scales = _mm_shuffle_ps(_mm_loadu_ps(t), _mm_loadu_ps(t + 4), _MM_SHUFFLE(1, 1, 0, 0));
     _mm_store_ps(texture, _mm_shuffle_ps(scales, _mm_loadu_ps(t + 12), _MM_SHUFFLE(1, 0, 2, 0)));
 #else
-    color = item.color;
     const float values[12] = {w[0], w[1], w[4], w[5], w[12], w[13], w[14], 0.0f, t[0], t[5], t[12], t[13]};
     std::memcpy(world, values, sizeof world);
+    std::memcpy(&world[7], &index, sizeof index);
     std::memcpy(texture, values + 8, sizeof texture);
 #endif
 }
@@ -145,7 +154,7 @@ inline void ShortCopy::ExpandWorld(Math::Matrix4x4& out) const {
 #if defined(__SSE2__)
     const __m128 zero = _mm_setzero_ps();
     const __m128 turn = _mm_load_ps(world);
-    // m12, m13, m14 and then 1 in place of the room.
+    // m12, m13, m14 and then 1 in place of the index.
     const __m128 lastLane = _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, -1));
     const __m128 place = _mm_or_ps(_mm_andnot_ps(lastLane, _mm_load_ps(world + 4)), _mm_setr_ps(0, 0, 0, 1.0f));
     _mm_storeu_ps(out.m, _mm_movelh_ps(turn, zero));
