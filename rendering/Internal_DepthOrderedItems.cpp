@@ -68,10 +68,12 @@ void MakeRoomFor(std::vector<Entry>& list) {
 // writing while this one is written, rather than one at a time as each copy
 // is stored. Inlined by force: as a call of its own, which only reads, the
 // compiler drops it as having no effect.
+// A line past the copies' storage is fetched for nothing, but a prefetch
+// never faults, so the address is not checked.
 inline __attribute__((always_inline)) void PrepareToWrite(const std::vector<ShortCopy>& copies) {
     constexpr size_t kCopiesAhead = 4;
-    if (copies.size() + kCopiesAhead < copies.capacity())
-        __builtin_prefetch(copies.data() + copies.size() + kCopiesAhead, 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(copies.data() + copies.size());
+    __builtin_prefetch(reinterpret_cast<const void*>(end + kCopiesAhead * sizeof(ShortCopy)), 1);
 }
 
 }  // namespace
@@ -152,33 +154,28 @@ RenderItem DepthOrderedItems::WholeItemOf(const DepthRun& run, size_t index) con
 }
 
 // kNoRun when the depth needs the one array: NaN, or one depth too many.
+// A depth's run is found through its key's slot; the first key to take a
+// slot keeps it, and a later one that hashes there is looked for among the
+// runs.
 inline size_t DepthOrderedItems::RunFor(float depth) {
     if (depth != depth)
         return kNoRun;
     const uint32_t key = OrderedBitsOf(depth);
-#if defined(__SSE2__)
-    // Four keys at a time; those past the runs in use are masked off.
-    const __m128i wanted = _mm_set1_epi32(int(key));
-    uint32_t matches = 0;
-    for (size_t i = 0; i < runCount; i += 4) {
-        const __m128i keys = _mm_load_si128(reinterpret_cast<const __m128i*>(runKeys.data() + i));
-        matches |= uint32_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(keys, wanted)))) << i;
-    }
-    matches &= uint32_t((uint64_t(1) << runCount) - 1);
-    if (matches)
-        return size_t(__builtin_ctz(matches));
-#else
+    uint8_t& slot = runInSlot[(key * 0x9E3779B1u) >> (32 - kRunSlotBits)];
+    if (slot != 0 && runKeys[slot - 1u] == key)
+        return slot - 1u;
     for (size_t i = 0; i < runCount; ++i) {
         if (runKeys[i] == key)
             return i;
     }
-#endif
     if (runCount == kMaxRuns)
         return kNoRun;
     if (runs.size() == runCount)
         runs.emplace_back();
     runKeys[runCount] = key;
     runs[runCount].sortedCount = 0;
+    if (slot == 0)
+        slot = static_cast<uint8_t>(runCount + 1);
     return runCount++;
 }
 
@@ -261,6 +258,7 @@ void DepthOrderedItems::EmptyRuns() {
     wholeItems.clear();
     sharedItem = kNoSharedItem;
     runCount = 0;
+    runInSlot.fill(0);
     runOfItem.clear();
     sortedItemCount = 0;
     runOrder.clear();

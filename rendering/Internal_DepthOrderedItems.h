@@ -108,7 +108,10 @@ private:
     // its entry in runReferences.
     uint32_t sharedItem = kNoSharedItem;
     size_t sharedReferences = 0;
-    alignas(16) std::array<uint32_t, kMaxRuns> runKeys{};
+    std::array<uint32_t, kMaxRuns> runKeys{};
+    // For each slot of keys, one plus the run of the key that took it, or 0.
+    static constexpr unsigned kRunSlotBits = 7;
+    std::array<uint8_t, size_t(1) << kRunSlotBits> runInSlot{};
     size_t runCount = 0;
     // The run of each item, in the order queued, and how many of them the
     // last Sort covered.

@@ -172,14 +172,17 @@ inline Renderer::SpriteInstance RenderQueue::ValuesOf(const QueuedDraw& draw, si
 // The run that starts at first goes to the renderer a few sprites at a time,
 // while their copies are still in the cache. Returns where the run ends.
 size_t RenderQueue::DrawSpriteRun(const DrawList& items, size_t first) {
-    const QueuedDraw& firstSprite = items[first];
+    // Read once: the matrices written out below could alias the list.
+    const QueuedDraw* const draws = items.data();
+    const size_t drawCount = items.size();
+    const QueuedDraw& firstSprite = draws[first];
     const MeshPart* part = firstSprite.item->mesh->GetPart(firstSprite.item->meshPart);
     std::array<Renderer::SpriteInstance, kSpritesPerCall> sprites;
     size_t spriteCount = 0;
     for (size_t i = first;; ++i) {
-        sprites[spriteCount] = ValuesOf(items[i], spriteCount);
+        sprites[spriteCount] = ValuesOf(draws[i], spriteCount);
         ++spriteCount;
-        const bool runGoesOn = i + 1 < items.size() && LikeSprites(firstSprite, items[i + 1]);
+        const bool runGoesOn = i + 1 < drawCount && LikeSprites(firstSprite, draws[i + 1]);
         if (spriteCount == kSpritesPerCall || !runGoesOn) {
             renderer->DrawRangeForEach(sprites.data(), spriteCount, part->firstIndex, part->lastIndex);
             spriteCount = 0;
