@@ -64,12 +64,11 @@ void MakeRoomFor(std::vector<Entry>& list) {
 }
 
 // Each short copy takes a cache line of its own, which last held something
-// else, and the runs take turns: the lines a few copies on are fetched for
-// writing while this one is written, rather than one at a time as each copy
-// is stored. Inlined by force: as a call of its own, which only reads, the
-// compiler drops it as having no effect.
-// A line past the copies' storage is fetched for nothing, but a prefetch
-// never faults, so the address is not checked.
+// else, and the runs take turns: the line a few copies on is fetched while
+// this one is written, rather than one line at a time as each copy is
+// stored. A line past the storage is fetched for nothing, but a prefetch
+// never faults, so the address needs no check. Inlined by force: as a call
+// of its own, which only reads, the compiler drops it as having no effect.
 inline __attribute__((always_inline)) void PrepareToWrite(const std::vector<ShortCopy>& copies) {
     constexpr size_t kCopiesAhead = 4;
     const uintptr_t end = reinterpret_cast<uintptr_t>(copies.data() + copies.size());
