@@ -100,7 +100,8 @@ inline uint32_t DepthOrderedItems::KeepWhole(const RenderItem& item) {
 
 // A short copy like the whole item before it shares that item; the first of
 // them is that item, with its references.
-inline __attribute__((always_inline)) void DepthOrderedItems::QueueInRun(size_t runIndex, const RenderItem& item, float depth) {
+inline __attribute__((always_inline)) void DepthOrderedItems::QueueInRun(size_t runIndex, const RenderItem& item,
+                                                                         float depth) {
     DepthRun& run = runs[runIndex];
     if (!HasRoomInRun(run))
         MakeRoomInRun(run);
@@ -251,9 +252,8 @@ void DepthOrderedItems::Flatten() {
 
 void DepthOrderedItems::EmptyRuns() {
     ReleaseRunReferences();
-    for (size_t i = 0; i < runCount; ++i) {
+    for (size_t i = 0; i < runCount; ++i)
         runs[i].items.clear();
-    }
     wholeItems.clear();
     sharedItem = kNoSharedItem;
     runCount = 0;

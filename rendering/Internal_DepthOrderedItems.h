@@ -81,7 +81,7 @@ private:
     static constexpr size_t kNoRun = kMaxRuns;
 
     size_t RunFor(float depth);
-    void QueueInRun(size_t run, const RenderItem& item, float depth);
+    void QueueInRun(size_t runIndex, const RenderItem& item, float depth);
     bool HasRoomInRun(const DepthRun& run) const;
     void MakeRoomInRun(DepthRun& run);
     // Keeps a whole copy of the item, with its references; returns its index.
