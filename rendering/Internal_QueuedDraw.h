@@ -37,7 +37,6 @@ struct alignas(64) ShortCopy {
     // z of its translation, so that the depth need not be kept either.
     static bool Fits(const RenderItem& item, float depth);
 
-    ShortCopy() = default;
     // The item's values, taken as if it fits; an item that does not leaves
     // values that are not to be read.
     ShortCopy(const RenderItem& item, uint32_t itemIndex);
@@ -162,7 +161,8 @@ inline void ShortCopy::ExpandWorld(Math::Matrix4x4& out) const {
     _mm_storeu_ps(out.m + 8, _mm_setr_ps(0, 0, 1.0f, 0));
     _mm_storeu_ps(out.m + 12, place);
 #else
-    const float m[16] = {world[0], world[1], 0, 0, world[2], world[3], 0, 0, 0, 0, 1, 0, world[4], world[5], world[6], 1};
+    const float m[16] = {world[0], world[1], 0, 0, world[2], world[3], 0, 0,
+                         0,        0,        1, 0, world[4], world[5], world[6], 1};
     std::memcpy(out.m, m, sizeof m);
 #endif
 }

@@ -685,8 +685,6 @@ TEST_F(RenderQueueDrawing, BlendedDepthSortMatchesAStableSortOfTheWorldDepths) {
     }
 }
 
-// A NaN depth compares with nothing, so no order is asked of it; every item
-// is still drawn once and keeps the depth TransformPoint gives.
 bool SameBits(const Math::Matrix4x4& a, const Math::Matrix4x4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
 
 bool SameBits(const Math::Color& a, const Math::Color& b) {
@@ -796,6 +794,8 @@ TEST_F(RenderQueueDrawing, BlendedSpritesComeBackAndAreDrawnBitForBit) {
     expectDrawn();
 }
 
+// A NaN depth compares with nothing, so no order is asked of it; every item
+// is still drawn once and keeps the depth TransformPoint gives.
 TEST_F(RenderQueueDrawing, BlendedItemsWithNaNDepthsAreEachDrawnOnce) {
     SmartPointer<Renderer::ITexture> texture = MakeTexture("t");
     const float nan = std::numeric_limits<float>::quiet_NaN();
