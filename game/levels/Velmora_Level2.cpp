@@ -1,0 +1,5 @@
+#include "Velmora_Level2.h"
+
+CORE_DEFINE_CLASS(Level2, "Level2", "Velmora_Level2")
+
+Level2::Level2() { LevelNumber = 2; }
