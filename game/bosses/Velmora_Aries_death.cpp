@@ -1,0 +1,9 @@
+#include "Velmora_Aries_death.h"
+
+CORE_DEFINE_CLASS(Aries_death, "Aries_death", "Velmora_Aries_death")
+
+Aries_death::Aries_death(const std::vector<Quarrow::SpriteAnimation*>& animations) : BSprite(animations) {}
+
+Aries_death::Aries_death(const Aries_death& source) : BSprite(source) {}
+
+Aries_death* Aries_death::Clone() const { return new ("Velmora_Aries_death", __LINE__) Aries_death(*this); }

@@ -1,0 +1,20 @@
+#pragma once
+// The first stage's boss.
+
+#include <vector>
+
+#include "Quarrow_SpriteAnimation.h"
+#include "Velmora_Enemy.h"
+
+class BossAeries : public Enemy {
+    CORE_DECLARE_CLASS(BossAeries)
+public:
+    // The registry's factory: no animations until loaded.
+    BossAeries() = default;
+    // The template the level content builds.
+    explicit BossAeries(const std::vector<Quarrow::SpriteAnimation*>& animations);
+    // A live copy, named by its identifier.
+    BossAeries(const BossAeries& source);
+
+    BossAeries* Clone() const override;
+};

@@ -1,0 +1,20 @@
+#pragma once
+// The third stage's boss, with its second body.
+
+#include <vector>
+
+#include "Quarrow_SpriteAnimation.h"
+#include "Velmora_Enemy.h"
+
+class BossGemeni : public Enemy {
+    CORE_DECLARE_CLASS(BossGemeni)
+public:
+    // The registry's factory: no animations until loaded.
+    BossGemeni() = default;
+    // The template the level content builds.
+    explicit BossGemeni(const std::vector<Quarrow::SpriteAnimation*>& animations);
+    // A live copy, named by its identifier.
+    BossGemeni(const BossGemeni& source);
+
+    BossGemeni* Clone() const override;
+};

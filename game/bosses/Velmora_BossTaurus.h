@@ -1,0 +1,20 @@
+#pragma once
+// The second stage's boss.
+
+#include <vector>
+
+#include "Quarrow_SpriteAnimation.h"
+#include "Velmora_Enemy.h"
+
+class BossTaurus : public Enemy {
+    CORE_DECLARE_CLASS(BossTaurus)
+public:
+    // The registry's factory: no animations until loaded.
+    BossTaurus() = default;
+    // The template the level content builds.
+    explicit BossTaurus(const std::vector<Quarrow::SpriteAnimation*>& animations);
+    // A live copy, named by its identifier.
+    BossTaurus(const BossTaurus& source);
+
+    BossTaurus* Clone() const override;
+};

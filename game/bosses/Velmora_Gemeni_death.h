@@ -1,0 +1,20 @@
+#pragma once
+// The third boss's death animation; its end brings the win screen.
+
+#include <vector>
+
+#include "Quarrow_SpriteAnimation.h"
+#include "Velmora_BSprite.h"
+
+class Gemeni_death : public BSprite {
+    CORE_DECLARE_CLASS(Gemeni_death)
+public:
+    // The registry's factory: no animations until loaded.
+    Gemeni_death() = default;
+    // The template the level content builds.
+    explicit Gemeni_death(const std::vector<Quarrow::SpriteAnimation*>& animations);
+    // A live copy, keeping the name of its source.
+    Gemeni_death(const Gemeni_death& source);
+
+    Gemeni_death* Clone() const override;
+};
