@@ -1,6 +1,7 @@
 #include "Quarrow_Game.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Core_Core.h"
 #include "Lua_ScriptEngine.h"
@@ -95,6 +96,10 @@ float Game::GetMasterVolume() const { return soundEngine->GetMasterGain(); }
 uint32_t Game::GetLevelsCount() const { return levelFactory ? levelFactory->GetLevelCount() : 0; }
 
 void Game::AddCollisionAsset(Collision2D::CollisionActor* actor) {
+void Game::SetFixedTimeStep(double milliseconds) {
+    fixedTimeStep = std::isfinite(milliseconds) && milliseconds > 0.0 ? milliseconds : 0.0;
+}
+
     if (actor)
         collisionAssets.push_back(actor);
 }
@@ -131,7 +136,8 @@ void Game::Update() {
     if (halted)
         return;
     // The first frame builds and starts the level, and runs no frame work.
-    if (!currentLevel) {
+    const bool starting = !currentLevel;
+    if (starting) {
         currentLevel = BuildLevel(currentLevelIndex);
         if (!currentLevel)
             return;
@@ -140,9 +146,14 @@ void Game::Update() {
         lastFrameTime = Core::GetTime();
     }
 
-    const float dt = static_cast<float>(previousFrameDuration / 1000.0);
-    if (dt != 0.0f)
-        UpdateFrame(dt);
+    if (fixedTimeStep > 0.0) {
+        if (!starting)
+            UpdateFrame(static_cast<float>(fixedTimeStep / 1000.0));
+    } else {
+        const float dt = static_cast<float>(previousFrameDuration / 1000.0);
+        if (dt != 0.0f)
+            UpdateFrame(dt);
+    }
 
     const double now = Core::GetTime();
     previousFrameDuration = now - lastFrameTime;
@@ -192,6 +203,8 @@ void Game::UpdateFrame(float dt) {
 }
 
 void Game::RefreshOnlineSessions() {
+    if (!renderingEnabled)
+        return;
     onlineSessions.clear();
     for (const QwBroadcast& session : network->GetBroadcasts()) {
         if (session.GetNetworkID() == network->GetNetworkID())

@@ -7,7 +7,8 @@
 //
 // Frame (Update): the first frame builds and starts the level and runs no
 // frame work; every later frame runs UpdateFrame with the time since the end
-// of the previous Update, unless that is zero.
+// of the previous Update, unless that is zero. With a fixed time step every
+// later frame runs it with exactly that step instead, so that runs repeat.
 //
 // Save file layout (Save and Load through Core::File, from the first byte;
 // little-endian, u32 4 bytes):
@@ -98,6 +99,16 @@ public:
     uint32_t GetLevelsCount() const;
     int32_t GetResolutionWidth() const { return resolutionWidth; }
     int32_t GetResolutionHeight() const { return resolutionHeight; }
+
+    // Milliseconds handed to every frame's work in place of the measured
+    // time; 0 (the default), or anything but a positive number, measures
+    // the time.
+    void SetFixedTimeStep(double milliseconds);
+    double GetFixedTimeStep() const { return fixedTimeStep; }
+    // Off skips the screen clear, the viewports and the HUD's drawing; the
+    // scene graph still updates, so animations keep running.
+    void SetRenderingEnabled(bool enabled) { renderingEnabled = enabled; }
+    bool IsRenderingEnabled() const { return renderingEnabled; }
 
     // The executable's directory without a trailing separator.
     static std::string GetDirectory();
@@ -245,6 +256,9 @@ private:
     Core::SmartPointer<Level> currentLevel;
     double lastFrameTime = 0.0;
     double previousFrameDuration = 0.0;
+    // Milliseconds; 0 for measured time.
+    double fixedTimeStep = 0.0;
+    bool renderingEnabled = true;
     int32_t resolutionWidth;
     int32_t resolutionHeight;
     uint32_t currentLevelIndex = 0;

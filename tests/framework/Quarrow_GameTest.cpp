@@ -1,14 +1,19 @@
 // The game application: the first frame, the frame's order, level switching
-// and shut-down, over recording levels under the X server.
+// and shut-down, fixed steps and frames without drawing, over recording
+// levels under the X server.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "GameTestSupport.h"
 #include "Input_Keyboard.h"
 #include "Quarrow_Camera.h"
+#include "Quarrow_Sprite.h"
+#include "Quarrow_SpriteAnimation.h"
 
 namespace {
 
@@ -79,6 +84,66 @@ TEST_F(GameFixture, TimeStepAfterASwitchIsMeasuredFromTheSwitch) {
     game->Update();
     game->Update();
     EXPECT_LT(game->lastDt, 0.06f);
+}
+
+TEST_F(GameFixture, FixedTimeStepHandsEveryFrameExactlyItsStepTheOneAfterASwitchToo) {
+    Build();
+    game->SetFixedTimeStep(1000.0 / 60.0);
+    EXPECT_EQ(game->GetFixedTimeStep(), 1000.0 / 60.0);
+    game->Update();
+    EXPECT_EQ(log, (Log{"factory.CreateLevel0", "game.OnStart", "level0.OnStart"}));
+
+    // Waits make the measured time differ from the step.
+    const auto updateReads = [this](int waitMilliseconds) {
+        Wait(waitMilliseconds);
+        game->lastDt = -1.0f;
+        game->Update();
+        return game->lastDt;
+    };
+    const float step = 1.0f / 60.0f;
+    EXPECT_EQ(updateReads(0), step);
+    EXPECT_EQ(updateReads(40), step);
+    game->GoToLevel("second");
+    EXPECT_EQ(updateReads(5), step);
+    EXPECT_EQ(game->GetCurrentLevelIndex(), 1u);
+    EXPECT_EQ(updateReads(0), step);
+
+    // Nothing but a positive number of milliseconds: measured time again.
+    for (double refused : {0.0, -16.0, std::nan(""), HUGE_VAL}) {
+        game->SetFixedTimeStep(refused);
+        EXPECT_EQ(game->GetFixedTimeStep(), 0.0) << refused;
+    }
+    // A measured step is the time between the ends of the two Updates before.
+    updateReads(40);
+    EXPECT_GE(updateReads(0), 0.04f);
+}
+
+TEST_F(GameFixture, WithRenderingOffNoViewportRendersWhileAnimationsRun) {
+    Build();
+    EXPECT_TRUE(game->IsRenderingEnabled());
+    game->SetRenderingEnabled(false);
+    game->SetFixedTimeStep(100.0);
+    game->Update();
+    // Four frames of 50 ms: each 100 ms step moves one frame on.
+    Core::SmartPointer<Quarrow::SpriteAnimation> animation = new ("Quarrow_GameTest", __LINE__)
+        Quarrow::SpriteAnimation("missing.png", 4, 2, {0.05f, 0.05f, 0.05f, 0.05f});
+    Core::SmartPointer<Quarrow::Sprite> sprite =
+        new ("Quarrow_GameTest", __LINE__) Quarrow::Sprite({animation.Get()});
+    sprite->Play(true);
+    game->GetCurrentLevel()->GetLayer(0)->AddGameObject(sprite);
+
+    const size_t start = log.size();
+    game->Update();
+    game->Update();
+    EXPECT_EQ(sprite->GetCurrentFrameIndex(), 2u);
+    const Log frames = Since(start);
+    EXPECT_EQ(std::count(frames.begin(), frames.end(), "viewport.Render"), 0);
+    EXPECT_EQ(std::count(frames.begin(), frames.end(), "layer.Update"), 2);
+
+    game->SetRenderingEnabled(true);
+    const size_t renderedStart = log.size();
+    game->Update();
+    EXPECT_EQ(Since(renderedStart).back(), "viewport.Render");
 }
 
 // Each case starts at a level, runs script requests and expects the pending
