@@ -43,12 +43,6 @@ RenderingApplication::RenderingApplication(const ApplicationSettings& settings) 
     g_renderingApplication = this;
     g_fontCache = &fontCache;
 
-    if (settings.fullScreen) {
-        window->SetBorder(false);
-        window->SetPosition(0, 0);
-        window->SetClientSize(settings.width, settings.height);
-        window->SetTopMost(true);
-    }
     window->SetResizable(false);
     window->SetMaximizeBox(false);
     window->SetVisible(true);
@@ -58,9 +52,16 @@ RenderingApplication::RenderingApplication(const ApplicationSettings& settings) 
     mouse->SetWindow(window->GetHandle());
     keyboard = Input::KeyboardImp::Create();
 
-    // The renderer switches the display mode when full screen is asked.
+    // The renderer switches the display mode when full screen is asked and
+    // the display takes the mode; a refused request keeps a bordered window.
     rendererSettings.window = window.get();
     renderer = Renderer::OGLRenderer::Create(rendererSettings);
+    if (renderer->GetSettings().fullScreen) {
+        window->SetBorder(false);
+        window->SetPosition(0, 0);
+        window->SetClientSize(settings.width, settings.height);
+        window->SetTopMost(true);
+    }
 }
 
 RenderingApplication::~RenderingApplication() {

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "Engine_RenderingApplication.h"
@@ -11,6 +12,10 @@ using Engine::ApplicationSettings;
 using Engine::RenderingApplication;
 using RenderingTest::FakeDisplayModeService;
 using RenderingTest::ScopedDisplayModeService;
+
+bool IsTopMost(const PAL::Window& window) {
+    return (SDL_GetWindowFlags(window.GetHandle()) & SDL_WINDOW_ALWAYS_ON_TOP) != 0;
+}
 
 ApplicationSettings Windowed(int32_t width, int32_t height) {
     ApplicationSettings settings;
@@ -166,6 +171,28 @@ TEST_F(RenderingApplicationTest, GameSettingsStartFullScreenWithVerticalSync) {
     EXPECT_FALSE(application->GetWindow()->HasBorder());
     application->BeginFrame();
     application->EndFrame();
+}
+
+TEST_F(RenderingApplicationTest, FullScreenTheDisplayRefusesKeepsABorderedWindow) {
+    FakeDisplayModeService display({{1024, 768, 32, 60}});
+    display.acceptModes = false;
+    ScopedDisplayModeService installed(display);
+    ApplicationSettings settings;
+    settings.fullScreen = true;
+    Build(settings);
+    EXPECT_FALSE(display.tested.empty());
+    EXPECT_TRUE(display.switched.empty());
+    EXPECT_FALSE(application->IsFullScreen());
+    EXPECT_FALSE(application->GetRenderer()->GetSettings().fullScreen);
+
+    PAL::Window& window = *application->GetWindow();
+    EXPECT_TRUE(window.HasBorder());
+    EXPECT_FALSE(IsTopMost(window));
+    int32_t width = 0;
+    int32_t height = 0;
+    window.GetClientSize(width, height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
 }
 
 TEST_F(RenderingApplicationTest, ClosingTheWindowEndsTheFrameLoop) {
