@@ -79,7 +79,14 @@ std::string Game::GetDirectory() { return PAL::GetExecutableDirectory(); }
 
 std::string Game::GetExecutableName() { return PAL::GetExecutableName(); }
 
-std::string Game::GetExecutableNameNoExtension() { return GetExecutableName(); }
+std::string Game::GetExecutableNameNoExtension() {
+    // Only the exact lower-case ending goes: other cases are part of the name.
+    const std::string name = GetExecutableName();
+    const std::string extension = ".exe";
+    const bool hasExtension =
+        name.size() >= extension.size() && name.compare(name.size() - extension.size(), extension.size(), extension) == 0;
+    return hasExtension ? name.substr(0, name.size() - extension.size()) : name;
+}
 
 void Game::SetTitle(const char* title) { GetWindow()->SetTitle(title); }
 

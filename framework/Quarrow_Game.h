@@ -113,7 +113,7 @@ public:
     // The executable's directory without a trailing separator.
     static std::string GetDirectory();
     static std::string GetExecutableName();
-    // There is no ".exe" to remove here: the name as it is.
+    // Without a final ".exe" (exactly that, in lower case).
     static std::string GetExecutableNameNoExtension();
     void SetTitle(const char* title);
     const char* GetTitle() const;

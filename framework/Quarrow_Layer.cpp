@@ -249,6 +249,10 @@ GameObject* Layer::FindGameObject(uint32_t id) const {
 
 void Layer::CollectGameObjects(std::vector<Core::Object*>& objects) const {
     objects.clear();
+    AppendGameObjects(objects);
+}
+
+void Layer::AppendGameObjects(std::vector<Core::Object*>& objects) const {
     for (const auto& entry : liveObjects)
         objects.push_back(entry.second.Get());
 }
@@ -261,6 +265,10 @@ void Layer::CollectStartingGameObjects(std::vector<Core::Object*>& objects) cons
 
 void Layer::GetGameObjectsByName(const std::string& objectName, std::vector<Core::Object*>& objects) const {
     objects.clear();
+    AppendGameObjectsByName(objectName, objects);
+}
+
+void Layer::AppendGameObjectsByName(const std::string& objectName, std::vector<Core::Object*>& objects) const {
     const auto list = nameIndex.find(objectName);
     if (list == nameIndex.end())
         return;

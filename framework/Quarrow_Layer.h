@@ -90,6 +90,9 @@ public:
     // object (pending or live) of a name in order of insertion.
     void CollectGameObjects(std::vector<Core::Object*>& objects) const;
     void GetGameObjectsByName(const std::string& objectName, std::vector<Core::Object*>& objects) const;
+    // The same without clearing: a level gathers the objects of all its layers.
+    void AppendGameObjects(std::vector<Core::Object*>& objects) const;
+    void AppendGameObjectsByName(const std::string& objectName, std::vector<Core::Object*>& objects) const;
     // Clear the list and append the objects added and not yet started.
     void CollectStartingGameObjects(std::vector<Core::Object*>& objects) const;
     size_t GetGameObjectsCount() const { return liveObjects.size(); }

@@ -7,6 +7,7 @@
 #include "Lua_ScriptEngine.h"
 #include "Quarrow_Camera.h"
 #include "Quarrow_Game.h"
+#include "Quarrow_Sprite.h"
 #include "Sound_Engine.h"
 
 namespace Quarrow {
@@ -20,6 +21,20 @@ const ScriptClassRegistration kLevelClass(Level::scriptMethods);
 Engine::SceneGraph* GameSceneGraph() {
     Game* game = Game::GetInstance();
     return game ? game->GetSceneGraph() : nullptr;
+}
+
+// Every sprite of the layers, layers in order, each layer's live objects in
+// ascending ID: the order their collision results are written and read in.
+template <class Visit>
+void ForEachSprite(const std::vector<Core::SmartPointer<Layer>>& layers, Visit visit) {
+    std::vector<Core::Object*> objects;
+    for (const Core::SmartPointer<Layer>& layer : layers) {
+        layer->CollectGameObjects(objects);
+        for (Core::Object* object : objects) {
+            if (Sprite* sprite = dynamic_cast<Sprite*>(object))
+                visit(*sprite);
+        }
+    }
 }
 
 template <class T>
@@ -109,13 +124,13 @@ Viewport* Level::FindViewport(const std::string& viewportName) const { return Fi
 void Level::GetGameObjects(std::vector<Core::Object*>& objects) const {
     objects.clear();
     for (const Core::SmartPointer<Layer>& layer : layers)
-        layer->CollectGameObjects(objects);
+        layer->AppendGameObjects(objects);
 }
 
 void Level::GetGameObjectsByName(const std::string& objectName, std::vector<Core::Object*>& objects) const {
     objects.clear();
     for (const Core::SmartPointer<Layer>& layer : layers)
-        layer->GetGameObjectsByName(objectName, objects);
+        layer->AppendGameObjectsByName(objectName, objects);
 }
 
 void Level::AddManagedObject(Core::Object* object, const std::string& objectName) {
@@ -219,6 +234,7 @@ void Level::Save(Core::File& file) const {
     file.WriteObject(jukeBox.Get());
     file << static_cast<uint8_t>(unloaded) << static_cast<uint8_t>(clearBackBuffer);
     file << (script ? scriptName : std::string());
+    ForEachSprite(layers, [&file](const Sprite& sprite) { sprite.SaveCollisionResults(file); });
     if (LuaScript* loaded = GetLoadedScript()) {
         for (const Core::SmartPointer<Core::Object>& object : managedObjects)
             object->Save(file);
@@ -246,6 +262,9 @@ void Level::Load(Core::File& file) {
     clearBackBuffer = flag != 0;
     std::string readScriptName;
     file >> readScriptName;
+    if (file.HasFailed())
+        return;
+    ForEachSprite(layers, [&file, this](Sprite& sprite) { sprite.LoadCollisionResults(file, this); });
     if (file.HasFailed() || readScriptName.empty())
         return;
     scriptName = readScriptName;

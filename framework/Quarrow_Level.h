@@ -12,6 +12,8 @@
 //   unloaded           uint8
 //   clear back buffer  uint8
 //   script name        string (empty without a script object)
+//   sprites' hits      each sprite of each layer (layers in order, live
+//                      objects in ascending ID): its collision results
 //   with a loaded script: each managed object's own Save data in order,
 //   then the script's "Save" runs
 // The script name must be a plain file name; any other name acts as a

@@ -319,12 +319,14 @@ void Sprite::SaveCollisionResults(Core::File& file) const {
         file << IdOf(CollisionQuery::FindPartner(static_cast<Collision2D::ObjectId>(results->geometryHits.GetEntry(i).id)));
 }
 
-void Sprite::LoadCollisionResults(Core::File& file) {
+void Sprite::LoadCollisionResults(Core::File& file, const Level* level) {
     Collision2D::CollisionResults* results = GetCollisionQuery().GetResults();
     if (!results)
         return;
-    Game* game = Game::GetInstance();
-    Level* level = game ? game->GetCurrentLevel() : nullptr;
+    if (!level) {
+        Game* game = Game::GetInstance();
+        level = game ? game->GetCurrentLevel() : nullptr;
+    }
     for (int32_t i = 0; i < results->rectangleHits.GetCurrentNumber() && !file.HasFailed(); ++i) {
         uint32_t id = kNoObject;
         file >> id;

@@ -30,6 +30,7 @@
 
 namespace Quarrow {
 
+class Level;
 class SpriteAnimation;
 class Viewport;
 
@@ -78,9 +79,11 @@ public:
     size_t GetCollisionDisplayCount() const { return segmentDisplay.size() + circleDisplay.size(); }
 
     // The owners of the last pass's hits: u32 per rectangle hit, then per
-    // geometry hit; 0xFFFFFFFF names a vanished partner.
+    // geometry hit; 0xFFFFFFFF names a vanished partner. Loading finds the
+    // rectangle partners in the given level (a level being read is not the
+    // game's yet), or in the game's current level when none is given.
     void SaveCollisionResults(Core::File& file) const;
-    void LoadCollisionResults(Core::File& file);
+    void LoadCollisionResults(Core::File& file, const Level* level = nullptr);
 
 private:
     Engine::SpriteAnimation* Animation(uint32_t index) const;

@@ -149,9 +149,10 @@ void HUD::AddForm(Control* form) {
         return;
     forms.emplace_back(form);
     allControls.push_back(form);
-    form->BringToFront();
+    // The hook runs before the form takes the focus from the active one.
     if (Form* shown = dynamic_cast<Form*>(form))
         shown->OnAdded();
+    form->BringToFront();
 }
 
 void HUD::FlashModalForm() {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "Collision_Actor.h"
+#include "Collision_DynamicObject.h"
 #include "Collision_Engine.h"
 #include "Core_File.h"
 #include "GameTestSupport.h"
@@ -433,6 +434,116 @@ TEST_F(SaveFixture, LoadedBodiesFindTheirObjectsAndMoveThem) {
     }
     EXPECT_GT(loaded[0]->GetPositionX(), before[0].x);
     EXPECT_LT(loaded[1]->GetPositionY(), before[1].y);
+}
+
+// Notes, in every frame before the collision pass (that is, right after a
+// save or a load), the current level's stream and the partner each sprite's
+// rectangle hits point to.
+class HitGame : public GameTest::TestGame {
+public:
+    using TestGame::TestGame;
+    void PreUpdate(float dt) override {
+        TestGame::PreUpdate(dt);
+        Core::MemoryFile file;
+        file.WriteObject(GetCurrentLevel());
+        levelStream.assign(file.GetData(), file.GetData() + file.GetSize());
+        partners.clear();
+        std::vector<Core::Object*> objects;
+        GetCurrentLevel()->GetGameObjects(objects);
+        for (Core::Object* object : objects) {
+            const auto* sprite = dynamic_cast<Quarrow::Sprite*>(object);
+            const Collision2D::CollisionResults* results = sprite ? sprite->GetCollisionQuery().GetResults() : nullptr;
+            for (int32_t i = 0; results && i < results->rectangleHits.GetCurrentNumber(); ++i)
+                partners.push_back({sprite, results->rectangleHits.GetEntry(i).gameObject});
+        }
+    }
+    std::vector<uint8_t> levelStream;
+    std::vector<std::pair<const Quarrow::GameObject*, const Quarrow::GameObject*>> partners;
+};
+
+// Two overlapping sprites hit each other: the level's stream ends with each
+// one's partner, the load points the hits at the loaded sprites and writes
+// the same stream again, and a save cut inside those partners is refused.
+TEST_F(SaveFixture, SpritesKeepTheirCollisionPartnersAcrossASave) {
+    factory = new ("Quarrow_GameSaveTest", __LINE__) GameTest::TestFactory(log);
+    game = new ("Quarrow_GameSaveTest", __LINE__) HitGame(factory, log, 0);
+    auto* hits = static_cast<HitGame*>(game.Get());
+    game->Update();
+    auto* actor = new Collision2D::CollisionActor();
+    auto* animation = new Collision2D::CollisionAnimation();
+    auto* frame = new Collision2D::CollisionFrame();
+    frame->SetBoundingRectangle(Collision2D::QwRect(5, -5, 5, -5), true);
+    animation->AddCollisionFrame(frame);
+    actor->AddCollisionAnimation(animation);
+    game->AddCollisionAsset(actor);
+    std::vector<Collision2D::CollisionActor*> assets;
+    game->GetCollisionAssets(assets);
+    // A layer with a collision layer of its own, unlike the factory's.
+    auto* layer = new ("Quarrow_GameSaveTest", __LINE__) Quarrow::Layer(0.0f);
+    layer->SetCollisionProperties(Math::Point2D(-64.0f, -64.0f), 4, 4, 32);
+    game->GetCurrentLevel()->AddLayer(layer);
+    Core::SmartPointer<Quarrow::SpriteAnimation> look =
+        new ("Quarrow_GameSaveTest", __LINE__) Quarrow::SpriteAnimation("none.png", 1, 1, {0.1f});
+    Quarrow::Sprite* sprites[2];
+    for (Quarrow::Sprite*& sprite : sprites) {
+        sprite = new ("Quarrow_GameSaveTest", __LINE__) Quarrow::Sprite({look});
+        sprite->SetName(sprite == sprites[0] ? "a" : "b");
+        auto* object = new Collision2D::DynamicObject();
+        object->AddCollisionData(actor, 0, 0);
+        object->SetCanCollid(0, true);
+        sprite->AddCollision(object, layer->GetCollisionId());
+        sprite->SetCollisionActorIndex(static_cast<int32_t>(assets.size() - 1));
+        layer->AddGameObject(sprite);
+    }
+    // Rectangles are tested while the objects move: they pass through each other.
+    for (float step : {0.0f, 1.0f, 2.0f}) {
+        sprites[0]->SetPositionXY(step, 0.0f);
+        sprites[1]->SetPositionXY(2.0f - step, 0.0f);
+        Frame();
+    }
+
+    const std::string slot = saves.Unique("hits");
+    game->RequestSave(slot);
+    Frame();
+    ASSERT_EQ(hits->partners.size(), 2u);
+    std::vector<uint8_t> partnerIds;
+    for (const auto& hit : hits->partners) {
+        ASSERT_NE(hit.second, nullptr);
+        EXPECT_NE(hit.second, hit.first);
+        const std::vector<uint8_t> id = NetTest::U32(hit.second->GetID());
+        partnerIds.insert(partnerIds.end(), id.begin(), id.end());
+    }
+    const std::vector<uint8_t> saved = hits->levelStream;
+    ASSERT_GT(saved.size(), partnerIds.size());
+    EXPECT_TRUE(std::equal(partnerIds.begin(), partnerIds.end(), saved.end() - static_cast<long>(partnerIds.size())));
+
+    game->GoToLevel("second");
+    Frame();
+    game->RequestLoad(slot);
+    Frame();
+    EXPECT_EQ(hits->levelStream, saved);
+    std::vector<Core::Object*> loaded;
+    game->GetCurrentLevel()->GetGameObjects(loaded);
+    ASSERT_EQ(loaded.size(), 2u);
+    ASSERT_EQ(hits->partners.size(), 2u);
+    const auto object = [&loaded](size_t i) { return static_cast<const Quarrow::GameObject*>(loaded[i]); };
+    EXPECT_EQ(hits->partners[0], std::make_pair(object(0), object(1)));
+    EXPECT_EQ(hits->partners[1], std::make_pair(object(1), object(0)));
+
+    // The partners lie at the end of the level inside the save file.
+    const std::vector<uint8_t> file = SaveFolder::Read(slot);
+    const auto level = std::search(file.begin(), file.end(), saved.begin(), saved.end());
+    ASSERT_NE(level, file.end());
+    const size_t blockEnd = static_cast<size_t>(level - file.begin()) + saved.size();
+    const std::string cut = saves.Unique("hits_cut");
+    for (size_t length = blockEnd - partnerIds.size() + 1; length < blockEnd; ++length) {
+        SaveFolder::Write(cut, std::vector<uint8_t>(file.begin(), file.begin() + static_cast<long>(length)));
+        game->RequestLoad(cut);
+        Frame();
+        EXPECT_EQ(game->GetCurrentLevel()->GetName(), "first") << length;
+        EXPECT_EQ(game->GetCurrentLevel()->GetLayersCount(), 1u) << length;
+        EXPECT_EQ(game->GetCurrentLevel()->GetLayer(0)->GetGameObjectsCount(), 0u) << length;
+    }
 }
 
 // ---- Replay files ----------------------------------------------------------------------

@@ -94,6 +94,49 @@ TEST_F(LevelScriptTest, GetLayerByTruncatedIndexOrFirstName) {
     EXPECT_EQ(lua_tointeger(state, -1), 3);
 }
 
+// One object named "rock" in each of the three layers, started; the level's
+// lists hold all three in layer order, through the typed calls and the table.
+TEST_F(LevelScriptTest, ObjectListsGatherEveryLayerInOrder) {
+    std::vector<Core::Object*> rocks;
+    for (size_t i = 0; i < level->GetLayersCount(); ++i) {
+        SmartPointer<Quarrow::GameObject> rock = new ("Quarrow_LevelTest", __LINE__) Quarrow::GameObject();
+        rock->SetName("rock");
+        level->GetLayer(i)->AddGameObject(rock);
+        level->GetLayer(i)->Update(0.1f);
+        rocks.push_back(rock.Get());
+    }
+    std::vector<Core::Object*> found(2, nullptr);  // emptied first
+    level->GetGameObjects(found);
+    EXPECT_EQ(found, rocks);
+    found.assign(1, nullptr);
+    level->GetGameObjectsByName("rock", found);
+    EXPECT_EQ(found, rocks);
+    level->GetGameObjectsByName("pebble", found);
+    EXPECT_TRUE(found.empty());
+    // A layer's own list still holds only that layer's objects.
+    level->GetLayer(2)->CollectGameObjects(found);
+    EXPECT_EQ(found, std::vector<Core::Object*>{rocks[2]});
+
+    ASSERT_TRUE(RunCode(state, R"(
+        levelTest_all = #level:GetGameObjects()
+        levelTest_named = #level:GetGameObjects("rock")
+        levelTest_byName = #level:GetGameObjectsByName("rock")
+        levelTest_list = level:GetGameObjectsByName("rock")
+    )"));
+    for (const char* count : {"levelTest_all", "levelTest_named", "levelTest_byName"})
+        EXPECT_EQ(FrameworkTest::ScriptNumber(state, count), 3) << count;
+    lua_getglobal(state, "levelTest_list");
+    for (int i = 1; i <= 3; ++i) {
+        lua_rawgeti(state, -1, i);
+        EXPECT_EQ(Quarrow::ToScriptObject<Quarrow::GameObject>(state, -1), rocks[static_cast<size_t>(i - 1)]) << i;
+        lua_pop(state, 1);
+    }
+    lua_pushnil(state);
+    lua_setglobal(state, "levelTest_list");
+    for (size_t i = 0; i < level->GetLayersCount(); ++i)
+        level->GetLayer(i)->Release();
+}
+
 TEST_F(LevelScriptTest, ViewportsAreKeptOnceAndWrongArgumentsDoNothing) {
     SmartPointer<Viewport> viewport = new ("Quarrow_LevelTest", __LINE__) Viewport();
     viewport->PushToScript(state);

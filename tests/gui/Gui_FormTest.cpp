@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "GuiTestSupport.h"
 #include "Gui_Form.h"
@@ -142,6 +144,36 @@ TEST_F(GuiForm, ShowingOnlyControlsHidesTheFormButNotItsChildren) {
     Settle(0);
     Frame(kLeft);
     EXPECT_FALSE(form->IsDragging());
+}
+
+// Writes its hook and focus calls into a shared log, with the form the HUD
+// calls active when the hook runs.
+class RecordingForm : public Form {
+public:
+    RecordingForm(const char* name, std::vector<std::string>& log) : name(name), log(log) {}
+    void OnAdded() override {
+        const Control* active = GUI::HUD::GetInstance()->GetActiveForm();
+        log.push_back(name + ".OnAdded, active " + (active == this ? "self" : active ? "other" : "none"));
+    }
+    void GainFocus() override {
+        log.push_back(name + ".GainFocus");
+        Form::GainFocus();
+    }
+    void LoseFocus() override {
+        log.push_back(name + ".LoseFocus");
+        Form::LoseFocus();
+    }
+    std::string name;
+    std::vector<std::string>& log;
+};
+
+TEST_F(GuiForm, AnAddedFormsHookRunsBeforeItTakesTheFocus) {
+    std::vector<std::string> log;
+    hud->AddForm(new RecordingForm("first", log));
+    hud->AddForm(new RecordingForm("second", log));
+    EXPECT_EQ(log, (std::vector<std::string>{"first.OnAdded, active none", "first.GainFocus",
+                                             "second.OnAdded, active other", "first.LoseFocus",
+                                             "second.GainFocus"}));
 }
 
 TEST_F(GuiForm, AnInactiveFormTakesTheInactiveTint) {
