@@ -29,10 +29,10 @@ constexpr int kItemsPerControl = 10;
 struct GuiScene {
     GuiScene() {
         renderer->logging = false;
-        Velmora::WriteGuiDemoResources();
+        VelmoraDemo::WriteGuiDemoResources();
         hud = std::make_unique<GUI::HUD>();
         for (int i = 0; i < kControlCount; ++i) {
-            auto* control = new Velmora::SkinnedDemoControl(
+            auto* control = new VelmoraDemo::SkinnedDemoControl(
                 Math::Point2D(float(i % 40) * 25.0f, float(i / 40) * 30.0f), Math::Point2D(60, 40), "DemoPanelSkin");
             control->SetText(Core::String(("Item " + std::to_string(i)).c_str()));
             control->SetFont("DemoFont");
@@ -70,7 +70,7 @@ constexpr int kFormsQuadCount = kFormCount * kItemsPerForm;
 struct FormsScene {
     FormsScene() {
         renderer->logging = false;
-        Velmora::WriteGuiDemoResources();
+        VelmoraDemo::WriteGuiDemoResources();
         hud = std::make_unique<GUI::HUD>();
         for (int i = 0; i < kFormCount; ++i) {
             auto* form = new GUI::Form();

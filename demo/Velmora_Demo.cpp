@@ -13,7 +13,7 @@ namespace {
 constexpr int32_t kWidth = 1024;
 constexpr int32_t kHeight = 768;
 
-class DemoProgram : public Velmora::DemoGame {
+class DemoProgram : public VelmoraDemo::DemoGame {
 public:
     explicit DemoProgram(const Engine::ApplicationSettings& settings) : DemoGame(settings) {
         std::printf("Velmora demo: window open, %d x %d\n", settings.width, settings.height);
@@ -23,7 +23,7 @@ public:
     void Shutdown() override {
         DemoGame::Shutdown();
         std::printf("Velmora demo: %ld frames, last level %s\n", GetFrameCount(),
-                    Velmora::DemoLevelFactory::GetLevelName(GetCurrentLevelIndex()));
+                    VelmoraDemo::DemoLevelFactory::GetLevelName(GetCurrentLevelIndex()));
     }
 };
 

@@ -11,7 +11,7 @@
 #include "Quarrow_StaticCollision.h"
 #include "Quarrow_Viewport.h"
 
-namespace Velmora {
+namespace VelmoraDemo {
 
 namespace {
 
@@ -184,4 +184,4 @@ void DemoGame::TintLevel(float greenChange) {
     level->SetClearColor(color);
 }
 
-}  // namespace Velmora
+}  // namespace VelmoraDemo

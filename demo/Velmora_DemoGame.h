@@ -18,7 +18,7 @@
 #include "Quarrow_Sprite.h"
 #include "Quarrow_Text.h"
 
-namespace Velmora {
+namespace VelmoraDemo {
 
 // What the showcase level shows: the sheet the sprite plays (a picture of
 // columns x rows cells, the first frameCount of them shown frameTime
@@ -107,4 +107,4 @@ private:
     std::string replayName = "demo";
 };
 
-}  // namespace Velmora
+}  // namespace VelmoraDemo

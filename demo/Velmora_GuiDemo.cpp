@@ -15,7 +15,7 @@
 #include "Gui_ResourcePaths.h"
 #include "PAL_Platform.h"
 
-namespace Velmora {
+namespace VelmoraDemo {
 
 namespace {
 
@@ -225,4 +225,4 @@ GuiDemo BuildGuiDemo(GUI::HUD& hud, float x, float y) {
     return demo;
 }
 
-}  // namespace Velmora
+}  // namespace VelmoraDemo

@@ -15,7 +15,7 @@
 #include "Gui_HUD.h"
 #include "Gui_RadioButton.h"
 
-namespace Velmora {
+namespace VelmoraDemo {
 
 // A control drawing one skin over its rectangle and its text at a pen
 // position inside it.
@@ -87,4 +87,4 @@ struct GuiDemo {
 // and three radio buttons, one above the other, in its client area.
 GuiDemo BuildGuiDemo(GUI::HUD& hud, float x, float y);
 
-}  // namespace Velmora
+}  // namespace VelmoraDemo

@@ -98,6 +98,19 @@ public:
     size_t GetGameObjectsCount() const { return liveObjects.size(); }
     // The live object of that ID; null when none.
     GameObject* FindGameObject(uint32_t id) const;
+    // The first object of that name, pending or live, in order of insertion,
+    // whose class is T or derives from it; null when there is none.
+    template <class T>
+    T* FindGameObject(const std::string& objectName) const {
+        const auto list = nameIndex.find(objectName);
+        if (list == nameIndex.end())
+            return nullptr;
+        for (const Core::SmartPointer<GameObject>& object : list->second) {
+            if (T* found = dynamic_cast<T*>(object.Get()))
+                return found;
+        }
+        return nullptr;
+    }
 
     // ---- Frame passes ----------------------------------------------------------------
     virtual void Update(float dt);

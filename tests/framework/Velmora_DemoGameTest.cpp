@@ -21,8 +21,8 @@
 
 namespace {
 
-using Velmora::DemoGame;
-using Velmora::DemoLevelFactory;
+using VelmoraDemo::DemoGame;
+using VelmoraDemo::DemoLevelFactory;
 
 struct Rgb {
     int r;
@@ -35,8 +35,8 @@ struct Rgb {
 
 class DemoGameTest : public ::testing::Test {
 protected:
-    void SetUp() override { Build(0, Velmora::ShowcaseContent::FromResources()); }
-    void Build(uint32_t startingLevel, const Velmora::ShowcaseContent& content) {
+    void SetUp() override { Build(0, VelmoraDemo::ShowcaseContent::FromResources()); }
+    void Build(uint32_t startingLevel, const VelmoraDemo::ShowcaseContent& content) {
         PAL::SetSystemInput(&input);
         Engine::ApplicationSettings settings;
         settings.width = 96;
@@ -165,7 +165,7 @@ protected:
         RenderingTest::WriteFontMetrics(font, RenderingTest::UniformMetrics());
         ASSERT_TRUE(RenderingTest::WriteFontPage(font, 256, kCell, "0123456789", {0, 0, kCell, kCell}, 255, 255, 255));
 
-        Velmora::ShowcaseContent content;
+        VelmoraDemo::ShowcaseContent content;
         content.sheetPath = folder.File("sheet.png");
         content.columns = 2;
         content.frameCount = 2;
@@ -203,7 +203,9 @@ protected:
     static bool White(const Rgb& pixel) { return pixel == Rgb{255, 255, 255}; }
     // The geometry's yellow, whatever its lines' edges blend.
     static bool Yellow(const Rgb& pixel) { return pixel.r > 150 && pixel.g > 130 && pixel.b < 100; }
-    Velmora::ShowcaseLevel* Showcase() const { return dynamic_cast<Velmora::ShowcaseLevel*>(game->GetCurrentLevel()); }
+    VelmoraDemo::ShowcaseLevel* Showcase() const {
+        return dynamic_cast<VelmoraDemo::ShowcaseLevel*>(game->GetCurrentLevel());
+    }
     static Rgb FrameColour(uint32_t frame) { return frame == 0 ? Rgb{255, 0, 0} : Rgb{0, 0, 255}; }
 
     RenderingTest::TemporaryFolder folder;

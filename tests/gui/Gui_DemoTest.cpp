@@ -16,7 +16,7 @@
 namespace {
 
 using RenderingTest::Rgb;
-using Velmora::GuiDemoColors;
+using VelmoraDemo::GuiDemoColors;
 
 constexpr int32_t kWidth = 480;
 constexpr int32_t kHeight = 320;
@@ -30,7 +30,7 @@ Rgb ColorOf(const uint8_t rgb[3]) { return {rgb[0], rgb[1], rgb[2]}; }
 class GuiDemoScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Velmora::WriteGuiDemoResources());
+        ASSERT_TRUE(VelmoraDemo::WriteGuiDemoResources());
         // A new radio button starts on the default skin and keeps its frame
         // when the demo gives it its own: the default skin must be there, as
         // it is in a game, whichever test ran before.
@@ -50,7 +50,7 @@ protected:
         mouse->Update();
 
         hud = std::make_unique<GUI::HUD>();
-        demo = Velmora::BuildGuiDemo(*hud, 40, 40);
+        demo = VelmoraDemo::BuildGuiDemo(*hud, 40, 40);
     }
 
     void TearDown() override {
@@ -113,7 +113,7 @@ protected:
     PAL::ScriptedSystemInput input;
     Core::SmartPointer<Input::Mouse> mouse;
     std::unique_ptr<GUI::HUD> hud;
-    Velmora::GuiDemo demo;
+    VelmoraDemo::GuiDemo demo;
     std::vector<uint8_t> pixels;
 };
 
