@@ -1,11 +1,30 @@
 # Helpers shared by the subsystem, test and benchmark folders.
 
 # One static library per subsystem folder, built from every source in it.
+# RECURSE takes the sources of its subfolders too (the game groups its
+# classes by what a player sees), each subfolder an include directory;
+# subfolders named in EXCLUDE hold programs, not library code.
 function(quarrow_subsystem name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPENDS;EXCLUDE" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    foreach(excluded IN LISTS ARG_EXCLUDE)
+      list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${excluded}/")
+      list(FILTER headers EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${excluded}/")
+    endforeach()
+    set(directories ${CMAKE_CURRENT_SOURCE_DIR})
+    foreach(file IN LISTS sources headers)
+      get_filename_component(directory ${file} DIRECTORY)
+      list(APPEND directories ${directory})
+    endforeach()
+    list(REMOVE_DUPLICATES directories)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    set(directories ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${directories})
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   # Programs that take the whole engine (benchmarks, fuzz targets) link every
   # subsystem in the order they were added.

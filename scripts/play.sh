@@ -7,7 +7,7 @@ scripts/install-deps.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQUARROW_BUILD_TESTS=OFF -DQUARROW_BUILD_BENCHMARKS=OFF
 cmake --build build/release -j"$(nproc)"
 
-program=build/release/game/velmora_demo
+program=build/release/game/velmora
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$program" "$@"
 fi

@@ -1,0 +1,157 @@
+#pragma once
+// The real game for tests: windowed 1024 x 768 and hidden, on scripted input,
+// stepped frame by frame with a fixed 1/60 s step, with drawing off unless a
+// test reads pixels. Building a stage decodes tens of megapixels of sheets,
+// so a suite shares one game: VelmoraSuite builds it once and every test
+// starts from a freshly seeded generator and reset class-wide values.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Core_Random.h"
+#include "FrameworkTestSupport.h"
+#include "Input_Keyboard.h"
+#include "PAL_ScriptedSystemInput.h"
+#include "PAL_Window.h"
+#include "Velmora_BSprite.h"
+#include "Velmora_LevelBase.h"
+#include "Velmora_MyLevelFactory.h"
+#include "Velmora_Velmora.h"
+
+namespace VelmoraTest {
+
+constexpr int32_t kWidth = 1024;
+constexpr int32_t kHeight = 768;
+constexpr double kStepMilliseconds = 1000.0 / 60.0;
+
+struct Rgb {
+    int r;
+    int g;
+    int b;
+};
+
+// Returns every class-wide value of the game to its start.
+inline void ResetClassWideValues() {
+    BSprite::Paused = 0;
+    LevelBase::Paused = 0;
+}
+
+// The scripted input the game reads, installed before the game exists.
+class ScriptedInput {
+public:
+    ScriptedInput() {
+        PAL::ClientRectangle client;
+        client.width = kWidth;
+        client.height = kHeight;
+        input.SetClientRectangle(client);
+        PAL::SetSystemInput(&input);
+    }
+    ~ScriptedInput() { PAL::SetSystemInput(nullptr); }
+    ScriptedInput(const ScriptedInput&) = delete;
+    ScriptedInput& operator=(const ScriptedInput&) = delete;
+
+    void SetKey(int32_t keyCode, bool down) { input.SetKey(Input::VirtualKeyFromKeyCode(keyCode), down); }
+    void SetButtons(uint32_t mask) { input.SetButtons(mask); }
+    // The cursor in bottom-up client pixels, as the game reads it.
+    void SetCursor(int32_t x, int32_t y) { input.SetCursorPosition(x, kHeight - 1 - y); }
+    void GetCursor(int32_t& x, int32_t& y) {
+        input.GetCursorPosition(x, y);
+        y = kHeight - 1 - y;
+    }
+
+    PAL::ScriptedSystemInput input;
+};
+
+// One game with its factory.
+class GameUnderTest {
+public:
+    // A factory of the test's own may stand in for the game's.
+    explicit GameUnderTest(uint32_t startingLevel = Velmora::kStartLevelIndex, bool rendering = false,
+                           MyLevelFactory* levelFactory = nullptr)
+        : rendering(rendering) {
+        Engine::ApplicationSettings settings = Velmora::Settings();
+        settings.fullScreen = false;
+        factory = levelFactory ? levelFactory : new ("VelmoraTestSupport", __LINE__) MyLevelFactory();
+        game = new ("VelmoraTestSupport", __LINE__) Velmora(factory, settings, startingLevel);
+        game->GetWindow()->SetVisible(false);
+        game->SetFrameLimit(false);
+        game->SetFixedTimeStep(kStepMilliseconds);
+        game->SetRenderingEnabled(rendering);
+    }
+    ~GameUnderTest() {
+        game->Shutdown();
+        game = nullptr;
+        FrameworkTest::TakeQuitRequest();
+    }
+    GameUnderTest(const GameUnderTest&) = delete;
+    GameUnderTest& operator=(const GameUnderTest&) = delete;
+
+    // Runs whole frames.
+    void Step(int frames = 1) {
+        for (int frame = 0; frame < frames; ++frame) {
+            game->BeginFrame();
+            game->Update();
+            if (rendering)
+                game->EndFrame();
+        }
+    }
+    // Switches to a level; it is built at the start of the next frame's work.
+    void GoTo(uint32_t levelIndex) {
+        if (!game->GetCurrentLevel())
+            Step();
+        game->RequestLevel(levelIndex);
+        Step();
+    }
+    // One drawn frame; the back buffer is read before it is presented.
+    std::vector<uint8_t> StepAndRead() {
+        game->SetRenderingEnabled(true);
+        game->BeginFrame();
+        game->Update();
+        std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 3);
+        game->GetRenderer()->ReadPixels(pixels.data());
+        game->EndFrame();
+        game->SetRenderingEnabled(rendering);
+        return pixels;
+    }
+    // A pixel of a read-back in bottom-up window pixels.
+    static Rgb PixelAt(const std::vector<uint8_t>& pixels, int32_t x, int32_t y) {
+        const uint8_t* pixel = &pixels[(static_cast<size_t>(y) * kWidth + x) * 3];
+        return {pixel[0], pixel[1], pixel[2]};
+    }
+
+    MyLevelFactory* factory = nullptr;
+    Core::SmartPointer<Velmora> game;
+    bool rendering;
+};
+
+// A suite that shares one game, started at the start-up level.
+class VelmoraSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        input = std::make_unique<ScriptedInput>();
+        harness = std::make_unique<GameUnderTest>();
+    }
+    static void TearDownTestSuite() {
+        harness.reset();
+        input.reset();
+    }
+    void SetUp() override {
+        ResetClassWideValues();
+        Core::SeedRand(1);
+        FrameworkTest::TakeQuitRequest();
+    }
+    void TearDown() override { FrameworkTest::TakeQuitRequest(); }
+
+    static Velmora& Game() { return *harness->game; }
+
+    static std::unique_ptr<ScriptedInput> input;
+    static std::unique_ptr<GameUnderTest> harness;
+};
+
+inline std::unique_ptr<ScriptedInput> VelmoraSuite::input;
+inline std::unique_ptr<GameUnderTest> VelmoraSuite::harness;
+
+}  // namespace VelmoraTest

@@ -1,0 +1,33 @@
+// What the built levels show before any content: the start-up level's
+// viewport clears to black, every other level's to grey 64.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "VelmoraTestSupport.h"
+
+namespace {
+
+using VelmoraTest::GameUnderTest;
+
+void ExpectGrey(const VelmoraTest::Rgb& pixel, int grey) {
+    EXPECT_LE(std::abs(pixel.r - grey), 1);
+    EXPECT_LE(std::abs(pixel.g - grey), 1);
+    EXPECT_LE(std::abs(pixel.b - grey), 1);
+}
+
+TEST(LevelScreens, ClearToTheirViewportColours) {
+    VelmoraTest::ScriptedInput input;
+    GameUnderTest harness;
+    harness.GoTo(MyLevelFactory::kLevelIntro);
+    ExpectGrey(GameUnderTest::PixelAt(harness.StepAndRead(), 512, 384), 0);
+
+    harness.GoTo(MyLevelFactory::kLevelMainMenu);
+    const std::vector<uint8_t> menu = harness.StepAndRead();
+    ExpectGrey(GameUnderTest::PixelAt(menu, 512, 384), 64);
+    ExpectGrey(GameUnderTest::PixelAt(menu, 0, 0), 64);
+    ExpectGrey(GameUnderTest::PixelAt(menu, 1023, 767), 64);
+}
+
+}  // namespace
