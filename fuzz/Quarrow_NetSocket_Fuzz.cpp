@@ -1,0 +1,194 @@
+// A hostile peer of a hosting game, over real loopback sockets: its bytes go
+// into a TCP connection to the game's server socket and as UDP datagrams to
+// the game's datagram socket. The session's socket worker reads them (large
+// frames filled in place, datagrams parsed) and the game's frames dispatch
+// what they make; the peer then closes and reads until the game lets go.
+//
+// Input: records of a kind byte (even: stream bytes, odd: one datagram), a
+// u16 little-endian length and that many bytes.
+#include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
+#include "NetFuzzSupport.h"
+#include "Network_Config.h"
+#include "Network_Packet.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace
+{
+    struct Host
+    {
+        Quarrow::QwNet* net = nullptr;
+        std::vector<Core::SmartPointer<Quarrow::QwPlayer>> players;
+        uint16_t port = 0;
+    };
+
+    // The game hosts a session without password on 127.0.0.1, its beacon on
+    // a port of this process.
+    Host& TheHost()
+    {
+        static Host* host = []() {
+            Network::NetConfig& config = Network::GetNetConfig();
+            config = Network::NetConfig();
+            config.hostAddress = "127.0.0.1";
+            config.beaconBindAddress = "127.0.0.1";
+            config.beaconDestination = "127.255.255.255";
+            config.listenerBindAddress = "127.255.255.255";
+            auto* made = new Host();
+            Quarrow::Game& game = GameFuzz::TheGame();
+            made->net = game.GetNetworkEngine();
+            const auto beacon = static_cast<uint16_t>(20000 + getpid() % 20000);
+            if (!made->net->NetworkStart(true, &Quarrow::Game::DispatchNetMessage, "fuzz", "", 5, 3, 60, beacon, 0) ||
+                !made->net->HostNetworkGame("host", 4, 1, 0.25f))
+                std::abort();
+            made->players.emplace_back(made->net->GetLocalPlayer());
+            made->port = made->net->GetHostAddress().GetPort();
+            return made;
+        }();
+        return *host;
+    }
+
+    sockaddr_in Loopback(uint16_t port)
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return address;
+    }
+
+    std::vector<std::uint8_t> Record(std::uint8_t kind, const std::vector<std::uint8_t>& bytes)
+    {
+        std::vector<std::uint8_t> record = {kind, static_cast<std::uint8_t>(bytes.size()),
+                                            static_cast<std::uint8_t>(bytes.size() >> 8)};
+        record.insert(record.end(), bytes.begin(), bytes.end());
+        return record;
+    }
+
+    std::vector<std::uint8_t> Frame(std::uint32_t tag, const std::vector<std::uint8_t>& payload)
+    {
+        std::vector<std::uint8_t> frame(8 + payload.size());
+        Network::WriteFrame(frame.data(), static_cast<std::int32_t>(tag), payload.data(),
+                            static_cast<std::uint32_t>(payload.size()));
+        return frame;
+    }
+
+    // Stream bytes in records of at most 65,535 bytes.
+    void AppendStream(std::vector<std::uint8_t>& input, const std::vector<std::uint8_t>& stream)
+    {
+        for (std::size_t at = 0; at < stream.size(); at += 65535)
+        {
+            const std::size_t end = std::min(stream.size(), at + 65535);
+            const std::vector<std::uint8_t> record =
+                Record(0, std::vector<std::uint8_t>(stream.begin() + static_cast<long>(at), stream.begin() + static_cast<long>(end)));
+            input.insert(input.end(), record.begin(), record.end());
+        }
+    }
+
+    // A join as the engine's client writes it, then messages of the joined
+    // player (id 2: the host is 1), by stream and by datagram.
+    void WriteSeeds(const std::string& corpus)
+    {
+        using namespace NetFuzz;
+        Quarrow::JoinRequest request;
+        request.player.name = "peer";
+        std::vector<std::uint8_t> join;
+        request.Write(join);
+        std::vector<std::uint8_t> input;
+        AppendStream(input, Frame(Quarrow::kMessageJoinRequest, join));
+        FuzzSupport::WriteSeed(corpus, "join", input);
+
+        AppendStream(input, Frame(Quarrow::kMessageText, Cat({U32(2), U32(1), Text("hello")})));
+        AppendStream(input, Frame(Quarrow::kMessageLevelReady, U32(2)));
+        const std::vector<std::uint8_t> keyboard =
+            Record(1, Frame(Quarrow::kMessageKeyboard, Cat({U32(2), {1, 1, 0, 1, 0, 0, 0, 0, 65, 0, 0, 0}})));
+        input.insert(input.end(), keyboard.begin(), keyboard.end());
+        FuzzSupport::WriteSeed(corpus, "join-then-messages", input);
+
+        // A frame larger than the worker's read chunk, filled in place.
+        std::vector<std::uint8_t> large;
+        AppendStream(large, Frame(Quarrow::kMessageJoinRequest, join));
+        AppendStream(large, Frame(Quarrow::kMessageData, Cat({U32(2), U32(1), std::vector<std::uint8_t>(200000, 7)})));
+        FuzzSupport::WriteSeed(corpus, "large-frame", large);
+    }
+
+    // Reads what the game sends until it closes the connection; false when
+    // that takes longer than a game would ever wait.
+    bool DrainUntilClosed(int stream, Quarrow::Game& game)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        std::vector<char> buffer(1 << 16);
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            pollfd entry{stream, POLLIN, 0};
+            if (poll(&entry, 1, 5) > 0)
+            {
+                const ssize_t read = recv(stream, buffer.data(), buffer.size(), 0);
+                if (read <= 0)
+                    return true;
+            }
+            game.Update();
+        }
+        return false;
+    }
+}
+
+QUARROW_FUZZ_SEEDS(WriteSeeds)
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    Host& host = TheHost();
+    Quarrow::Game& game = GameFuzz::TheGame();
+    const int stream = socket(AF_INET, SOCK_STREAM, 0);
+    const int datagrams = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in server = Loopback(host.port);
+    sockaddr_in local{};
+    socklen_t localSize = sizeof local;
+    if (stream < 0 || datagrams < 0 || connect(stream, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0 ||
+        getsockname(stream, reinterpret_cast<sockaddr*>(&local), &localSize) != 0 ||
+        bind(datagrams, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
+        std::abort();
+
+    bool streamOpen = true;
+    std::size_t at = 0;
+    while (at + 3 <= size)
+    {
+        const std::uint8_t kind = data[at];
+        const std::size_t length = std::min<std::size_t>(data[at + 1] | data[at + 2] << 8, size - at - 3);
+        const std::uint8_t* bytes = data + at + 3;
+        at += 3 + length;
+        if (kind % 2 == 1)
+        {
+            sendto(datagrams, bytes, length, 0, reinterpret_cast<sockaddr*>(&server), sizeof server);
+            continue;
+        }
+        for (std::size_t sent = 0; streamOpen && sent < length;)
+        {
+            const ssize_t count = send(stream, bytes + sent, length - sent, MSG_NOSIGNAL);
+            if (count <= 0)
+                streamOpen = false;
+            else
+                sent += static_cast<std::size_t>(count);
+            // The game reads while a long write waits for room.
+            game.Update();
+        }
+    }
+    shutdown(stream, SHUT_WR);
+    const bool closed = DrainUntilClosed(stream, game);
+    close(datagrams);
+    close(stream);
+    GameFuzz::RunFrames(game, 2);
+    if (!closed)
+        std::abort();  // the game kept a finished connection open
+    Quarrow::QwNetFuzzAccess::Restore(*host.net, host.players, false);
+    return 0;
+}
