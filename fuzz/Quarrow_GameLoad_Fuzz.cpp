@@ -56,6 +56,7 @@ namespace
         }
         GameFuzz::RunFrames(game, 1);
         const std::string stem = Stem() + "_seed";
+        SavesFolder();
         game.RequestSave(stem);
         GameFuzz::RunFrames(game, 1);
         const std::vector<std::uint8_t> save = ReadFile(stem);
