@@ -66,7 +66,7 @@ Quarrow::GameObject* CreateSprite(MyLevelFactory& factory, const TemplateRow& ro
     sprite->SetRotationAngle(0.0f);
     sprite->SetScale(row.scaleX, row.scaleY);
     sprite->SetCenter(Math::Point2D(0.0f, 0.0f));
-    sprite->SetZOrder(row.z);
+    sprite->SetZOrder(placement.z);
     factory.layer1->AddGameObject(sprite, false, nullptr);
     return sprite;
 }
@@ -85,7 +85,7 @@ Quarrow::GameObject* CreateText(MyLevelFactory& factory, const TemplateRow& row,
     text->SetScale(1.0f, 1.0f);
     text->SetCenter(Math::Point2D(0.0f, 0.0f));
     text->SetOpacity(1.0f);
-    text->SetZOrder(row.z);
+    text->SetZOrder(placement.z);
     factory.layer1->AddGameObject(text, false, nullptr);
     return text;
 }

@@ -80,9 +80,14 @@ public:
     std::string text;
 };
 
-// A row placed in a level, in creation order.
+// A row placed in a level, in creation order, at the row's z-order or at
+// one of the level's own.
 struct Placement {
+    Placement(const TemplateRow& row, float x, float y) : row(&row), x(x), y(y), z(row.z) {}
+    Placement(const TemplateRow& row, float x, float y, float z) : row(&row), x(x), y(y), z(z) {}
+
     const TemplateRow* row;
     float x;
     float y;
+    float z;
 };

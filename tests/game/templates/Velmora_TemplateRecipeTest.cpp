@@ -42,7 +42,7 @@ protected:
     static MyLevelFactory& Factory() { return *harness->factory; }
     template <class T>
     static T* Make(const TemplateRow& row, float x, float y, bool authority = true) {
-        Quarrow::GameObject* object = CreateTemplate(Factory(), MyLevelFactory::kLevel1, {&row, x, y}, authority);
+        Quarrow::GameObject* object = CreateTemplate(Factory(), MyLevelFactory::kLevel1, Placement(row, x, y), authority);
         EXPECT_NE(object, nullptr);
         return dynamic_cast<T*>(object);
     }
@@ -132,7 +132,7 @@ TEST_F(TemplateRecipe, TakesASheetsCellsRowByRowForItsFrameTimes) {
 
 TEST_F(TemplateRecipe, MakesNothingOfAnUnknownClass) {
     const TemplateRow unknown = TemplateRow::Sprite("Nobody", "NoSuchClass").Animation("X", "X.png", 1, 1, {{1, 1}});
-    EXPECT_EQ(CreateTemplate(Factory(), MyLevelFactory::kLevel1, {&unknown, 0.0f, 0.0f}, true), nullptr);
+    EXPECT_EQ(CreateTemplate(Factory(), MyLevelFactory::kLevel1, Placement(unknown, 0.0f, 0.0f), true), nullptr);
     EXPECT_EQ(Factory().layer1->FindGameObject<Quarrow::GameObject>("Nobody"), nullptr);
 }
 
