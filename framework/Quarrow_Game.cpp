@@ -96,6 +96,10 @@ void Game::SetIcon(const char* path) { GetWindow()->SetIcon(path); }
 
 const char* Game::GetIcon() const { return GetWindow()->GetIconPath(); }
 
+void Game::SetFixedTimeStep(double milliseconds) {
+    fixedTimeStep = std::isfinite(milliseconds) && milliseconds > 0.0 ? milliseconds : 0.0;
+}
+
 void Game::SetMasterVolume(float volume) { soundEngine->SetMasterGain(std::clamp(volume, 0.0f, 10.0f)); }
 
 float Game::GetMasterVolume() const { return soundEngine->GetMasterGain(); }
@@ -103,10 +107,6 @@ float Game::GetMasterVolume() const { return soundEngine->GetMasterGain(); }
 uint32_t Game::GetLevelsCount() const { return levelFactory ? levelFactory->GetLevelCount() : 0; }
 
 void Game::AddCollisionAsset(Collision2D::CollisionActor* actor) {
-void Game::SetFixedTimeStep(double milliseconds) {
-    fixedTimeStep = std::isfinite(milliseconds) && milliseconds > 0.0 ? milliseconds : 0.0;
-}
-
     if (actor)
         collisionAssets.push_back(actor);
 }
@@ -203,6 +203,8 @@ void Game::UpdateFrame(float dt) {
     RefreshOnlineSessions();
     currentLevel->UpdateTransforms();
     sceneGraph->UpdateAsCurrent(dt);
+    if (!renderingEnabled)
+        return;
     if (currentLevel->GetClearBackBuffer())
         sceneGraph->ClearScreen(currentLevel->GetClearColor());
     currentLevel->RenderViewports(dt);
@@ -210,8 +212,6 @@ void Game::UpdateFrame(float dt) {
 }
 
 void Game::RefreshOnlineSessions() {
-    if (!renderingEnabled)
-        return;
     onlineSessions.clear();
     for (const QwBroadcast& session : network->GetBroadcasts()) {
         if (session.GetNetworkID() == network->GetNetworkID())
