@@ -14,6 +14,10 @@ UI_LoadingScreen::UI_LoadingScreen(const UI_LoadingScreen& source)
       FadeInRequested(source.FadeInRequested),
       FadingIn(source.FadingIn) {}
 
+void UI_LoadingScreen::FadeTo(const std::string&) {}
+
+void UI_LoadingScreen::FadeIn() {}
+
 UI_LoadingScreen* UI_LoadingScreen::Clone() const {
     return new ("Velmora_UI_LoadingScreen", __LINE__) UI_LoadingScreen(*this);
 }

@@ -21,6 +21,12 @@ public:
 
     UI_LoadingScreen* Clone() const override;
 
+    // Darkens the screen, shows the loading picture and then switches the
+    // game to the named level.
+    void FadeTo(const std::string& levelName);
+    // Fades the black screen out, showing the level.
+    void FadeIn();
+
     // The black screen is becoming opaque.
     uint8_t FadingOut = 0;
     // The level to go to once the screen is black.

@@ -19,6 +19,12 @@ public:
 
     UI_PauseMenu* Clone() const override;
 
+    // Sets both pause switches and the master volume for a pause or its end.
+    void SetPaused(bool paused);
+    // The pause buttons stop or go on taking clicks while the option page is open.
+    void DisableButtons();
+    void EnableButtons();
+
     // Set while the pause menu is open.
     uint8_t IsOpen = 0;
 };
