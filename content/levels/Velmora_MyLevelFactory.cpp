@@ -171,8 +171,10 @@ void MyLevelFactory::CreateLayerContent(uint32_t index, uint32_t position) {
     LoadLayerCollisions(index, position);
 }
 
+std::vector<Placement> MyLevelFactory::LevelComposition(uint32_t index) const { return Composition(index); }
+
 void MyLevelFactory::CreateTemplates(uint32_t index) {
-    const std::vector<Placement>& composition = Composition(index);
+    const std::vector<Placement> composition = LevelComposition(index);
     const bool authority = HasCollisionAuthority();
     templates[index].assign(composition.size(), nullptr);
     for (size_t i = 0; i < composition.size(); ++i)

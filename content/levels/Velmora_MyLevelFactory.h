@@ -77,6 +77,8 @@ public:
     static std::string CollisionFileName(uint32_t index, uint32_t position);
 
 protected:
+    // The composition a build follows; tests build levels lacking a row.
+    virtual std::vector<Placement> LevelComposition(uint32_t index) const;
     // Hands a layer its static collision file; the result is not looked at.
     virtual void ReadStaticCollision(Quarrow::Layer* layer, const std::string& path);
 

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Core_Random.h"
@@ -19,6 +21,7 @@
 #include "Velmora_BSprite.h"
 #include "Velmora_LevelBase.h"
 #include "Velmora_MyLevelFactory.h"
+#include "Velmora_TemplateRows.h"
 #include "Velmora_Velmora.h"
 
 namespace VelmoraTest {
@@ -63,6 +66,30 @@ public:
     }
 
     PAL::ScriptedSystemInput input;
+};
+
+// The game's factory building one level without the templates of one name,
+// for tests of what the game does when an object is missing.
+class FactoryWithout : public MyLevelFactory {
+public:
+    FactoryWithout(uint32_t levelIndex, std::string objectName)
+        : levelIndex(levelIndex), objectName(std::move(objectName)) {}
+    std::vector<Placement> LevelComposition(uint32_t index) const override {
+        std::vector<Placement> placements = MyLevelFactory::LevelComposition(index);
+        if (index == levelIndex) {
+            std::vector<Placement> kept;
+            for (const Placement& placement : placements) {
+                if (placement.row->name != objectName)
+                    kept.push_back(placement);
+            }
+            placements.swap(kept);
+        }
+        return placements;
+    }
+
+private:
+    uint32_t levelIndex;
+    std::string objectName;
 };
 
 // One game with its factory.
