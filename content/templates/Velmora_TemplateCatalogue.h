@@ -48,4 +48,70 @@ extern const TemplateRow RadioDspWin;
 extern const TemplateRow RadioDspFull;
 extern const TemplateRow BtnOk;
 
+// The ship's side.
+extern const TemplateRow PlayerInstance;
+extern const TemplateRow FireBombInstance;
+extern const TemplateRow PlayerBulletInstance;
+extern const TemplateRow PlayerBulletExplodeInstance;
+extern const TemplateRow ComboCircle1;
+extern const TemplateRow ComboCircle2;
+extern const TemplateRow FBExplodeInstance;
+extern const TemplateRow PlayerDeathInstance;
+extern const TemplateRow CardPackInstance;
+
+// Skills; the second stage's steam has no body.
+extern const TemplateRow BlackHoleInstance;
+extern const TemplateRow FlameInstance;
+extern const TemplateRow WaterInstance;
+extern const TemplateRow TornadoInstance;
+extern const TemplateRow ShieldInstance;
+extern const TemplateRow MeteorInstance;
+extern const TemplateRow IceInstance;
+extern const TemplateRow SteamInstance;
+extern const TemplateRow SteamInstanceWithoutBody;
+extern const TemplateRow HealInstance;
+
+// The first enemies, the first boss and the blasts.
+extern const TemplateRow Enemy1Instance;
+extern const TemplateRow Enemy1EliteInstance;
+extern const TemplateRow Enemy2Instance;
+extern const TemplateRow TerroristInstance;
+extern const TemplateRow LeoNormalInstance;
+extern const TemplateRow LeoNormal2Instance;
+extern const TemplateRow LeoEliteInstance;
+extern const TemplateRow BossAeriesInstance;
+extern const TemplateRow TerroristExplosionInstance;
+extern const TemplateRow BBYExplosionInstance;
+extern const TemplateRow AriesDeathInstance;
+
+// Coloured bullets.
+extern const TemplateRow BulletRedSmallInstance;
+extern const TemplateRow BulletRedBigInstance;
+extern const TemplateRow BulletYellowSmallInstance;
+extern const TemplateRow BulletBlueSmallInstance;
+extern const TemplateRow BulletYellowBigInstance;
+extern const TemplateRow BulletBlueBigInstance;
+
+// HUD, texts and result screens; the score text starts as "0" in the first
+// stage and "Score:" in the others.
+extern const TemplateRow BossHPBar;
+extern const TemplateRow HpLow;
+extern const TemplateRow PlayerHpBot;
+extern const TemplateRow SideBorder;
+extern const TemplateRow BossIncomingText;
+extern const TemplateRow PlayerHpTop;
+extern const TemplateRow ScoreLoseScreen;
+extern const TemplateRow ScoreWinScreen;
+extern const TemplateRow ScoreWinBtnMenu;
+extern const TemplateRow ScoreWinBtnNext;
+extern const TemplateRow ScoreLoseBtnReplay;
+extern const TemplateRow ScoreLoseBtnMenu;
+extern const TemplateRow SkillText;
+extern const TemplateRow TextScoreFirstStage;
+extern const TemplateRow TextScoreLaterStages;
+extern const TemplateRow TextScoreValue;
+
+// The first stage's background.
+extern const TemplateRow GrasslandBackground;
+
 }  // namespace Catalogue

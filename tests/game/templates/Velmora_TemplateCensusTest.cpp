@@ -74,4 +74,15 @@ TEST(TemplateCensus, EveryRowOfEveryLevelFitsItsClassActorAndResources) {
     }
 }
 
+// The levels whose content is written so far, with their template counts.
+TEST(TemplateCensus, LevelsHoldTheirCountsOfTemplates) {
+    const struct {
+        uint32_t level;
+        size_t templates;
+    } counts[] = {{MyLevelFactory::kLevel1, 65}, {MyLevelFactory::kLevelMainMenu, 23}, {MyLevelFactory::kLevelIntro, 5}};
+    for (const auto& count : counts)
+        EXPECT_EQ(MyLevelFactory::Composition(count.level).size(), count.templates)
+            << MyLevelFactory::GetLevelName(count.level);
+}
+
 }  // namespace
