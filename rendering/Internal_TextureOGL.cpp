@@ -114,9 +114,15 @@ bool TextureOGL::CreateMipChain(const char* file, bool mipmaps, bool nonPowerOfT
 
     const TextureSize target = ComputeTextureSize(width, height, nonPowerOfTwo, largestSide);
     std::vector<Core::SmartPointer<Surface>> levels;
-    // Each level is scaled from the full picture, not from the level before.
-    for (const TextureSize& size : ComputeMipLevelSizes(target, mipmaps))
-        levels.push_back(Surface::FromPicture(picture.Scaled(size.width, size.height)));
+    // Each level is scaled from the full picture, not from the level before;
+    // a level of the picture's own size is the picture itself, uncopied.
+    PictureScaler scaler(picture);
+    for (const TextureSize& size : ComputeMipLevelSizes(target, mipmaps)) {
+        if (size.width == width && size.height == height)
+            levels.push_back(Surface::FromPicture(picture));
+        else
+            levels.push_back(Surface::FromPicture(scaler.Scaled(size.width, size.height)));
+    }
     UploadLevels(levels);
     return true;
 }

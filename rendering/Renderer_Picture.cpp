@@ -46,24 +46,6 @@ std::vector<Footprint> MakeFootprints(int32_t sourceSize, int32_t targetSize) {
     return footprints;
 }
 
-// Colours are weighted by their alpha, so that invisible pixels lend no
-// colour to visible ones: (r·a, g·a, b·a, a) per pixel.
-std::vector<float> ToPremultiplied(const Picture& picture) {
-    std::vector<float> values(size_t(picture.GetWidth()) * picture.GetHeight() * 4);
-    for (int32_t y = 0; y < picture.GetHeight(); ++y) {
-        for (int32_t x = 0; x < picture.GetWidth(); ++x) {
-            const uint8_t* pixel = picture.GetPixel(x, y);
-            float* value = &values[(size_t(y) * picture.GetWidth() + x) * 4];
-            const float alpha = float(pixel[3]);
-            value[0] = float(pixel[0]) * alpha;
-            value[1] = float(pixel[1]) * alpha;
-            value[2] = float(pixel[2]) * alpha;
-            value[3] = alpha;
-        }
-    }
-    return values;
-}
-
 uint8_t ToByte(float value) { return uint8_t(std::clamp(value, 0.0f, 255.0f) + 0.5f); }
 
 }  // namespace
@@ -95,34 +77,85 @@ bool Picture::Load(const std::string& path) {
 }
 
 Picture Picture::Scaled(int32_t targetWidth, int32_t targetHeight) const {
+    return PictureScaler(*this).Scaled(targetWidth, targetHeight);
+}
+
+PictureScaler::PictureScaler(const Picture& source)
+    : source(source), premultipliedRow(size_t(std::max(source.GetWidth(), 0)) * 4) {}
+
+// Colours are weighted by their alpha, so that invisible pixels lend no
+// colour to visible ones: (r·a, g·a, b·a, a) per pixel. The products are
+// exact in floats.
+const float* PictureScaler::PremultipliedRow(int32_t y) {
+    const uint8_t* pixel = source.GetPixel(0, y);
+    float* value = premultipliedRow.data();
+    for (size_t index = 0; index < premultipliedRow.size(); index += 4) {
+        const float alpha = float(pixel[index + 3]);
+        value[index + 0] = float(pixel[index + 0]) * alpha;
+        value[index + 1] = float(pixel[index + 1]) * alpha;
+        value[index + 2] = float(pixel[index + 2]) * alpha;
+        value[index + 3] = alpha;
+    }
+    return value;
+}
+
+float* PictureScaler::Band(size_t size) {
+    if (size > bandSize) {
+        band.reset(new float[size]);
+        bandSize = size;
+    }
+    return band.get();
+}
+
+Picture PictureScaler::Scaled(int32_t targetWidth, int32_t targetHeight) {
+    const int32_t width = source.GetWidth();
+    const int32_t height = source.GetHeight();
     if (targetWidth == width && targetHeight == height)
-        return *this;
+        return source;
     Picture target(targetWidth, targetHeight);
     if (width <= 0 || height <= 0 || targetWidth <= 0 || targetHeight <= 0)
         return target;
 
-    // Rows first, then columns.
+    // Rows first, then columns. Each sum starts at zero and adds its terms in
+    // footprint order, so the result is the same bit for bit however the
+    // buffers are laid out or reused.
     const std::vector<Footprint> columns = MakeFootprints(width, targetWidth);
     const std::vector<Footprint> rows = MakeFootprints(height, targetHeight);
-    const std::vector<float> source = ToPremultiplied(*this);
-    std::vector<float> across(size_t(targetWidth) * height * 4, 0.0f);
-    for (int32_t y = 0; y < height; ++y) {
+
+    // Only the source rows one target row covers keep their sums across, in
+    // a ring: source row r in slot r % bandRows. Footprints only move down,
+    // so a row is summed once and overwritten only when no longer needed.
+    size_t bandRows = 1;
+    for (const Footprint& footprint : rows)
+        bandRows = std::max(bandRows, footprint.weights.size());
+    const size_t rowFloats = size_t(targetWidth) * 4;
+    float* const across = Band(bandRows * rowFloats);
+    int32_t summedEnd = 0;
+    const auto sumRowAcross = [&](int32_t y) {
+        float* row = &across[size_t(y) % bandRows * rowFloats];
+        const float* values = PremultipliedRow(y);
         for (int32_t x = 0; x < targetWidth; ++x) {
-            float* sum = &across[(size_t(y) * targetWidth + x) * 4];
+            float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
             const Footprint& footprint = columns[x];
             for (size_t k = 0; k < footprint.weights.size(); ++k) {
-                const float* value = &source[(size_t(y) * width + footprint.first + k) * 4];
+                const float* value = &values[(size_t(footprint.first) + k) * 4];
                 for (int channel = 0; channel < 4; ++channel)
                     sum[channel] += value[channel] * footprint.weights[k];
             }
+            std::copy(sum, sum + 4, &row[size_t(x) * 4]);
         }
-    }
+    };
+
     for (int32_t y = 0; y < targetHeight; ++y) {
+        const Footprint& footprint = rows[y];
+        const int32_t end = footprint.first + int32_t(footprint.weights.size());
+        for (int32_t sourceRow = std::max(summedEnd, footprint.first); sourceRow < end; ++sourceRow)
+            sumRowAcross(sourceRow);
+        summedEnd = std::max(summedEnd, end);
         for (int32_t x = 0; x < targetWidth; ++x) {
             float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-            const Footprint& footprint = rows[y];
             for (size_t k = 0; k < footprint.weights.size(); ++k) {
-                const float* value = &across[((footprint.first + k) * targetWidth + x) * 4];
+                const float* value = &across[(footprint.first + k) % bandRows * rowFloats + size_t(x) * 4];
                 for (int channel = 0; channel < 4; ++channel)
                     sum[channel] += value[channel] * footprint.weights[k];
             }

@@ -3,6 +3,7 @@
 // files store them, and its smooth resampling to another size.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,30 @@ private:
     int32_t width = 0;
     int32_t height = 0;
     std::vector<uint8_t> pixels;
+};
+
+// Resamples one picture to several sizes exactly as Picture::Scaled does,
+// reusing its working buffers from size to size: a mip chain scales every
+// level from the full picture. Pixels are weighted by alpha one source row
+// at a time and only the rows a target row covers keep their sums, so no
+// buffer grows with the whole picture: fresh memory costs far more to touch
+// than the arithmetic redone for each size.
+class PictureScaler {
+public:
+    // The picture must outlive the scaler and stay unchanged.
+    explicit PictureScaler(const Picture& source);
+
+    Picture Scaled(int32_t width, int32_t height);
+
+private:
+    const float* PremultipliedRow(int32_t y);
+    float* Band(size_t size);
+
+    const Picture& source;
+    std::vector<float> premultipliedRow;
+    // Every value is written before it is read, so it starts uninitialised.
+    std::unique_ptr<float[]> band;
+    size_t bandSize = 0;
 };
 
 // Whether a file is decoded as a picture: its upper-cased name ends in ".PNG",
