@@ -21,8 +21,15 @@ public:
 
     Enemy* Clone() const override;
 
+    // Chance in percent of a card pack when destroyed.
+    int DropChance = 0;
+    // -1: cannot be damaged.
+    double HP = -1.0;
+    double ContactDamage = 1.0;
     // The last step a black hole's pull gave the enemy.
     Math::Vector2D PullVelocity;
     // Set while an ice block holds the enemy.
     uint8_t Frozen = 0;
+    double MaxHP = -1.0;
+    int Points = 0;
 };

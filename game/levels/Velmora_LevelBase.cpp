@@ -30,3 +30,19 @@ LevelBase* LevelBase::GetCurrent() {
     const Velmora* game = Velmora::GetGame();
     return game ? dynamic_cast<LevelBase*>(game->GetCurrentLevel()) : nullptr;
 }
+
+void LevelBase::SetupHud() {}
+
+void LevelBase::UpdatePlayerHpBar(double) {}
+
+void LevelBase::AnimateHpBar() {}
+
+void LevelBase::UpdateBossHpBar(float) {}
+
+void LevelBase::UpdateBoss() {}
+
+void LevelBase::DropCardPack(int, int, int) {}
+
+void LevelBase::DropBossCardPack() {}
+
+void LevelBase::ActivateSkill(Player*) {}

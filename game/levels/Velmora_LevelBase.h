@@ -25,6 +25,22 @@ public:
     // The running game's current level when it is a stage; null otherwise.
     static LevelBase* GetCurrent();
 
+    // ---- HUD and boss phase ---------------------------------------------------------
+    void SetupHud();
+    // The ship's HP changed: the bar follows the ship's own ratio.
+    void UpdatePlayerHpBar(double hp);
+    void AnimateHpBar();
+    // The boss took a hit: its bar follows the boss's own ratio.
+    void UpdateBossHpBar(float hp);
+    void UpdateBoss();
+    // A destroyed enemy's card pack, dropped with the chance in percent.
+    void DropCardPack(int chance, int x, int y);
+    void DropBossCardPack();
+
+    // ---- Skills ---------------------------------------------------------------------
+    // The ship's ready skill, on a left click.
+    void ActivateSkill(Player* ship);
+
     int ScreenWidth;
     int ScreenHeight;
     int ShipHeight = 0;

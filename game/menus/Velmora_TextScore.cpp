@@ -12,3 +12,9 @@ TextScore::TextScore(const TextScore& source)
       WinPending(source.WinPending) {}
 
 TextScore* TextScore::Clone() const { return new ("Velmora_TextScore", __LINE__) TextScore(*this); }
+
+void TextScore::AddScore(int points) { Score += points; }
+
+void TextScore::AddSkillUse() { ++SkillUses; }
+
+void TextScore::ShowResult(bool) {}

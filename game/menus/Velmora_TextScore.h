@@ -18,6 +18,11 @@ public:
 
     TextScore* Clone() const override;
 
+    void AddScore(int points);
+    void AddSkillUse();
+    // Shows the win screen (true) or the lose screen (false).
+    void ShowResult(bool won);
+
     // The lose screen is fading in; its numbers are not written yet.
     uint8_t LosePending = 0;
     // The stage's score.

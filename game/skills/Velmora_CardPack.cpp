@@ -9,3 +9,5 @@ CardPack::CardPack(const std::vector<Quarrow::SpriteAnimation*>& animations) : B
 CardPack::CardPack(const CardPack& source) : BSprite(source) { SetName(ID_CardPack); }
 
 CardPack* CardPack::Clone() const { return new ("Velmora_CardPack", __LINE__) CardPack(*this); }
+
+int CardPack::GetComboSkill(int, int) { return 20; }

@@ -17,4 +17,18 @@ public:
     CardPack(const CardPack& source);
 
     CardPack* Clone() const override;
+
+    // The skill two card kinds make; 20 when they make none.
+    static int GetComboSkill(int kindA, int kindB);
+
+    float VelocityX = 0.0f;
+    float VelocityY = 0.0f;
+    int FrameWidth = 0;
+    int FrameHeight = 0;
+    // Half the box the pack bounces in.
+    int BounceWidth = 0;
+    int BounceHeight = 0;
+    // 0..3, also the frame that shows it.
+    int Kind = 0;
+    int BouncesLeft = 3;
 };
