@@ -1,0 +1,3 @@
+#include "Velmora_WaveSchedules.h"
+
+void BuildStageSchedule(EnemyWave&, int, int) {}
