@@ -20,6 +20,8 @@ public:
 
     Bullet* Clone() const override;
 
+    // Hit points the ship loses when this bullet hits it.
+    int Damage = 1;
     // Scratch for shooters while they aim; the bullet never reads it.
     Math::Vector2D AimVector;
 };

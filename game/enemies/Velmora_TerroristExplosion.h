@@ -17,4 +17,7 @@ public:
     TerroristExplosion(const TerroristExplosion& source);
 
     TerroristExplosion* Clone() const override;
+
+    // Hit points the ship loses within the blast's reach.
+    double Damage = 40.0;
 };
