@@ -1,0 +1,406 @@
+// The held draws' corners taken to clip space on the CPU, bit for bit as the
+// driver would take them: the combined matrices, the corners of short ranges
+// planned once for a block of draws, and the fused and the separate
+// transform, the one the driver uses chosen once for the processor.
+
+#include "Internal_DriverArithmetic.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "Internal_OGLRendererHelpers.h"
+
+namespace Renderer {
+
+namespace {
+
+// A matrix's four columns, loaded once per draw.
+struct MatrixColumns {
+    explicit MatrixColumns(const float* m)
+        : c0(_mm_loadu_ps(m)), c1(_mm_loadu_ps(m + 4)), c2(_mm_loadu_ps(m + 8)), c3(_mm_loadu_ps(m + 12)) {}
+    MatrixColumns() = default;
+    MatrixColumns(__m128 c0, __m128 c1, __m128 c2, __m128 c3) : c0(c0), c1(c1), c2(c2), c3(c3) {}
+    __m128 c0;
+    __m128 c1;
+    __m128 c2;
+    __m128 c3;
+};
+
+// left × right, column-major, each element summed left to right as the
+// driver forms its combined matrix. A column of the product is the left
+// matrix's columns weighted by the right column's elements: four rows at
+// once, each lane the same products and sums in the same order.
+inline MatrixColumns ProductColumns(const MatrixColumns& l, const float* right) {
+    const auto column = [&l](const float* r) {
+        __m128 sum = _mm_mul_ps(l.c0, _mm_set1_ps(r[0]));
+        sum = _mm_add_ps(sum, _mm_mul_ps(l.c1, _mm_set1_ps(r[1])));
+        sum = _mm_add_ps(sum, _mm_mul_ps(l.c2, _mm_set1_ps(r[2])));
+        return _mm_add_ps(sum, _mm_mul_ps(l.c3, _mm_set1_ps(r[3])));
+    };
+    return MatrixColumns(column(right), column(right + 4), column(right + 8), column(right + 12));
+}
+
+// The left matrix of the same product taken two right columns at a time:
+// each of its columns in both halves of 256 bits.
+struct WideColumns {
+    __attribute__((target("fma"))) explicit WideColumns(const float* m)
+        : c0(_mm256_broadcast_ps(reinterpret_cast<const __m128*>(m))),
+          c1(_mm256_broadcast_ps(reinterpret_cast<const __m128*>(m + 4))),
+          c2(_mm256_broadcast_ps(reinterpret_cast<const __m128*>(m + 8))),
+          c3(_mm256_broadcast_ps(reinterpret_cast<const __m128*>(m + 12))) {}
+    __m256 c0;
+    __m256 c1;
+    __m256 c2;
+    __m256 c3;
+};
+
+// Two columns of the product, each half one column: its lanes take the
+// steps of ProductColumns in the same order.
+__attribute__((target("fma"))) inline __m256 ProductColumnPair(const WideColumns& l, const float* right) {
+    const __m256 r = _mm256_loadu_ps(right);
+    __m256 sum = _mm256_mul_ps(l.c0, _mm256_permute_ps(r, 0x00));
+    sum = _mm256_add_ps(sum, _mm256_mul_ps(l.c1, _mm256_permute_ps(r, 0x55)));
+    sum = _mm256_add_ps(sum, _mm256_mul_ps(l.c2, _mm256_permute_ps(r, 0xAA)));
+    return _mm256_add_ps(sum, _mm256_mul_ps(l.c3, _mm256_permute_ps(r, 0xFF)));
+}
+
+__attribute__((target("fma"))) inline MatrixColumns ProductColumns(const WideColumns& l, const float* right) {
+    const __m256 first = ProductColumnPair(l, right);
+    const __m256 second = ProductColumnPair(l, right + 8);
+    return MatrixColumns(_mm256_castps256_ps128(first), _mm256_extractf128_ps(first, 1),
+                         _mm256_castps256_ps128(second), _mm256_extractf128_ps(second, 1));
+}
+
+// matrix × (x, y, z, 1), the four rows in the four lanes, as the driver's
+// vertex program forms it: a product, then multiply-adds; the coordinates
+// come in every lane. Mesa's software rasterizer fuses those where the
+// processor can, so the renderer does the same; a hardware driver may round
+// in its own way. Each lane takes the scalar steps in the scalar order, so
+// the bits are those of one row at a time.
+//
+// Each way also forms the combined matrices from Left, the projection read
+// once for a block of draws. Every processor that fuses has 256-bit lanes,
+// so the fused way also takes planned corners two at a time.
+struct FusedTransform {
+    using Left = WideColumns;
+    static constexpr bool kPairsCorners = true;
+    __attribute__((target("fma"))) static __m128 Apply(const MatrixColumns& m, __m128 x, __m128 y, __m128 z) {
+        __m128 sum = _mm_mul_ps(m.c0, x);
+        sum = _mm_fmadd_ps(m.c1, y, sum);
+        sum = _mm_fmadd_ps(m.c2, z, sum);
+        return _mm_fmadd_ps(m.c3, _mm_set1_ps(1.0f), sum);
+    }
+    __attribute__((target("fma"))) static __m128 Apply(const MatrixColumns& m, float x, float y, float z) {
+        return Apply(m, _mm_set1_ps(x), _mm_set1_ps(y), _mm_set1_ps(z));
+    }
+};
+
+struct SeparateTransform {
+    using Left = MatrixColumns;
+    static constexpr bool kPairsCorners = false;
+    static __m128 Apply(const MatrixColumns& m, __m128 x, __m128 y, __m128 z) {
+        __m128 sum = _mm_mul_ps(m.c0, x);
+        sum = _mm_add_ps(sum, _mm_mul_ps(m.c1, y));
+        sum = _mm_add_ps(sum, _mm_mul_ps(m.c2, z));
+        return _mm_add_ps(sum, _mm_mul_ps(m.c3, _mm_set1_ps(1.0f)));
+    }
+    static __m128 Apply(const MatrixColumns& m, float x, float y, float z) {
+        return Apply(m, _mm_set1_ps(x), _mm_set1_ps(y), _mm_set1_ps(z));
+    }
+};
+
+bool ProcessorFuses() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("fma");
+}
+
+const bool g_processorFuses = ProcessorFuses();
+
+__attribute__((target("fma"))) MatrixColumns WideProduct(const float* left, const float* right) {
+    return ProductColumns(WideColumns(left), right);
+}
+
+__attribute__((target("fma"))) void FusedTransformPoint(const float* matrix, float x, float y, float z,
+                                                          float out[4]) {
+    _mm_storeu_ps(out, FusedTransform::Apply(MatrixColumns(matrix), x, y, z));
+}
+
+// Where the draw's element i comes from in the arrays: straight through
+// them, or through 16- or 32-bit indices.
+inline size_t SourceOf(const HeldCorners& job, int32_t i) {
+    if (!job.indexArray)
+        return size_t(i);
+    return job.indices16Bit ? size_t(static_cast<const uint16_t*>(job.indexArray)[i])
+                            : size_t(static_cast<const uint32_t*>(job.indexArray)[i]);
+}
+
+// Long ranges take this loop, every element a corner of its own; short ones
+// are planned first.
+template <class Transform, bool kTransformTexCoords>
+inline __attribute__((always_inline)) void TransformCornersFrom(const HeldCorners& job, const MatrixColumns& matrix,
+                                                                const float* textureValues, float* position,
+                                                                float* texCoord) {
+    const MatrixColumns textureMatrix(textureValues);
+    const float* const positionArray = job.positionArray;
+    const float* const texCoords = job.texCoords;
+    const int32_t end = job.first + job.count;
+    for (int32_t i = job.first; i < end; ++i, position += 4, texCoord += 2) {
+        const size_t source = SourceOf(job, i);
+        const float* p = positionArray + source * 3;
+        const float* c = texCoords + source * 2;
+        // Applied to (x, y, z, 1) and (s, t, 0, 1).
+        _mm_storeu_ps(position, Transform::Apply(matrix, p[0], p[1], p[2]));
+        if (kTransformTexCoords) {
+            _mm_storel_pi(reinterpret_cast<__m64*>(texCoord), Transform::Apply(textureMatrix, c[0], c[1], 0.0f));
+        } else {
+            texCoord[0] = c[0];
+            texCoord[1] = c[1];
+        }
+    }
+}
+
+// The corners of a short range, read once for a whole block of draws. An
+// element whose position and coordinates repeat an earlier one's bit for bit
+// (a quad's shared corners) would come out the same, so it names the
+// earlier one's corner: each draw stores only its distinct corners.
+struct CornerPlan {
+    static constexpr int32_t kMostCorners = kMostPlannedCorners;
+    // x, y, z, s and t, each in all four lanes.
+    struct Corner {
+        __m128 x, y, z, s, t;
+    };
+    Corner corners[kMostCorners];
+    int32_t cornerCount = 0;
+    // The corner each element of the range names, in two registers' worth
+    // of lanes.
+    alignas(16) uint16_t cornerOf[16] = {};
+};
+
+void PlanCorners(const HeldCorners& job, CornerPlan& plan) {
+    using Bits = std::array<uint32_t, 5>;
+    std::array<Bits, CornerPlan::kMostCorners> seen;
+    for (int32_t i = 0; i < job.count; ++i) {
+        const size_t source = SourceOf(job, job.first + i);
+        Bits& bits = seen[size_t(i)];
+        std::memcpy(bits.data(), job.positionArray + source * 3, 3 * sizeof(float));
+        std::memcpy(bits.data() + 3, job.texCoords + source * 2, 2 * sizeof(float));
+        const int32_t same = int32_t(std::find(seen.begin(), seen.begin() + i, bits) - seen.begin());
+        if (same < i) {
+            plan.cornerOf[i] = plan.cornerOf[same];
+            continue;
+        }
+        float values[5];
+        std::memcpy(values, bits.data(), sizeof values);
+        plan.cornerOf[i] = uint16_t(plan.cornerCount);
+        plan.corners[plan.cornerCount++] = {_mm_set1_ps(values[0]), _mm_set1_ps(values[1]), _mm_set1_ps(values[2]),
+                                            _mm_set1_ps(values[3]), _mm_set1_ps(values[4])};
+    }
+}
+
+inline void StoreCorner(float* positions, float* texCoords, int32_t corner, __m128 position, __m128 texCoord) {
+    _mm_storeu_ps(positions + size_t(corner) * 4, position);
+    _mm_storel_pi(reinterpret_cast<__m64*>(texCoords + size_t(corner) * 2), texCoord);
+}
+
+template <class Transform, bool kTransformTexCoords>
+inline __attribute__((always_inline)) void TransformCornersFrom(const CornerPlan& plan, const MatrixColumns& matrix,
+                                                                const float* textureValues, float* positions,
+                                                                float* texCoords) {
+    const MatrixColumns textureMatrix(textureValues);
+    for (int32_t i = 0; i < plan.cornerCount; ++i) {
+        const CornerPlan::Corner& corner = plan.corners[i];
+        const __m128 position = Transform::Apply(matrix, corner.x, corner.y, corner.z);
+        const __m128 texCoord = kTransformTexCoords
+                                    ? Transform::Apply(textureMatrix, corner.s, corner.t, _mm_setzero_ps())
+                                    : _mm_unpacklo_ps(corner.s, corner.t);
+        StoreCorner(positions, texCoords, i, position, texCoord);
+    }
+}
+
+// The planned corners two at a time, one in each half of 256 bits: each
+// half takes the steps of FusedTransform::Apply. An odd last corner is
+// paired with itself.
+struct CornerPairs {
+    struct Pair {
+        __m256 x, y, z, s, t;
+        int32_t corners[2];
+    };
+    __attribute__((target("fma"))) explicit CornerPairs(const CornerPlan& plan) {
+        for (int32_t i = 0; i < plan.cornerCount; i += 2) {
+            const int32_t j = std::min(i + 1, plan.cornerCount - 1);
+            const CornerPlan::Corner& a = plan.corners[i];
+            const CornerPlan::Corner& b = plan.corners[j];
+            pairs[pairCount++] = {_mm256_set_m128(b.x, a.x),
+                                  _mm256_set_m128(b.y, a.y),
+                                  _mm256_set_m128(b.z, a.z),
+                                  _mm256_set_m128(b.s, a.s),
+                                  _mm256_set_m128(b.t, a.t),
+                                  {i, j}};
+        }
+    }
+    Pair pairs[(CornerPlan::kMostCorners + 1) / 2];
+    int32_t pairCount = 0;
+};
+
+__attribute__((target("fma"))) inline __m256 BothHalves(__m128 value) { return _mm256_set_m128(value, value); }
+
+template <class Transform, bool kTransformTexCoords>
+__attribute__((target("fma"))) inline void TransformCornersFrom(const CornerPairs& corners,
+                                                                const MatrixColumns& matrix,
+                                                                const float* textureValues, float* positions,
+                                                                float* texCoords) {
+    const __m256 c0 = BothHalves(matrix.c0);
+    const __m256 c1 = BothHalves(matrix.c1);
+    const __m256 c2 = BothHalves(matrix.c2);
+    const __m256 c3 = BothHalves(matrix.c3);
+    const WideColumns textureMatrix(textureValues);
+    const __m256 one = _mm256_set1_ps(1.0f);
+    for (int32_t i = 0; i < corners.pairCount; ++i) {
+        const CornerPairs::Pair& pair = corners.pairs[i];
+        __m256 position = _mm256_mul_ps(c0, pair.x);
+        position = _mm256_fmadd_ps(c1, pair.y, position);
+        position = _mm256_fmadd_ps(c2, pair.z, position);
+        position = _mm256_fmadd_ps(c3, one, position);
+        __m256 texCoord = _mm256_unpacklo_ps(pair.s, pair.t);
+        if (kTransformTexCoords) {
+            texCoord = _mm256_mul_ps(textureMatrix.c0, pair.s);
+            texCoord = _mm256_fmadd_ps(textureMatrix.c1, pair.t, texCoord);
+            texCoord = _mm256_fmadd_ps(textureMatrix.c2, _mm256_setzero_ps(), texCoord);
+            texCoord = _mm256_fmadd_ps(textureMatrix.c3, one, texCoord);
+        }
+        StoreCorner(positions, texCoords, pair.corners[0], _mm256_castps256_ps128(position),
+                    _mm256_castps256_ps128(texCoord));
+        StoreCorner(positions, texCoords, pair.corners[1], _mm256_extractf128_ps(position, 1),
+                    _mm256_extractf128_ps(texCoord, 1));
+    }
+}
+
+// Each draw's combined matrix is formed here too, with the same instructions
+// as the corners. The corners come from the job's arrays or from its plan;
+// each draw stores cornersPerDraw of them.
+template <class Transform, class Corners>
+inline __attribute__((always_inline)) void TransformDraws(const Corners& corners, const HeldCorners& job,
+                                                          const HeldDrawMatrices* draws, size_t drawCount,
+                                                          int32_t cornersPerDraw) {
+    float* position = job.positions;
+    float* texCoord = job.coordinates;
+    const typename Transform::Left projection(job.projection);
+    for (const HeldDrawMatrices* draw = draws; draw < draws + drawCount; ++draw) {
+        const MatrixColumns matrix = ProductColumns(projection, draw->modelView);
+        if (draw->transformTexCoords)
+            TransformCornersFrom<Transform, true>(corners, matrix, draw->textureMatrix, position, texCoord);
+        else
+            TransformCornersFrom<Transform, false>(corners, matrix, draw->textureMatrix, position, texCoord);
+        position += size_t(cornersPerDraw) * 4;
+        texCoord += size_t(cornersPerDraw) * 2;
+    }
+}
+
+// Each draw's elements name its corners, numbered on from the first
+// vertex, one corner each.
+void IndexHeldElements(const HeldCorners& job, size_t drawCount) {
+    uint16_t* index = job.indices;
+    uint32_t base = job.firstVertex;
+    for (size_t draw = 0; draw < drawCount; ++draw, base += uint32_t(job.count)) {
+        for (int32_t i = 0; i < job.count; ++i)
+            *index++ = uint16_t(base + uint32_t(i));
+    }
+}
+
+// The same through the plan's map, all of a draw's indices at once. Its
+// stores run up to kIndexSlack indices past the draw's.
+void IndexHeldElements(const HeldCorners& job, const CornerPlan& plan, size_t drawCount) {
+    const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(plan.cornerOf));
+    const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(plan.cornerOf + 8));
+    uint16_t* index = job.indices;
+    uint32_t base = job.firstVertex;
+    for (size_t draw = 0; draw < drawCount; ++draw, base += uint32_t(plan.cornerCount), index += job.count) {
+        const __m128i first = _mm_set1_epi16(int16_t(base));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(index), _mm_add_epi16(low, first));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(index + 8), _mm_add_epi16(high, first));
+    }
+}
+
+// Returns how many corners each draw stored.
+template <class Transform>
+inline __attribute__((always_inline)) int32_t TransformHeldCorners(const HeldCorners& job,
+                                                                   const HeldDrawMatrices* draws, size_t drawCount) {
+    if (job.count > CornerPlan::kMostCorners) {
+        TransformDraws<Transform>(job, job, draws, drawCount, job.count);
+        IndexHeldElements(job, drawCount);
+        return job.count;
+    }
+    CornerPlan plan;
+    PlanCorners(job, plan);
+    if constexpr (Transform::kPairsCorners)
+        TransformDraws<Transform>(CornerPairs(plan), job, draws, drawCount, plan.cornerCount);
+    else
+        TransformDraws<Transform>(plan, job, draws, drawCount, plan.cornerCount);
+    IndexHeldElements(job, plan, drawCount);
+    return plan.cornerCount;
+}
+
+__attribute__((target("fma"))) int32_t TransformHeldCornersFused(const HeldCorners& job,
+                                                                 const HeldDrawMatrices* draws, size_t drawCount) {
+    return TransformHeldCorners<FusedTransform>(job, draws, drawCount);
+}
+
+int32_t TransformHeldCornersSeparate(const HeldCorners& job, const HeldDrawMatrices* draws, size_t drawCount) {
+    return TransformHeldCorners<SeparateTransform>(job, draws, drawCount);
+}
+
+}  // namespace
+
+const HeldCornerTransform g_holdCorners = g_processorFuses ? TransformHeldCornersFused : TransformHeldCornersSeparate;
+
+void DriverProduct(bool fused, const float* left, const float* right, float* product) {
+    const MatrixColumns columns = fused ? WideProduct(left, right) : ProductColumns(MatrixColumns(left), right);
+    _mm_storeu_ps(product, columns.c0);
+    _mm_storeu_ps(product + 4, columns.c1);
+    _mm_storeu_ps(product + 8, columns.c2);
+    _mm_storeu_ps(product + 12, columns.c3);
+}
+
+bool DriverFusesMultiplyAdd() { return g_processorFuses; }
+
+void DriverTransformPoint(bool fused, const float* matrix, float x, float y, float z, float out[4]) {
+    if (fused)
+        FusedTransformPoint(matrix, x, y, z, out);
+    else
+        _mm_storeu_ps(out, SeparateTransform::Apply(MatrixColumns(matrix), x, y, z));
+}
+
+void DriverTransformCorners(bool fused, const float* projection, const float* modelView, const float* textureMatrix,
+                            const float* corners, const float* texCoords, int32_t count, int32_t drawCount,
+                            float* positionsOut, float* texCoordsOut) {
+    const size_t elementCount = size_t(count) * size_t(drawCount);
+    std::vector<float> positions(elementCount * 4);
+    std::vector<float> coordinates(elementCount * 2);
+    std::vector<uint16_t> indices(elementCount + kIndexSlack);
+    HeldCorners job{};
+    job.projection = projection;
+    job.positionArray = corners;
+    job.texCoords = texCoords;
+    job.count = count;
+    job.positions = positions.data();
+    job.coordinates = coordinates.data();
+    job.indices = indices.data();
+    Math::Matrix4x4 texture;
+    std::copy(textureMatrix, textureMatrix + 16, texture.m);
+    const std::vector<HeldDrawMatrices> draws(size_t(drawCount), {modelView, textureMatrix, !IsIdentity(texture)});
+    if (fused)
+        TransformHeldCornersFused(job, draws.data(), draws.size());
+    else
+        TransformHeldCornersSeparate(job, draws.data(), draws.size());
+    // Each element gets the corner its index names.
+    for (size_t i = 0; i < elementCount; ++i) {
+        std::copy_n(positions.data() + size_t(indices[i]) * 4, 4, positionsOut + i * 4);
+        std::copy_n(coordinates.data() + size_t(indices[i]) * 2, 2, texCoordsOut + i * 2);
+    }
+}
+
+}  // namespace Renderer

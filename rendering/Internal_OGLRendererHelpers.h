@@ -1,0 +1,95 @@
+#pragma once
+// What the files of the OpenGL renderer share: the jobs and sizes of held
+// draws, and small helpers over the driver and over matrices.
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <immintrin.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "Internal_OGLRenderer.h"
+
+namespace Renderer {
+
+// The corners of held draws of the same elements, taken to clip space into
+// the held arrays one draw after the other from positions and coordinates
+// on, with the elements' indices into them from indices on. Each draw has
+// its own matrices; its corners are numbered on from firstVertex.
+struct HeldCorners {
+    const float* projection;
+    const float* positionArray;
+    const float* texCoords;
+    const void* indexArray;
+    bool indices16Bit;
+    int32_t first;
+    int32_t count;
+    float* positions;
+    float* coordinates;
+    uint16_t* indices;
+    uint32_t firstVertex;
+};
+
+// What each held draw has of its own: its model-view and texture matrices,
+// and whether its texture coordinates go through the latter.
+struct HeldDrawMatrices {
+    const float* modelView;
+    const float* textureMatrix;
+    bool transformTexCoords;
+};
+
+// A run of many draws is sent once it holds this many vertices (about 48 KB),
+// and goes on from the start of the arrays: what it wrote is still in the
+// cache when the driver copies it, and runs of sprites stay short enough for
+// the driver's own upload buffer.
+constexpr int32_t kHeldRunVertices = 2048;
+
+// The held indices keep room for this many more: a draw's are written two
+// registers' worth at a time.
+constexpr size_t kIndexSlack = 16;
+
+// Short ranges are planned before their corners are transformed: sprites are
+// held together only with at most this many elements each.
+constexpr int32_t kMostPlannedCorners = 12;
+
+// Takes a block of held draws of the same elements to clip space, the way
+// the driver does on this processor. Returns how many corners each draw
+// stored.
+using HeldCornerTransform = int32_t (*)(const HeldCorners& job, const HeldDrawMatrices* draws, size_t drawCount);
+
+extern const HeldCornerTransform g_holdCorners;
+
+inline void SetEnabled(GLenum capability, bool enabled) {
+    if (enabled)
+        glEnable(capability);
+    else
+        glDisable(capability);
+}
+
+inline void SetTextureUnitActive(int32_t unit) {
+    if (const auto activeTexture = GetExtensionEntryPoints().activeTexture)
+        activeTexture(GLenum(GL_TEXTURE0_ARB + unit));
+}
+
+// A matrix whose last row is (0, 0, 0, 1) keeps w (and q) at 1. The row is
+// compared as floats, all four at once.
+inline bool IsAffine(const Math::Matrix4x4& matrix) {
+    const __m128 lastRow = _mm_setr_ps(matrix.m[3], matrix.m[7], matrix.m[11], matrix.m[15]);
+    return _mm_movemask_ps(_mm_cmpeq_ps(lastRow, _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f))) == 0xF;
+}
+
+// Bit for bit the identity, as the driver tells it: a column at a time, the
+// first that differs ending the look.
+inline bool IsIdentity(const Math::Matrix4x4& matrix) {
+    const auto columnIs = [&matrix](int index, __m128i expected) {
+        const __m128i column = _mm_loadu_si128(reinterpret_cast<const __m128i*>(matrix.m + 4 * index));
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(column, expected)) == 0xFFFF;
+    };
+    const __m128i one = _mm_castps_si128(_mm_set_ss(1.0f));
+    return columnIs(0, one) && columnIs(1, _mm_slli_si128(one, 4)) && columnIs(2, _mm_slli_si128(one, 8)) &&
+           columnIs(3, _mm_slli_si128(one, 12));
+}
+
+}  // namespace Renderer
