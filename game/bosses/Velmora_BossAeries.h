@@ -1,6 +1,7 @@
 #pragma once
 // The first stage's boss.
 
+#include <cstdint>
 #include <vector>
 
 #include "Quarrow_SpriteAnimation.h"
@@ -17,4 +18,8 @@ public:
     BossAeries(const BossAeries& source);
 
     BossAeries* Clone() const override;
+
+    // Set once the boss has finished moving in; the stage shows the boss bar
+    // from then on.
+    uint8_t EntryFinished = 0;
 };

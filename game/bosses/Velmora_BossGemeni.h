@@ -1,6 +1,7 @@
 #pragma once
 // The third stage's boss, with its second body.
 
+#include <cstdint>
 #include <vector>
 
 #include "Quarrow_SpriteAnimation.h"
@@ -17,4 +18,8 @@ public:
     BossGemeni(const BossGemeni& source);
 
     BossGemeni* Clone() const override;
+
+    // Set once the boss has finished moving in; the stage shows the boss bar
+    // from then on.
+    uint8_t EntryFinished = 0;
 };

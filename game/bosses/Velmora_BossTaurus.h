@@ -1,6 +1,7 @@
 #pragma once
 // The second stage's boss.
 
+#include <cstdint>
 #include <vector>
 
 #include "Quarrow_SpriteAnimation.h"
@@ -17,4 +18,8 @@ public:
     BossTaurus(const BossTaurus& source);
 
     BossTaurus* Clone() const override;
+
+    // Set once the boss has finished moving in; the stage shows the boss bar
+    // from then on.
+    uint8_t EntryFinished = 0;
 };

@@ -18,6 +18,8 @@ public:
 
     CardPack* Clone() const override;
 
+    // A random kind 0..3, shown by the frame of that number.
+    void RandomizeKind();
     // The skill two card kinds make; 20 when they make none.
     static int GetComboSkill(int kindA, int kindB);
 
