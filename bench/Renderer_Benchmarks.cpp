@@ -1,14 +1,19 @@
-// Cost of drawing through the renderer. Needs a display (run under Xvfb):
-// without one the benchmark reports an error and measures nothing.
+// Cost of drawing through the renderer, and of building a texture's mip
+// chain. Drawing needs a display (run under Xvfb): without one its benchmark
+// reports an error and measures nothing.
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "Internal_OGLRenderer.h"
+#include "Internal_TextureOGL.h"
 #include "PAL_Window.h"
+#include "ReferenceResampler.h"
+#include "Renderer_Picture.h"
 #include "Renderer_TextureCache.h"
 #include "Renderer_TexturingState.h"
 
@@ -83,5 +88,59 @@ void TexturedQuadSubmission(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kQuadsPerBatch);
 }
 BENCHMARK(TexturedQuadSubmission)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// A sprite sheet of 1800 × 1800 random pixels and alphas, and the sizes of
+// its mip chain.
+struct MipChainSheet {
+    MipChainSheet() : picture(1800, 1800) {
+        std::mt19937 random(5);
+        for (uint8_t& byte : picture.GetPixels())
+            byte = uint8_t(random());
+        sizes = Renderer::ComputeMipLevelSizes({picture.GetWidth(), picture.GetHeight()}, true);
+    }
+
+    Renderer::Picture picture;
+    std::vector<Renderer::TextureSize> sizes;
+};
+
+// The anchor: each level resampled from the full picture on its own by the
+// resampler as first written, the full-size level a copy.
+void MipChainFirstResampler(benchmark::State& state) {
+    const MipChainSheet sheet;
+    for (auto _ : state) {
+        for (const Renderer::TextureSize& size : sheet.sizes)
+            benchmark::DoNotOptimize(RenderingTest::ReferenceScaled(sheet.picture, size.width, size.height).data());
+    }
+}
+BENCHMARK(MipChainFirstResampler)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Each level through Picture::Scaled on its own.
+void MipChainPerLevelScaled(benchmark::State& state) {
+    const MipChainSheet sheet;
+    for (auto _ : state) {
+        for (const Renderer::TextureSize& size : sheet.sizes)
+            benchmark::DoNotOptimize(sheet.picture.Scaled(size.width, size.height).GetPixels().data());
+    }
+}
+BENCHMARK(MipChainPerLevelScaled)->Unit(benchmark::kMillisecond);
+
+// As textures build their chains: one scaler for every level, the full-size
+// level the picture itself.
+void MipChainScaler(benchmark::State& state) {
+    const MipChainSheet sheet;
+    for (auto _ : state) {
+        Renderer::PictureScaler scaler(sheet.picture);
+        for (const Renderer::TextureSize& size : sheet.sizes) {
+            if (size.width == sheet.picture.GetWidth() && size.height == sheet.picture.GetHeight())
+                continue;
+            benchmark::DoNotOptimize(scaler.Scaled(size.width, size.height).GetPixels().data());
+        }
+    }
+}
+BENCHMARK(MipChainScaler)->Unit(benchmark::kMillisecond);
 
 }  // namespace
