@@ -1,5 +1,6 @@
 #pragma once
 // The start-up level: three logos one after the other, then the main menu.
+// A key or mouse press skips to the menu at any time.
 
 #include "Quarrow_Level.h"
 
@@ -8,8 +9,9 @@ class Level_Intro : public Quarrow::Level {
 public:
     Level_Intro() = default;
 
-    // The start-up level runs no script hooks.
-    void OnStart() override {}
+    // Starts the first logo; the start-up level runs no script hooks.
+    void OnStart() override;
     void OnEnd() override {}
-    void Update(float) override {}
+    // Fades to the main menu in the frame a skip key or button goes down.
+    void Update(float dt) override;
 };
