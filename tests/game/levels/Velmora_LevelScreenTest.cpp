@@ -35,7 +35,8 @@ TEST(LevelScreens, ClearToTheirViewportColours) {
     GameUnderTest harness;
     harness.GoTo(MyLevelFactory::kLevelIntro);
     HideContent(*harness.game->GetCurrentLevel());
-    ExpectGrey(GameUnderTest::PixelAt(harness.StepAndRead(), 512, 384), 0);
+    // The running first logo shows itself again at the centre: probe beside it.
+    ExpectGrey(GameUnderTest::PixelAt(harness.StepAndRead(), 60, 60), 0);
 
     harness.GoTo(MyLevelFactory::kLevelMainMenu);
     HideContent(*harness.game->GetCurrentLevel());
