@@ -1,5 +1,6 @@
 #pragma once
-// The small burst where a shot of the ship hits an enemy.
+// The small burst where a shot of the ship hits an enemy: plays the hit
+// sound, grows while its animation runs and removes itself on the last frame.
 
 #include <vector>
 
@@ -13,8 +14,13 @@ public:
     PlayerBulletExplode() = default;
     // The template the level content builds.
     explicit PlayerBulletExplode(const std::vector<Quarrow::SpriteAnimation*>& animations);
-    // A live copy, named by its identifier.
+    // A live copy, named by its identifier: plays the hit sound and starts
+    // its animation.
     PlayerBulletExplode(const PlayerBulletExplode& source);
 
     PlayerBulletExplode* Clone() const override;
+    void GameUpdate() override;
+
+    // Scale added per frame: the burst doubles over one run of its animation.
+    double GrowStep = 0.0;
 };

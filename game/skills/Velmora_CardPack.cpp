@@ -2,12 +2,40 @@
 
 #include "Quarrow_Random.h"
 #include "Velmora_Identifiers.h"
+#include "Velmora_LevelBase.h"
+#include "Velmora_Velmora.h"
 
 CORE_DEFINE_CLASS(CardPack, "CardPack", "Velmora_CardPack")
 
+namespace {
+
+// Shown by a fresh copy until its creator sets the kind.
+constexpr uint32_t kFreshFrame = 3;
+constexpr int kPlayHalfWidth = 350;
+
+// A 1 drawn for an axis turns its speed around.
+float RandomSign(float speed) { return Quarrow::RandomInt(0, 1) == 1 ? -speed : speed; }
+
+}  // namespace
+
 CardPack::CardPack(const std::vector<Quarrow::SpriteAnimation*>& animations) : BSprite(animations) {}
 
-CardPack::CardPack(const CardPack& source) : BSprite(source) { SetName(ID_CardPack); }
+CardPack::CardPack(const CardPack& source)
+    : BSprite(source), FrameWidth(GetFrameWidth(0)), FrameHeight(GetFrameHeight(0)) {
+    SetName(ID_CardPack);
+    // Outside a stage the pack measures against the configured screen.
+    const LevelBase* stage = LevelBase::GetCurrent();
+    const int playHalfWidth = stage ? stage->PlayHalfWidth : kPlayHalfWidth;
+    const int screenHeight = stage ? stage->ScreenHeight : static_cast<int>(Velmora::Settings().height);
+    BounceWidth = playHalfWidth - FrameWidth / 2;
+    BounceHeight = (screenHeight - FrameHeight) / 2;
+    VelocityX = Quarrow::RandomFloat(MinSpeed, MaxSpeed);
+    VelocityY = Quarrow::RandomFloat(MinSpeed, MaxSpeed);
+    VelocityX = RandomSign(VelocityX);
+    VelocityY = RandomSign(VelocityY);
+    SetCurrentFrameIndex(kFreshFrame, false);
+    BouncesLeft = 3;
+}
 
 CardPack* CardPack::Clone() const { return new ("Velmora_CardPack", __LINE__) CardPack(*this); }
 

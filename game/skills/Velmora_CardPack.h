@@ -1,5 +1,6 @@
 #pragma once
-// A card dropped by an enemy, bouncing until the ship takes it.
+// A card dropped by an enemy or falling during a boss fight, bouncing until
+// the ship takes it. Its kind (0..3) is also the frame that shows it.
 
 #include <vector>
 
@@ -13,7 +14,9 @@ public:
     CardPack() = default;
     // The template the level content builds.
     explicit CardPack(const std::vector<Quarrow::SpriteAnimation*>& animations);
-    // A live copy, named by its identifier.
+    // A live copy, named by its identifier: measures its bounce box, draws a
+    // speed of 2 to 6 with a random sign on each axis and shows frame 3
+    // until its creator sets the kind.
     CardPack(const CardPack& source);
 
     CardPack* Clone() const override;
@@ -23,8 +26,13 @@ public:
     // The skill two card kinds make; 20 when they make none.
     static int GetComboSkill(int kindA, int kindB);
 
+    // The range of a pack's speed on each axis, per update.
+    static constexpr float MinSpeed = 2.0f;
+    static constexpr float MaxSpeed = 6.0f;
+
     float VelocityX = 0.0f;
     float VelocityY = 0.0f;
+    // The first animation's frame size.
     int FrameWidth = 0;
     int FrameHeight = 0;
     // Half the box the pack bounces in.
