@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "VelmoraTestSupport.h"
 
@@ -11,35 +12,27 @@ namespace {
 
 using VelmoraTest::GameUnderTest;
 
-// Hides every object of the level, so that only the viewport's clear shows.
-void HideContent(const Quarrow::Level& level) {
-    for (size_t index = 0; index < level.GetLayersCount(); ++index) {
-        std::vector<Core::Object*> objects;
-        level.GetLayer(index)->CollectStartingGameObjects(objects);
-        std::vector<Core::Object*> live;
-        level.GetLayer(index)->CollectGameObjects(live);
-        objects.insert(objects.end(), live.begin(), live.end());
-        for (Core::Object* object : objects)
-            static_cast<Quarrow::GameObject*>(object)->SetVisible(false);
-    }
-}
-
 void ExpectGrey(const VelmoraTest::Rgb& pixel, int grey) {
     EXPECT_LE(std::abs(pixel.r - grey), 1);
     EXPECT_LE(std::abs(pixel.g - grey), 1);
     EXPECT_LE(std::abs(pixel.b - grey), 1);
 }
 
+// The game's levels without their templates, so that only the viewport's
+// clear shows.
+class BareLevelsFactory : public MyLevelFactory {
+public:
+    std::vector<Placement> LevelComposition(uint32_t) const override { return {}; }
+};
+
 TEST(LevelScreens, ClearToTheirViewportColours) {
     VelmoraTest::ScriptedInput input;
-    GameUnderTest harness;
+    GameUnderTest harness(MyLevelFactory::kLevelIntro, false,
+                          new ("Velmora_LevelScreenTest", __LINE__) BareLevelsFactory());
     harness.GoTo(MyLevelFactory::kLevelIntro);
-    HideContent(*harness.game->GetCurrentLevel());
-    // The running first logo shows itself again at the centre: probe beside it.
-    ExpectGrey(GameUnderTest::PixelAt(harness.StepAndRead(), 60, 60), 0);
+    ExpectGrey(GameUnderTest::PixelAt(harness.StepAndRead(), 512, 384), 0);
 
     harness.GoTo(MyLevelFactory::kLevelMainMenu);
-    HideContent(*harness.game->GetCurrentLevel());
     const std::vector<uint8_t> menu = harness.StepAndRead();
     ExpectGrey(GameUnderTest::PixelAt(menu, 512, 384), 64);
     ExpectGrey(GameUnderTest::PixelAt(menu, 0, 0), 64);
