@@ -7,4 +7,7 @@ class Level1 : public LevelBase {
     CORE_DECLARE_CLASS(Level1)
 public:
     Level1();
+
+    // The stage, then its music.
+    void OnStart() override;
 };

@@ -3,3 +3,8 @@
 CORE_DEFINE_CLASS(Level2, "Level2", "Velmora_Level2")
 
 Level2::Level2() { LevelNumber = 2; }
+
+void Level2::OnStart() {
+    LevelBase::OnStart();
+    PlayMusic("sound_level2");
+}

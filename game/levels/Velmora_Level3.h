@@ -1,6 +1,6 @@
 #pragma once
 // The third stage. Its background scrolls slower than the other stages', and
-// a mist of two pieces drifts down over it.
+// a mist of two pieces drifts down over it, also while the game is paused.
 
 #include "Quarrow_Sprite.h"
 #include "Velmora_LevelBase.h"
@@ -10,7 +10,18 @@ class Level3 : public LevelBase {
 public:
     Level3();
 
+    // The stage, its music, then the mist.
+    void OnStart() override;
+    // The stage's frame, then the mist's drift.
+    void Update(float dt) override;
+
+    // The mist drifts this much per frame.
+    static constexpr float kMistStep = 5.5f;
+
     // The two pieces of the mist, wrapping round like the background.
-    Quarrow::Sprite* Mist1 = nullptr;
-    Quarrow::Sprite* Mist2 = nullptr;
+    Core::SmartPointer<Quarrow::Sprite> Mist1;
+    Core::SmartPointer<Quarrow::Sprite> Mist2;
+
+private:
+    void DriftMist();
 };
