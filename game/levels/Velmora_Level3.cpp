@@ -19,8 +19,10 @@ Level3::Level3() {
 void Level3::OnStart() {
     LevelBase::OnStart();
     PlayMusic("sound_level3");
-    // The template itself is the first piece, a clone one screen above it
-    // the second.
+    SetupMist();
+}
+
+void Level3::SetupMist() {
     Mist1 = FindGameObjectInLevel<Quarrow::Sprite>("MistInstance");
     Quarrow::Layer* layer = ObjectLayer();
     if (!Mist1 || !layer)

@@ -14,6 +14,9 @@ public:
     void OnStart() override;
     // The stage's frame, then the mist's drift.
     void Update(float dt) override;
+    // The template "MistInstance" itself is the first piece, a clone a
+    // screen above it the second.
+    void SetupMist();
 
     // The mist drifts this much per frame.
     static constexpr float kMistStep = 5.5f;
