@@ -82,6 +82,8 @@ protected:
         bullet->SetName(name);
         bullet->Damage = damage;
         Layer1()->AddGameObject(bullet, false, nullptr);
+        // Held, so that a test may look at a taken bullet after its layer let go.
+        heldBullets.emplace_back(bullet);
         Nudge(bullet);
         return bullet;
     }
@@ -127,6 +129,7 @@ protected:
     }
 
     Player* ship = nullptr;
+    std::vector<Core::SmartPointer<Bullet>> heldBullets;
 };
 
 }  // namespace ShipTest
