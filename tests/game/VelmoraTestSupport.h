@@ -9,11 +9,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Core_Random.h"
+#include "Engine_Sprite.h"
+#include "Engine_SpriteAnimation.h"
 #include "FrameworkTestSupport.h"
 #include "Input_Keyboard.h"
 #include "PAL_ScriptedSystemInput.h"
@@ -109,6 +112,8 @@ public:
         game->SetRenderingEnabled(rendering);
     }
     ~GameUnderTest() {
+        // Textures must be let go before the renderer that caches them.
+        pinnedTextures.clear();
         game->Shutdown();
         game = nullptr;
         FrameworkTest::TakeQuitRequest();
@@ -123,6 +128,7 @@ public:
             game->Update();
             if (rendering)
                 game->EndFrame();
+            PinNewLevelsTextures();
         }
     }
     // Switches to a level; it is built at the start of the next frame's work.
@@ -152,6 +158,36 @@ public:
     MyLevelFactory* factory = nullptr;
     Core::SmartPointer<Velmora> game;
     bool rendering;
+
+private:
+    // Every level a test builds again finds its sheets in the texture cache,
+    // as a player's second visit to a level would not: building a stage
+    // decodes and scales tens of megapixels, which tests that switch levels
+    // often would otherwise pay each time. What the game does is unchanged.
+    void PinNewLevelsTextures() {
+        const Quarrow::Level* level = game->GetCurrentLevel();
+        if (!level || level == pinnedLevel)
+            return;
+        pinnedLevel = level;
+        for (size_t index = 0; index < level->GetLayersCount(); ++index) {
+            std::vector<Core::Object*> objects;
+            level->GetLayer(index)->CollectGameObjects(objects);
+            std::vector<Core::Object*> starting;
+            level->GetLayer(index)->CollectStartingGameObjects(starting);
+            objects.insert(objects.end(), starting.begin(), starting.end());
+            for (Core::Object* object : objects) {
+                const auto* sprite = dynamic_cast<const Quarrow::Sprite*>(object);
+                const Engine::Sprite* render = sprite ? sprite->GetRenderSprite() : nullptr;
+                for (uint32_t i = 0; render && i < render->GetAnimationsCount(); ++i) {
+                    if (Core::SmartPointer<Renderer::ITexture> texture = render->GetAnimation(i)->GetTexture())
+                        pinnedTextures.insert(texture);
+                }
+            }
+        }
+    }
+
+    const Quarrow::Level* pinnedLevel = nullptr;
+    std::set<Core::SmartPointer<Renderer::ITexture>> pinnedTextures;
 };
 
 // A suite that shares one game, started at the start-up level.
