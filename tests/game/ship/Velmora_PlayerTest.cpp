@@ -53,7 +53,7 @@ TEST_F(PlayerShip, LosesABulletsDamageAndAtLowHpBeatsAndPulsesTheOverlay) {
         Silence(heartbeat);
         overlay->SetVisible(false);
         overlay->SetOpacity(1.0f);
-        Bullet* bullet = BulletOnShip("BulletRedBigInstance", ID_BulletRedBig, 20);
+        const Core::SmartPointer<Bullet> bullet = BulletOnShip("BulletRedBigInstance", ID_BulletRedBig, 20);
         harness->Step(2);
         EXPECT_TRUE(bullet->IsDestroyRequested());
         EXPECT_EQ(ship->HP, damage.expectedHp);
@@ -106,7 +106,7 @@ TEST_F(PlayerShip, BlinksFortyTimesOverEightyFramesEndingVisibleAndIgnoresBullet
     harness->Step(2);
     ASSERT_EQ(ship->HP, 90.0);
     ASSERT_EQ(ship->BlinkCount, Player::BlinkTimes);
-    Bullet* lingering = BulletOnShip("BulletBlueSmallInstance", ID_BulletBlueSmall, 10);
+    const Core::SmartPointer<Bullet> lingering = BulletOnShip("BulletBlueSmallInstance", ID_BulletBlueSmall, 10);
     int toggles = 0;
     bool visible = ship->GetVisible();
     for (int frame = 1; frame <= 80; ++frame) {
@@ -147,7 +147,7 @@ TEST_F(PlayerShip, DamageWhileBlinkingChangesNothing) {
 TEST_F(PlayerShip, UnderAShieldABulletIsTakenWithoutDamageOrBlink) {
     ResetShip(100.0);
     ship->ShieldOn = 1;
-    Bullet* bullet = BulletOnShip("BulletYellowBigInstance", ID_BulletYellowBig, 20);
+    const Core::SmartPointer<Bullet> bullet = BulletOnShip("BulletYellowBigInstance", ID_BulletYellowBig, 20);
     harness->Step(2);
     EXPECT_TRUE(bullet->IsDestroyRequested());
     EXPECT_EQ(ship->HP, 100.0);
@@ -157,8 +157,8 @@ TEST_F(PlayerShip, UnderAShieldABulletIsTakenWithoutDamageOrBlink) {
 
 TEST_F(PlayerShip, OfTwoBulletsInOneFrameOnlyTheFirstCounts) {
     ResetShip(100.0);
-    Bullet* first = BulletOnShip("BulletRedSmallInstance", ID_BulletRedSmall, 10);
-    Bullet* second = BulletOnShip("BulletRedBigInstance", ID_BulletRedBig, 20);
+    const Core::SmartPointer<Bullet> first = BulletOnShip("BulletRedSmallInstance", ID_BulletRedSmall, 10);
+    const Core::SmartPointer<Bullet> second = BulletOnShip("BulletRedBigInstance", ID_BulletRedBig, 20);
     harness->Step(2);
     EXPECT_NE(first->IsDestroyRequested(), second->IsDestroyRequested());
     const double expected = first->IsDestroyRequested() ? 90.0 : 80.0;
@@ -182,7 +182,7 @@ TEST_F(PlayerShip, OnlyTheNineBulletNamesHurt) {
     for (const auto& hit : cases) {
         SCOPED_TRACE(hit.name);
         ResetShip(100.0);
-        Bullet* bullet = BulletOnShip("BulletRedSmallInstance", hit.name, 15);
+        const Core::SmartPointer<Bullet> bullet = BulletOnShip("BulletRedSmallInstance", hit.name, 15);
         harness->Step(2);
         EXPECT_EQ(bullet->IsDestroyRequested(), hit.hurts);
         EXPECT_EQ(ship->HP, hit.hurts ? 85.0 : 100.0);
@@ -198,7 +198,7 @@ TEST_F(PlayerShip, AnUnresolvedPartnerSkipsTheRestOfTheFrame) {
     ship->Card1 = 1;
     ship->Card2 = 2;
     ship->Skill = 27;
-    Bullet* passing = BulletOnShip("BulletRedSmallInstance", ID_BulletRedArrow);
+    const Core::SmartPointer<Bullet> passing = BulletOnShip("BulletRedSmallInstance", ID_BulletRedArrow);
     harness->Step();
     ASSERT_EQ(ship->GetCollisionQuery().GetNumberOfCollidedSprites(true), 1);
     // Gone before the ship reads the contact the last pass recorded.
