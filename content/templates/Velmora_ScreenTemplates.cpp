@@ -10,18 +10,12 @@ namespace {
 
 // A one-frame picture, playing and looping.
 TemplateRow Picture(const char* name, const char* className, const char* animation, int32_t actor) {
-    return TemplateRow::Sprite(name, className)
-        .Animation(animation, (std::string(animation) + ".png").c_str(), 1, 1, {{1, 1.0f}})
-        .ActorIndex(actor);
+    return TemplateRow::Sheet(name, className, animation, 1, 1, {{1, 1.0f}}, actor);
 }
 
 // A two-cell button, stopped on its first cell.
 TemplateRow Button(const char* name, const char* className, const char* animation, int32_t actor) {
-    return TemplateRow::Sprite(name, className)
-        .Animation(animation, (std::string(animation) + ".png").c_str(), 2, 1, {{2, 1.0f}})
-        .ActorIndex(actor)
-        .Stopped()
-        .NoLoop();
+    return TemplateRow::Sheet(name, className, animation, 2, 1, {{2, 1.0f}}, actor).Stopped().NoLoop();
 }
 
 // A radio button of the option page, with its rectangle body.
@@ -45,9 +39,7 @@ const TemplateRow BtnHelp = Button("BtnHelp", "MenuButton", "MENU_HELP", 56).Sca
 const TemplateRow BtnOptions = Button("BtnOptions", "MenuButton", "MENU_OPTION", 57).Scale(0.9f, 0.9f).Z(0.0f);
 const TemplateRow BtnCredits = Button("BtnCredits", "MenuButton", "MENU_CREDITS", 58).Scale(0.9f, 0.9f).Z(0.0f);
 const TemplateRow CreditsPage = Picture("CreditsPage", "Quarrow::Sprite", "Credits", 59).Z(0.1f);
-const TemplateRow HelpPage = TemplateRow::Sprite("HelpPage", "Quarrow::Sprite")
-                                 .Animation("page", "page.png", 2, 2, {{3, 1.0f}})
-                                 .ActorIndex(60)
+const TemplateRow HelpPage = TemplateRow::Sheet("HelpPage", "Quarrow::Sprite", "page", 2, 2, {{3, 1.0f}}, 60)
                                  .Stopped()
                                  .NoLoop()
                                  .Z(0.1f);

@@ -8,18 +8,10 @@ namespace Catalogue {
 
 namespace {
 
-// One animation named after its picture.
-TemplateRow Sprite(const char* name, const char* className, const char* animation, int32_t columns, int32_t rows,
-                   std::vector<FrameRun> times, int32_t actor) {
-    return TemplateRow::Sprite(name, className)
-        .Animation(animation, (std::string(animation) + ".png").c_str(), columns, rows, std::move(times))
-        .ActorIndex(actor);
-}
-
 // The same with a body on its own actor.
 TemplateRow Bodied(const char* name, const char* className, const char* animation, int32_t columns, int32_t rows,
                    std::vector<FrameRun> times, int32_t actor, int type, float thickness, int updateOnIdle) {
-    return Sprite(name, className, animation, columns, rows, std::move(times), actor)
+    return TemplateRow::Sheet(name, className, animation, columns, rows, std::move(times), actor)
         .Body(actor, type, thickness, updateOnIdle);
 }
 
@@ -37,21 +29,21 @@ const TemplateRow FireBombInstance =
 const TemplateRow PlayerBulletInstance =
     Bodied("PlayerBulletInstance", "PlayerBullet", "PLAYER_BULLET", 1, 1, {{1, 1.0f}}, 17, 1, 8.0f, 1).Z(0.3f);
 const TemplateRow PlayerBulletExplodeInstance =
-    Sprite("PlayerBulletExplodeInstance", "PlayerBulletExplode", "PLAYER_BULLET_EXPLODE", 3, 3, {{9, 0.02f}}, 19)
+    TemplateRow::Sheet("PlayerBulletExplodeInstance", "PlayerBulletExplode", "PLAYER_BULLET_EXPLODE", 3, 3, {{9, 0.02f}}, 19)
         .Stopped()
         .NoLoop()
         .Z(0.3f);
 const TemplateRow ComboCircle1 =
-    Sprite("ComboCircle1", "ComboCircle1", "COMBOCIRCLE", 2, 2, {{4, 1.0f}}, 21).Scale(0.3f, 0.3f).Z(0.3f);
+    TemplateRow::Sheet("ComboCircle1", "ComboCircle1", "COMBOCIRCLE", 2, 2, {{4, 1.0f}}, 21).Scale(0.3f, 0.3f).Z(0.3f);
 const TemplateRow ComboCircle2 =
-    Sprite("ComboCircle2", "ComboCircle2", "COMBOCIRCLE", 2, 2, {{4, 1.0f}}, 21).Scale(0.3f, 0.3f).Z(0.3f);
+    TemplateRow::Sheet("ComboCircle2", "ComboCircle2", "COMBOCIRCLE", 2, 2, {{4, 1.0f}}, 21).Scale(0.3f, 0.3f).Z(0.3f);
 const TemplateRow FBExplodeInstance =
     Bodied("FBExplodeInstance", "FBExplosion", "FB_EXPLODE", 4, 4, {{14, 0.02f}}, 23, 1, 8.0f, 1)
         .Stopped()
         .NoLoop()
         .Z(0.4f);
 const TemplateRow PlayerDeathInstance =
-    Sprite("PlayerDeathInstance", "PlayerDeath", "PLAYER_DEATH", 5, 5, {{21, 0.02f}}, 31)
+    TemplateRow::Sheet("PlayerDeathInstance", "PlayerDeath", "PLAYER_DEATH", 5, 5, {{21, 0.02f}}, 31)
         .Stopped()
         .NoLoop()
         .FlipHorizontal()
@@ -77,12 +69,12 @@ const TemplateRow ShieldInstance =
 const TemplateRow MeteorInstance =
     Bodied("MeteorInstance", "Meteor", "METEOR", 6, 6, {{36, 0.02f}}, 27, 1, 8.0f, 0).Stopped().NoLoop().Z(0.4f);
 const TemplateRow IceInstance =
-    Sprite("IceInstance", "Ice", "ICE", 5, 5, {{22, 0.05f}}, 28).Stopped().NoLoop().Z(0.5f);
+    TemplateRow::Sheet("IceInstance", "Ice", "ICE", 5, 5, {{22, 0.05f}}, 28).Stopped().NoLoop().Z(0.5f);
 const TemplateRow SteamInstance =
     Bodied("SteamInstance", "Steam", "STEAM", 6, 5, {{30, 0.025f}}, 29, 0, 4.0f, 0).Z(0.5f);
-const TemplateRow SteamInstanceWithoutBody = Sprite("SteamInstance", "Steam", "STEAM", 6, 5, {{30, 0.025f}}, 29).Z(0.5f);
+const TemplateRow SteamInstanceWithoutBody = TemplateRow::Sheet("SteamInstance", "Steam", "STEAM", 6, 5, {{30, 0.025f}}, 29).Z(0.5f);
 const TemplateRow HealInstance =
-    Sprite("HealInstance", "Heal", "HEAL", 6, 6, {{35, 0.03f}}, 30).Stopped().NoLoop().Z(0.5f);
+    TemplateRow::Sheet("HealInstance", "Heal", "HEAL", 6, 6, {{35, 0.03f}}, 30).Stopped().NoLoop().Z(0.5f);
 
 // ---- The first enemies, the first boss and the blasts ------------------------------------
 
@@ -111,7 +103,7 @@ const TemplateRow TerroristExplosionInstance =
         .NoLoop()
         .Z(0.3f);
 const TemplateRow BBYExplosionInstance =
-    Sprite("BBYExplosionInstance", "BBYExplosion", "BBY_EXPLOSION", 3, 2, {{6, 0.01f}}, 20).Stopped().NoLoop().Z(0.3f);
+    TemplateRow::Sheet("BBYExplosionInstance", "BBYExplosion", "BBY_EXPLOSION", 3, 2, {{6, 0.01f}}, 20).Stopped().NoLoop().Z(0.3f);
 const TemplateRow AriesDeathInstance =
     Bodied("AriesDeathInstance", "Aries_death", "ARIES_DEATH", 8, 8, {{61, 0.03f}}, 22, 0, 4.0f, 0)
         .Stopped()
@@ -138,30 +130,30 @@ const TemplateRow BulletBlueBigInstance =
 
 // ---- HUD, texts and result screens ------------------------------------------------------
 
-const TemplateRow BossHPBar = Sprite("UI_BossHPBar", "Quarrow::Sprite", "BOSS_HP_BAR", 2, 1, {{2, 1.0f}}, 33)
+const TemplateRow BossHPBar = TemplateRow::Sheet("UI_BossHPBar", "Quarrow::Sprite", "BOSS_HP_BAR", 2, 1, {{2, 1.0f}}, 33)
                                   .Stopped()
                                   .NoLoop()
                                   .Z(1.0f);
-const TemplateRow HpLow = Sprite("UI_HpLow", "Quarrow::Sprite", "HPLOW", 1, 1, {{1, 0.1f}}, 34).Hidden().Z(1.0f);
+const TemplateRow HpLow = TemplateRow::Sheet("UI_HpLow", "Quarrow::Sprite", "HPLOW", 1, 1, {{1, 0.1f}}, 34).Hidden().Z(1.0f);
 const TemplateRow PlayerHpBot =
     Bodied("UI_PlayerHpBot", "Quarrow::Sprite", "PLAYER_HP_BOT", 1, 1, {{1, 1.0f}}, 35, 0, 4.0f, 0).Z(1.0f);
-const TemplateRow SideBorder = Sprite("SideBorder", "Quarrow::Sprite", "UI_BORDER", 1, 1, {{1, 1.0f}}, 36).Z(1.0f);
+const TemplateRow SideBorder = TemplateRow::Sheet("SideBorder", "Quarrow::Sprite", "UI_BORDER", 1, 1, {{1, 1.0f}}, 36).Z(1.0f);
 const TemplateRow BossIncomingText =
-    Sprite("UI_BossIncomingText", "Quarrow::Sprite", "BOSS_INCOMING_TEXT", 1, 1, {{1, 1.0f}}, 37).Z(1.0f);
+    TemplateRow::Sheet("UI_BossIncomingText", "Quarrow::Sprite", "BOSS_INCOMING_TEXT", 1, 1, {{1, 1.0f}}, 37).Z(1.0f);
 const TemplateRow PlayerHpTop =
-    Sprite("UI_PlayerHpTop", "Quarrow::Sprite", "PLAYER_HP_TOP", 1, 1, {{1, 1.0f}}, 38).Z(1.1f);
+    TemplateRow::Sheet("UI_PlayerHpTop", "Quarrow::Sprite", "PLAYER_HP_TOP", 1, 1, {{1, 1.0f}}, 38).Z(1.1f);
 const TemplateRow ScoreLoseScreen =
-    Sprite("UI_ScoreLoseScreen", "Quarrow::Sprite", "LOSE_SCREEN", 1, 1, {{1, 1.0f}}, 46).Z(2.7f);
+    TemplateRow::Sheet("UI_ScoreLoseScreen", "Quarrow::Sprite", "LOSE_SCREEN", 1, 1, {{1, 1.0f}}, 46).Z(2.7f);
 const TemplateRow ScoreWinScreen =
-    Sprite("UI_ScoreWinScreen", "Quarrow::Sprite", "WIN_SCREEN", 1, 1, {{1, 1.0f}}, 47).Z(2.7f);
+    TemplateRow::Sheet("UI_ScoreWinScreen", "Quarrow::Sprite", "WIN_SCREEN", 1, 1, {{1, 1.0f}}, 47).Z(2.7f);
 const TemplateRow ScoreWinBtnMenu =
-    Sprite("UI_ScoreWinBtnMenu", "MenuButton", "BUTTON_MENU", 2, 1, {{2, 1.0f}}, 48).Stopped().NoLoop().Z(2.8f);
+    TemplateRow::Sheet("UI_ScoreWinBtnMenu", "MenuButton", "BUTTON_MENU", 2, 1, {{2, 1.0f}}, 48).Stopped().NoLoop().Z(2.8f);
 const TemplateRow ScoreWinBtnNext =
-    Sprite("UI_ScoreWinBtnNext", "MenuButton", "BUTTON_NEXT_LEVEL", 2, 1, {{2, 1.0f}}, 49).Stopped().NoLoop().Z(2.8f);
+    TemplateRow::Sheet("UI_ScoreWinBtnNext", "MenuButton", "BUTTON_NEXT_LEVEL", 2, 1, {{2, 1.0f}}, 49).Stopped().NoLoop().Z(2.8f);
 const TemplateRow ScoreLoseBtnReplay =
-    Sprite("UI_ScoreLoseBtnReplay", "MenuButton", "BUTTON_REPLAY", 2, 1, {{2, 1.0f}}, 50).Stopped().NoLoop().Z(2.8f);
+    TemplateRow::Sheet("UI_ScoreLoseBtnReplay", "MenuButton", "BUTTON_REPLAY", 2, 1, {{2, 1.0f}}, 50).Stopped().NoLoop().Z(2.8f);
 const TemplateRow ScoreLoseBtnMenu =
-    Sprite("UI_ScoreLoseBtnMenu", "MenuButton", "BUTTON_MENU", 2, 1, {{2, 1.0f}}, 48).Stopped().NoLoop().Z(2.8f);
+    TemplateRow::Sheet("UI_ScoreLoseBtnMenu", "MenuButton", "BUTTON_MENU", 2, 1, {{2, 1.0f}}, 48).Stopped().NoLoop().Z(2.8f);
 
 const TemplateRow SkillText = TemplateRow::Text("skill", "skill_text", kDefaultFont0, "MyText").Z(1.0f);
 const TemplateRow TextScoreFirstStage = TemplateRow::Text("TextScore", "TextScore", kDefaultFont, "0").Z(2.8f);
@@ -171,6 +163,6 @@ const TemplateRow TextScoreValue = TemplateRow::Text("TextScoreValue", "Quarrow:
 // ---- The first stage's background ---------------------------------------------------------
 
 const TemplateRow GrasslandBackground =
-    Sprite("BackgroundInstance", "Quarrow::Sprite", "BG_GRASSLAND", 1, 1, {{1, 1.0f}}, 0).Z(0.0f);
+    TemplateRow::Sheet("BackgroundInstance", "Quarrow::Sprite", "BG_GRASSLAND", 1, 1, {{1, 1.0f}}, 0).Z(0.0f);
 
 }  // namespace Catalogue

@@ -16,6 +16,13 @@ TemplateRow TemplateRow::Sprite(const char* objectName, const char* className) {
     return row;
 }
 
+TemplateRow TemplateRow::Sheet(const char* objectName, const char* className, const char* animation,
+                               int32_t columns, int32_t rows, std::vector<FrameRun> times, int32_t actor) {
+    return Sprite(objectName, className)
+        .Animation(animation, (std::string(animation) + ".png").c_str(), columns, rows, std::move(times))
+        .ActorIndex(actor);
+}
+
 TemplateRow TemplateRow::Text(const char* objectName, const char* className, const char* fontPath,
                               const char* initialText) {
     TemplateRow row = Sprite(objectName, className);

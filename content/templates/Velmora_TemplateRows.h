@@ -41,6 +41,10 @@ struct BodyRow {
 class TemplateRow {
 public:
     static TemplateRow Sprite(const char* objectName, const char* className);
+    // A sprite of one animation named after its picture "<animation>.png",
+    // with its collision actor index: the form nearly every row takes.
+    static TemplateRow Sheet(const char* objectName, const char* className, const char* animation, int32_t columns,
+                             int32_t rows, std::vector<FrameRun> times, int32_t actor);
     static TemplateRow Text(const char* objectName, const char* className, const char* fontPath,
                             const char* initialText);
 
