@@ -87,6 +87,45 @@ TEST(ResourceFiles, TheFolderHoldsEveryNamedFileAndNothingElse) {
         EXPECT_TRUE(fs::is_regular_file(kResources + "/" + name)) << name;
 }
 
+// Whether every pixel of the picture's rectangle (rows from the top) has
+// alpha 0, or at least one has alpha 255.
+bool AllClear(const SDL_Surface& rgba, int32_t left, int32_t top, int32_t width, int32_t height) {
+    for (int32_t y = top; y < top + height; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba.pixels) + size_t(y) * size_t(rgba.pitch);
+        for (int32_t x = left; x < left + width; ++x) {
+            if (row[size_t(x) * 4 + 3] != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The engine counts a sheet's rows from the picture's bottom, so frame k
+// lies in column k mod columns of row k div columns counted upward: the
+// first frame is painted at the bottom-left and the unused cells of a sheet
+// that has more cells than frames stay clear at its top right.
+TEST(ResourceFiles, FramesFillTheirSheetsRowsFromTheBottom) {
+    int checked = 0;
+    for (const Tools::SheetEntry& sheet : Tools::Sheets()) {
+        if (sheet.frames >= sheet.columns * sheet.rows)
+            continue;
+        SCOPED_TRACE(sheet.file);
+        SDL_Surface* picture = IMG_Load((kResources + "/Animations/" + sheet.file).c_str());
+        ASSERT_NE(picture, nullptr);
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(picture);
+        ASSERT_NE(rgba, nullptr);
+        const auto top = [&sheet](int32_t frame) { return (sheet.rows - 1 - frame / sheet.columns) * sheet.cellHeight; };
+        const auto left = [&sheet](int32_t frame) { return (frame % sheet.columns) * sheet.cellWidth; };
+        EXPECT_FALSE(AllClear(*rgba, left(0), top(0), sheet.cellWidth, sheet.cellHeight));
+        for (int32_t unused = sheet.frames; unused < sheet.columns * sheet.rows; ++unused)
+            EXPECT_TRUE(AllClear(*rgba, left(unused), top(unused), sheet.cellWidth, sheet.cellHeight)) << unused;
+        SDL_FreeSurface(rgba);
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
+}
+
 TEST(ResourceFiles, EverySheetIsItsGridOfCells) {
     for (const Tools::SheetEntry& sheet : Tools::Sheets()) {
         SCOPED_TRACE(sheet.file);

@@ -42,8 +42,10 @@ void SheetPainter::Paint(size_t sheetIndex, Canvas& canvas) {
     Core::SeedRand(uint32_t(1000 + sheetIndex));
     for (int32_t frame = 0; frame < sheet.frames; ++frame) {
         Cell cell;
+        // The engine counts a sheet's rows from the picture's bottom (its
+        // surfaces keep the bottom row first): frame 0 is the bottom-left cell.
         cell.x = (frame % sheet.columns) * sheet.cellWidth;
-        cell.y = (frame / sheet.columns) * sheet.cellHeight;
+        cell.y = (sheet.rows - 1 - frame / sheet.columns) * sheet.cellHeight;
         cell.width = sheet.cellWidth;
         cell.height = sheet.cellHeight;
         cell.frame = frame;
@@ -206,8 +208,8 @@ void SheetPainter::PaintScreen(const SheetEntry& sheet, const Cell& cell, Canvas
         canvas.Fill(int32_t(x(-150)), int32_t(y(-120)), 300, 260, Scaled(cell.color, 0.55f));
     } else if (file == "page.png") {
         static const char* const kPages[3][4] = {
-            {"CONTROLS", "Arrows: move the ship", "Space: fire", "Esc: pause"},
-            {"CARDS", "Collect cards by colour", "Two cards make a combo", "Each combo casts a skill"},
+            {"CONTROLS", "The ship follows the mouse and fires", "Left click: use the skill", "Esc: pause"},
+            {"CARDS", "Fly over cards to hold two", "Two cards make a skill", "Right click: drop a card"},
             {"SKILLS", "Fire bomb, water wave, tornado", "Meteor, ice, heal, shield", "Black hole"},
         };
         canvas.Label(fonts, std::string("HELP ") + std::to_string(cell.frame + 1) + "/3: " + kPages[cell.frame][0], cx,
