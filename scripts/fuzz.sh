@@ -12,12 +12,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
+# Some targets run a whole game, whose renderer needs a display.
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+fi
+
 seconds=${1:-15}
 shift || true
 jobs=${QUARROW_FUZZ_JOBS:-$(nproc)}
 leaks=${QUARROW_FUZZ_DETECT_LEAKS:-1}
 build=build/sanitize
-export QUARROW_HEADLESS=1 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+export QUARROW_HEADLESS=1 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
 export ASAN_OPTIONS=detect_leaks=$leaks UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 targets=("$@")
