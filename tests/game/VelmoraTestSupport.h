@@ -22,6 +22,7 @@
 #include "PAL_ScriptedSystemInput.h"
 #include "PAL_Window.h"
 #include "Velmora_BSprite.h"
+#include "Velmora_Enemy.h"
 #include "Velmora_LevelBase.h"
 #include "Velmora_MyLevelFactory.h"
 #include "Velmora_TemplateRows.h"
@@ -43,6 +44,7 @@ struct Rgb {
 inline void ResetClassWideValues() {
     BSprite::Paused = 0;
     LevelBase::Paused = 0;
+    Enemy::SharedSpeed = Enemy::kDefaultSharedSpeed;
 }
 
 // The scripted input the game reads, installed before the game exists.
