@@ -17,4 +17,7 @@ public:
     BlackHole(const BlackHole& source);
 
     BlackHole* Clone() const override;
+
+    // Hit points an enemy drawn into the middle loses each frame.
+    int Damage = 5;
 };

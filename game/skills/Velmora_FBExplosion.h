@@ -17,4 +17,7 @@ public:
     FBExplosion(const FBExplosion& source);
 
     FBExplosion* Clone() const override;
+
+    // Hit points an enemy within its reach loses each frame.
+    int Damage = 10;
 };

@@ -6,6 +6,8 @@
 #include "Quarrow_SpriteAnimation.h"
 #include "Velmora_BSprite.h"
 
+class FBExplosion;
+
 class FireBomb : public BSprite {
     CORE_DECLARE_CLASS(FireBomb)
 public:
@@ -17,4 +19,8 @@ public:
     FireBomb(const FireBomb& source);
 
     FireBomb* Clone() const override;
+
+    // A clone of the stage's explosion template, for the caller to add and
+    // place; null when the stage has none.
+    FBExplosion* CreateExplosion() const;
 };

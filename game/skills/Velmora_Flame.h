@@ -1,6 +1,7 @@
 #pragma once
 // An extra shot of "Star Blaster".
 
+#include <cstdint>
 #include <vector>
 
 #include "Quarrow_SpriteAnimation.h"
@@ -17,4 +18,9 @@ public:
     Flame(const Flame& source);
 
     Flame* Clone() const override;
+
+    // Hit points the enemy it touches loses.
+    int Damage = 1;
+    // Set by the enemy it hit.
+    uint8_t Spent = 0;
 };

@@ -17,4 +17,7 @@ public:
     Meteor(const Meteor& source);
 
     Meteor* Clone() const override;
+
+    // Hit points an enemy loses each frame of the impact.
+    int Damage = 30;
 };

@@ -19,6 +19,9 @@ public:
 
     Tornado* Clone() const override;
 
+    // Hit points an enemy within its reach loses each frame.
+    int Damage = 20;
+
     // Direction of travel, set when the skill starts the tornado.
     Math::Vector2D Direction;
 };

@@ -19,6 +19,9 @@ public:
 
     Water* Clone() const override;
 
+    // Hit points an enemy loses each frame of the eruption.
+    int Damage = 10;
+
     // Zero when made; nothing moves an eruption along it.
     Math::Vector2D Direction;
 };
