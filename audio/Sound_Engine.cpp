@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "Sound_OpenAL.h"
@@ -83,7 +84,7 @@ bool SoundEngine::Init(int deviceIndex, int period) {
         ClearALError();
         ALfloat speed = 0.0f;
         alGetFloatv(AL_SPEED_OF_SOUND, &speed);
-        ready = ALSucceeded() && SetDistanceModel(distanceModel);
+        ready = ALSucceeded() && SetDistanceModel(distanceModel) && SetMasterGain(masterGain);
         if (ready)
             speedOfSound = speed;
     }
@@ -187,6 +188,15 @@ bool SoundEngine::SetListenerPosition(const Math::Vector3D& position) {
 }
 
 bool SoundEngine::SetMasterGain(float gain) {
+    // The gain OpenAL would refuse is refused here too, context or not.
+    if (!(gain >= 0.0f) || !std::isfinite(gain))
+        return false;
+    // Without a context the gain is kept for the listener of the next Init,
+    // so that a silent game still reports the volume it runs at.
+    if (!context) {
+        masterGain = gain;
+        return true;
+    }
     ClearALError();
     alListenerf(AL_GAIN, gain);
     if (!ALSucceeded())

@@ -57,6 +57,7 @@ public:
     bool SetListenerPosition(const Math::Vector3D& position);
     bool SetListenerPosition(float x, float y, float z) { return SetListenerPosition(Math::Vector3D(x, y, z)); }
     const Math::Vector3D& GetListenerPosition() const { return listenerPosition; }
+    // Without a context the gain is only kept; the next Init applies it.
     bool SetMasterGain(float gain);
     float GetMasterGain() const { return masterGain; }
     // 0 none, 1 inverse, 2 inverse clamped, 3 linear, 4 linear clamped,

@@ -2,6 +2,8 @@
 
 #include <AL/al.h>
 
+#include <cmath>
+
 #include "SoundTestSupport.h"
 
 namespace {
@@ -106,6 +108,29 @@ TEST(SoundEngineLifetime, DISABLED_InitWithoutADevice) {
 TEST(SoundEngineLifetime, FailedInitRollsBackAndMayBeRepeated) {
     EXPECT_EQ(RunChildTest("SoundEngineLifetime.DISABLED_InitWithoutADevice", {{"ALSOFT_DRIVERS", "nosuchbackend"}}),
               0);
+}
+
+// A game without a sound device still reports the volume it asked for, and
+// a device opened later starts at that gain.
+TEST(SoundEngineLifetime, MasterGainIsKeptWithoutAContextAndAppliedByInit) {
+    UseNullBackend();
+    SoundEngine engine;
+    EXPECT_TRUE(engine.SetMasterGain(0.5f));
+    EXPECT_EQ(engine.GetMasterGain(), 0.5f);
+    // What OpenAL would refuse is refused without it too.
+    for (const float refused : {-1.0f, std::nanf(""), INFINITY}) {
+        SCOPED_TRACE(refused);
+        EXPECT_FALSE(engine.SetMasterGain(refused));
+        EXPECT_EQ(engine.GetMasterGain(), 0.5f);
+    }
+    ASSERT_TRUE(engine.Init(-1, kManualTickPeriod));
+    ALfloat gain = 0.0f;
+    alGetListenerf(AL_GAIN, &gain);
+    EXPECT_EQ(gain, 0.5f);
+
+    engine.Shutdown();
+    EXPECT_TRUE(engine.SetMasterGain(0.25f));
+    EXPECT_EQ(engine.GetMasterGain(), 0.25f);
 }
 
 TEST_F(EngineTest, DistanceModelsMapToOpenALAndOthersAreOnlyStored) {
