@@ -17,4 +17,7 @@ public:
     BulletArrow(const BulletArrow& source);
 
     BulletArrow* Clone() const override;
+    // Turns the picture along the direction; without a ship the arrow
+    // removes itself.
+    void OnStart() override;
 };

@@ -17,4 +17,6 @@ public:
     BulletArrowRed(const BulletArrowRed& source);
 
     BulletArrowRed* Clone() const override;
+    // Aimed at the ship: without one it removes itself.
+    void OnStart() override;
 };

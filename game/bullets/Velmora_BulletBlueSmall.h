@@ -17,4 +17,6 @@ public:
     BulletBlueSmall(const BulletBlueSmall& source);
 
     BulletBlueSmall* Clone() const override;
+    // Aimed at the ship: without one it removes itself.
+    void OnStart() override;
 };

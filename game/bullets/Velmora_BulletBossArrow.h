@@ -17,4 +17,17 @@ public:
     BulletBossArrow(const BulletBossArrow& source);
 
     BulletBossArrow* Clone() const override;
+    // Starts invisible and fades in.
+    void OnStart() override;
+    // Fades in where placed for 15 frames, then flies faster every frame;
+    // a shield it reaches takes its damage as hits.
+    void GameUpdate() override;
+
+    // Frames since the arrow started.
+    int FrameCounter = 0;
+
+private:
+    static constexpr int kWaitFrames = 15;
+    static constexpr float kFadeStep = 1.0f / 15.0f;
+    static constexpr float kAcceleration = 0.3f;
 };

@@ -1,12 +1,10 @@
 #include "Velmora_BulletRedBig.h"
 
-#include "Velmora_Identifiers.h"
-
 CORE_DEFINE_CLASS(BulletRedBig, "BulletRedBig", "Velmora_BulletRedBig")
 
 BulletRedBig::BulletRedBig(const std::vector<Quarrow::SpriteAnimation*>& animations) : Bullet(animations) {}
 
-BulletRedBig::BulletRedBig(const BulletRedBig& source) : Bullet(source) { SetName(ID_BulletRedBig); }
+BulletRedBig::BulletRedBig(const BulletRedBig& source) : Bullet(source, BulletKindIndex::RedBig) {}
 
 BulletRedBig* BulletRedBig::Clone() const {
     return new ("Velmora_BulletRedBig", __LINE__) BulletRedBig(*this);

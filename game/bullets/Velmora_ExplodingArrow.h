@@ -17,4 +17,11 @@ public:
     ExplodingArrow(const ExplodingArrow& source);
 
     ExplodingArrow* Clone() const override;
+    // Bursts into thirteen arrows, once.
+    void Destroy() override;
+    // Flies, and bursts on reaching the field's inner margin.
+    void GameUpdate() override;
+
+private:
+    static const BurstPattern kBurst;
 };

@@ -17,4 +17,11 @@ public:
     ExplodingBigBullet(const ExplodingBigBullet& source);
 
     ExplodingBigBullet* Clone() const override;
+    // Bursts into eight small bullets, once.
+    void Destroy() override;
+    // Flies, and bursts on reaching the field's inner margin.
+    void GameUpdate() override;
+
+private:
+    static const BurstPattern kBurst;
 };

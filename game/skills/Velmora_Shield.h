@@ -17,4 +17,9 @@ public:
     Shield(const Shield& source);
 
     Shield* Clone() const override;
+
+    // Hits taken from enemies and their bullets; the shield breaks at 10.
+    int Hits = 0;
+    // Hit points an enemy within its reach loses each frame.
+    int Damage = 50;
 };
