@@ -39,7 +39,7 @@ const Lookup kBossMusic = {"sound_level1boss", Where::WholeLevel};
 const Lookup kStreamSound = {"sound_monsterbullet", Where::WholeLevel};
 const Lookup kWallSound = {"sound_aries", Where::WholeLevel};
 
-Quarrow::Layer* ObjectLayer() {
+Quarrow::Layer* StageObjectLayer() {
     const Velmora* game = Velmora::GetGame();
     const Quarrow::Level* level = game ? game->GetCurrentLevel() : nullptr;
     return level && level->GetLayersCount() > 1 ? level->GetLayer(1) : nullptr;
@@ -49,11 +49,11 @@ template <class T>
 T* Find(const Lookup& lookup) {
     if (lookup.where == Where::WholeLevel)
         return FindGameObjectInLevel<T>(lookup.name);
-    const Quarrow::Layer* layer = ObjectLayer();
+    const Quarrow::Layer* layer = StageObjectLayer();
     return layer ? layer->FindGameObject<T>(lookup.name) : nullptr;
 }
 
-void PlaySound(const Lookup& lookup, bool restart) {
+void PlayLookedUpSound(const Lookup& lookup, bool restart) {
     if (Quarrow::Sound* sound = Find<Quarrow::Sound>(lookup))
         sound->Play(restart);
 }
@@ -63,7 +63,7 @@ void PlaySound(const Lookup& lookup, bool restart) {
 template <class T>
 T* CloneAt(const Lookup& lookup, float x, float y) {
     const T* original = Find<T>(lookup);
-    Quarrow::Layer* layer = ObjectLayer();
+    Quarrow::Layer* layer = StageObjectLayer();
     if (!original || !layer)
         return nullptr;
     Core::SmartPointer<T> clone = original->Clone();
@@ -143,7 +143,7 @@ BossAeries* BossAeries::Clone() const { return new ("Velmora_BossAeries", __LINE
 void BossAeries::StartBossMusic() {
     if (Quarrow::Sound* music = Find<Quarrow::Sound>(kStageMusic))
         music->Stop();
-    PlaySound(kBossMusic, false);
+    PlayLookedUpSound(kBossMusic, false);
 }
 
 void BossAeries::OnStart() {
@@ -308,11 +308,11 @@ void BossAeries::FireAimedShot() {
         bullet->Direction = direction;
         bullet->SetRotationAngle(ShotRotation(direction));
     }
-    PlaySound(kStreamSound, true);
+    PlayLookedUpSound(kStreamSound, true);
 }
 
 void BossAeries::FireWall() {
-    PlaySound(kWallSound, true);
+    PlayLookedUpSound(kWallSound, true);
     const int32_t wallCount = static_cast<int32_t>(Walls().size());
     if (WallIndex >= 1 && WallIndex <= wallCount) {
         const float y = GetPositionY() - kMuzzleDrop;
