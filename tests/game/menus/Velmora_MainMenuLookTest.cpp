@@ -4,38 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
 #include <vector>
 
-#include "Tools_Canvas.h"
-#include "Tools_ResourceTables.h"
+#include "VelmoraLookSupport.h"
 #include "menus/MainMenuTestSupport.h"
 
 namespace {
 
 using VelmoraTest::GameUnderTest;
-using VelmoraTest::Rgb;
+using VelmoraTest::ExpectColor;
+using VelmoraTest::SheetColor;
 
 class MainMenuLook : public VelmoraTest::MainMenuSuite {};
-
-Tools::Rgba SheetColor(const std::string& file) {
-    for (size_t index = 0; index < Tools::Sheets().size(); ++index) {
-        if (file == Tools::Sheets()[index].file) {
-            const Tools::Rgb rgb = Tools::SheetColor(index);
-            return Tools::Opaque(rgb.r, rgb.g, rgb.b);
-        }
-    }
-    ADD_FAILURE() << file;
-    return Tools::Opaque(0, 0, 0);
-}
-
-// Filtering may move a channel by a step or two.
-void ExpectColor(const Rgb& seen, const Tools::Rgba& expected, const char* what) {
-    EXPECT_LE(std::abs(seen.r - expected.r), 2) << what << ": r " << seen.r << " for " << int(expected.r);
-    EXPECT_LE(std::abs(seen.g - expected.g), 2) << what << ": g " << seen.g << " for " << int(expected.g);
-    EXPECT_LE(std::abs(seen.b - expected.b), 2) << what << ": b " << seen.b << " for " << int(expected.b);
-}
 
 TEST_F(MainMenuLook, ShowsThePageAndTheStartButtonInBothLooks) {
     // The page is drawn darker than its sheet colour; the button's normal
