@@ -1,12 +1,13 @@
 #pragma once
-// The second crossing kind, on its own path.
+// The mirror of LeoNormal: enters at a side and curves downwards; its exit
+// above y 400 is never reached once it has flown out at the bottom.
 
 #include <vector>
 
 #include "Quarrow_SpriteAnimation.h"
-#include "Velmora_Enemy.h"
+#include "Velmora_LeoNormal.h"
 
-class LeoNormal2 : public Enemy {
+class LeoNormal2 : public LeoNormal {
     CORE_DECLARE_CLASS(LeoNormal2)
 public:
     // The registry's factory: no animations until loaded.
@@ -17,4 +18,7 @@ public:
     LeoNormal2(const LeoNormal2& source);
 
     LeoNormal2* Clone() const override;
+
+private:
+    void Move() override;
 };
