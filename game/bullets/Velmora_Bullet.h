@@ -19,8 +19,8 @@ class Bullet : public BSprite {
     CORE_DECLARE_CLASS(Bullet)
 public:
     // Values shooters store in AppearMode.
-    static const int AppearGrow = 1;
-    static const int AppearFadeIn = 2;
+    static constexpr int AppearGrow = 1;
+    static constexpr int AppearFadeIn = 2;
     // Reach within which a shield stops a bullet.
     static constexpr float kShieldReach = 55.0f + 1.0f;
 
