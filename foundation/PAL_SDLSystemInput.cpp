@@ -177,7 +177,21 @@ void SDLSystemInput::SetButton(uint8_t sdlButton, bool down) {
         default:
             return;
     }
-    buttons = down ? (buttons | bit) : (buttons & ~bit);
+    if (down) {
+        buttons |= bit;
+        buttonsPressedInBatch |= bit;
+        buttonsReleasedLate &= ~bit;
+    } else if (buttonsPressedInBatch & bit) {
+        buttonsReleasedLate |= bit;
+    } else {
+        buttons &= ~bit;
+    }
+}
+
+void SDLSystemInput::BeginEvents() {
+    buttons &= ~buttonsReleasedLate;
+    buttonsReleasedLate = 0;
+    buttonsPressedInBatch = 0;
 }
 
 void SDLSystemInput::HandleEvent(const SDL_Event& event) {

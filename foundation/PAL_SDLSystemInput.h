@@ -13,6 +13,9 @@ class SDLSystemInput : public SystemInput {
 public:
     static SDLSystemInput& GetInstance();
 
+    // Called by the message pump before it hands over a batch of events:
+    // buttons let go in the previous batch that went down in it come up now.
+    void BeginEvents();
     // Takes the state an event carries; other events are ignored.
     void HandleEvent(const SDL_Event& event);
 
@@ -45,6 +48,11 @@ private:
     bool systemCursorKnown = false;
     bool cursorFromEvent = false;
     uint32_t buttons = 0;
+    // A click within one batch of events (a tap, or a slow frame) would come
+    // and go before anyone reads the mask once a frame, so its release waits
+    // for the next batch.
+    uint32_t buttonsPressedInBatch = 0;
+    uint32_t buttonsReleasedLate = 0;
     // Keys only: buttons and the generic Shift, Control and Alt are derived.
     KeyStates keys{};
     // The virtual key each held scancode went down as; 0 while it is up.

@@ -302,6 +302,7 @@ void Window::WindowProc(const SDL_WindowEvent& event) {
 bool PumpMessages() {
     InitializeEventQueue();
     SDL_PumpEvents();
+    SDLSystemInput::GetInstance().BeginEvents();
     SDL_Event event;
     // One at a time, so that whatever stands behind the quit request stays queued.
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {

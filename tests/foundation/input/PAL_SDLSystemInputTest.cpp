@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "Internal_Keyboard.h"
+#include "Internal_Mouse.h"
 #include "PAL_SDLSystemInput.h"
 #include "PAL_Window.h"
 
@@ -197,17 +198,59 @@ TEST(SDLSystemInput, MouseButtonsFillTheMaskAndTheirVirtualKeys) {
         {SDL_BUTTON_X2, PAL::kMouseExtra2, 0x06},
     };
     for (const Case& c : cases) {
+        input.BeginEvents();
         input.HandleEvent(ButtonEvent(c.sdlButton, true, 3, 4));
         EXPECT_EQ(input.GetButtonMask(), c.bit);
         PAL::KeyStates states = ReadKeys();
         for (uint8_t key : {0x01, 0x02, 0x04, 0x05, 0x06})
             EXPECT_EQ(states[key], key == c.virtualKey ? 1 : 0) << int(key);
+        input.BeginEvents();
         input.HandleEvent(ButtonEvent(c.sdlButton, false, 3, 4));
         EXPECT_EQ(input.GetButtonMask(), 0u);
         EXPECT_EQ(ReadKeys()[c.virtualKey], 0);
     }
     input.HandleEvent(ButtonEvent(9, true, 3, 4));
     EXPECT_EQ(input.GetButtonMask(), 0u);
+}
+
+TEST(SDLSystemInput, AClickWithinOneBatchOfEventsStaysHeldUntilTheNext) {
+    SDLSystemInput& input = SDLSystemInput::GetInstance();
+    input.BeginEvents();
+    input.HandleEvent(ButtonEvent(SDL_BUTTON_LEFT, true, 3, 4));
+    input.HandleEvent(ButtonEvent(SDL_BUTTON_LEFT, false, 3, 4));
+    EXPECT_EQ(input.GetButtonMask(), PAL::kMouseLeft);
+    EXPECT_EQ(ReadKeys()[0x01], 1);
+    input.BeginEvents();
+    EXPECT_EQ(input.GetButtonMask(), 0u);
+
+    // Pressed again before the late release: held on.
+    input.HandleEvent(ButtonEvent(SDL_BUTTON_RIGHT, true, 3, 4));
+    input.HandleEvent(ButtonEvent(SDL_BUTTON_RIGHT, false, 3, 4));
+    input.HandleEvent(ButtonEvent(SDL_BUTTON_RIGHT, true, 3, 4));
+    input.BeginEvents();
+    EXPECT_EQ(input.GetButtonMask(), PAL::kMouseRight);
+    input.HandleEvent(ButtonEvent(SDL_BUTTON_RIGHT, false, 3, 4));
+    EXPECT_EQ(input.GetButtonMask(), 0u);
+}
+
+TEST(SDLSystemInput, PumpedClicksReachTheMouseEvenWhenLetGoInTheSameFrame) {
+    Core::SmartPointer<Input::Mouse> mouse = Input::MouseImp::Create();
+    const int32_t left = 0;
+    ASSERT_TRUE(PAL::PumpMessages());
+    // A new mouse reports nothing until it has seen the buttons up.
+    mouse->Update();
+    mouse->Update();
+    SDL_Event down = ButtonEvent(SDL_BUTTON_LEFT, true, 3, 4);
+    SDL_Event up = ButtonEvent(SDL_BUTTON_LEFT, false, 3, 4);
+    ASSERT_EQ(SDL_PushEvent(&down), 1);
+    ASSERT_EQ(SDL_PushEvent(&up), 1);
+    ASSERT_TRUE(PAL::PumpMessages());
+    mouse->Update();
+    EXPECT_TRUE(mouse->IsTriggered(left));
+    ASSERT_TRUE(PAL::PumpMessages());
+    mouse->Update();
+    EXPECT_TRUE(mouse->IsUp(left));
+    EXPECT_FALSE(mouse->IsPressed(left));
 }
 
 TEST(SDLSystemInput, EventsOfNoWindowCarryScreenCoordinates) {
