@@ -81,6 +81,9 @@ public:
     // the call is only counted.
     void ActivateSkill(Player* ship);
     int SkillActivations = 0;
+    // Destroys the card icons "ID_UI_CARD1" and "ID_UI_CARD2" where a level
+    // has them; the stages show held cards by their indicators instead.
+    void UpdateCardHud();
 
     int ScreenWidth;
     int ScreenHeight;

@@ -44,4 +44,44 @@ void CardPack::RandomizeKind() {
     SetCurrentFrameIndex(static_cast<uint32_t>(Kind), false);
 }
 
-int CardPack::GetComboSkill(int, int) { return 20; }
+void CardPack::OnStart() {
+    FrameWidth = GetFrameWidth(0);
+    FrameHeight = GetFrameHeight(0);
+}
+
+void CardPack::GameUpdate() {
+    const float x = GetPositionX() + VelocityX;
+    const float y = GetPositionY() + VelocityY;
+    SetPositionXY(x, y);
+    // Both axes in one update: a pack in a corner spends two bounces.
+    const float bounceWidth = static_cast<float>(BounceWidth);
+    const float bounceHeight = static_cast<float>(BounceHeight);
+    if ((x >= bounceWidth || x <= -bounceWidth) && BouncesLeft > 0) {
+        --BouncesLeft;
+        VelocityX = -VelocityX;
+    }
+    if ((y >= bounceHeight || y <= -bounceHeight) && BouncesLeft > 0) {
+        --BouncesLeft;
+        VelocityY = -VelocityY;
+    }
+    if (BouncesLeft != 0)
+        return;
+    // Leaving: gone once the box grown by its own frame no longer holds it.
+    const float outerWidth = static_cast<float>(BounceWidth + FrameWidth);
+    const float outerHeight = static_cast<float>(BounceHeight + FrameHeight);
+    if (x > outerWidth || x < -outerWidth || y > outerHeight || y < -outerHeight)
+        Destroy();
+}
+
+int CardPack::GetComboSkill(int kindA, int kindB) {
+    // Symmetric: row and column are the two kinds.
+    static constexpr int kSkills[4][4] = {
+        {26, 22, 28, 21},
+        {22, 25, 27, 23},
+        {28, 27, 30, 29},
+        {21, 23, 29, 24},
+    };
+    if (kindA < 0 || kindA > 3 || kindB < 0 || kindB > 3)
+        return NoCombination;
+    return kSkills[kindA][kindB];
+}

@@ -20,11 +20,22 @@ public:
     CardPack(const CardPack& source);
 
     CardPack* Clone() const override;
+    // Measures the first animation's frame again; the box stays.
+    void OnStart() override;
+    // Moves by its speed; each axis that reaches the box's edge turns while
+    // bounces are left. A spent pack flies on until it is wholly outside.
+    void GameUpdate() override;
 
     // A random kind 0..3, shown by the frame of that number.
     void RandomizeKind();
-    // The skill two card kinds make; 20 when they make none.
+    // The skill two card kinds make, whatever their order; 20 when either
+    // kind is not a card (an empty slot).
     static int GetComboSkill(int kindA, int kindB);
+    // What two slots that make no skill give.
+    static constexpr int NoCombination = 20;
+    // The ten skills' ids.
+    static constexpr int FirstSkill = 21;
+    static constexpr int LastSkill = 30;
 
     // The range of a pack's speed on each axis, per update.
     static constexpr float MinSpeed = 2.0f;

@@ -14,8 +14,13 @@ public:
     ComboCircle2() = default;
     // The template the level content builds.
     explicit ComboCircle2(const std::vector<Quarrow::SpriteAnimation*>& animations);
-    // A live copy, keeping the name of its source.
+    // A live copy, keeping the name of its source; its orbit starts afresh.
     ComboCircle2(const ComboCircle2& source);
 
     ComboCircle2* Clone() const override;
+    // Bypasses the gameplay gate: the indicators act while paused.
+    void Update(float dt) override;
+
+    // Radians; the indicator stands opposite this angle on the circle.
+    float OrbitAngle = 0.0f;
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -190,24 +191,40 @@ TEST_F(StageHud, ABossBringsThreeWarningBlinksItsBarAndACardPackEvery300Frames) 
     EXPECT_EQ(bossBar->GetCurrentFrameIndex(), 0u);
 
     // Boss frame 132 so far; the first pack falls on the 300th, the next on
-    // the 600th, from the top edge's middle.
+    // the 600th, from the top edge's middle. A pack makes its first move in
+    // the frame it falls, so each is looked at then.
+    const auto expectFallen = [](const CardPack& pack) {
+        EXPECT_EQ(pack.GetPositionX(), pack.VelocityX);
+        EXPECT_EQ(pack.GetPositionY(), 342.0f + pack.VelocityY);
+        EXPECT_GE(pack.VelocityY, -6.0f);
+        EXPECT_LE(pack.VelocityY, -2.0f);
+        EXPECT_GE(pack.Kind, 0);
+        EXPECT_LE(pack.Kind, 3);
+        EXPECT_EQ(pack.GetCurrentFrameIndex(), static_cast<uint32_t>(pack.Kind));
+    };
+    // The packs that appear in the next frame; those already there are held,
+    // so that a new one cannot take the place of one let go.
+    const auto stepForNewPacks = [this]() {
+        std::vector<Core::SmartPointer<CardPack>> before;
+        for (CardPack* pack : driver.All<CardPack>("ID_CardPack"))
+            before.emplace_back(pack);
+        driver.Step();
+        std::vector<CardPack*> fresh;
+        for (CardPack* pack : driver.All<CardPack>("ID_CardPack")) {
+            if (std::none_of(before.begin(), before.end(), [pack](const auto& old) { return old.Get() == pack; }))
+                fresh.push_back(pack);
+        }
+        return fresh;
+    };
     driver.Step(299 - 132);
     EXPECT_EQ(driver.Count("ID_CardPack"), 0u);
-    driver.Step();
-    std::vector<CardPack*> packs = driver.All<CardPack>("ID_CardPack");
+    std::vector<CardPack*> packs = stepForNewPacks();
     ASSERT_EQ(packs.size(), 1u);
-    driver.Step(300);
-    packs = driver.All<CardPack>("ID_CardPack");
-    ASSERT_EQ(packs.size(), 2u);
-    for (const CardPack* pack : packs) {
-        EXPECT_EQ(pack->GetPositionX(), 0.0f);
-        EXPECT_EQ(pack->GetPositionY(), 342.0f);
-        EXPECT_GE(pack->VelocityY, -6.0f);
-        EXPECT_LE(pack->VelocityY, -2.0f);
-        EXPECT_GE(pack->Kind, 0);
-        EXPECT_LE(pack->Kind, 3);
-        EXPECT_EQ(pack->GetCurrentFrameIndex(), static_cast<uint32_t>(pack->Kind));
-    }
+    expectFallen(*packs[0]);
+    driver.Step(299);
+    packs = stepForNewPacks();
+    ASSERT_EQ(packs.size(), 1u);
+    expectFallen(*packs[0]);
     EXPECT_TRUE(bossBar->GetVisible());
 }
 
