@@ -509,11 +509,6 @@ void LevelBase::DropBossCardPack() {
           static_cast<float>(HalfScreenHeight - pack->GetFrameHeight(0) - kBossCardMargin));
 }
 
-void LevelBase::ActivateSkill(Player*) {
-    ++SkillActivations;
-    UpdateCardHud();
-}
-
 void LevelBase::UpdateCardHud() {
     for (const char* icon : {"ID_UI_CARD1", "ID_UI_CARD2"}) {
         if (CardPack* card = FindGameObjectInLevel<CardPack>(icon))

@@ -12,6 +12,7 @@
 // fires.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Core_Object.h"
@@ -77,10 +78,11 @@ public:
     Enemy* FindBoss() const;
 
     // ---- Skills ---------------------------------------------------------------------
-    // The ship's ready skill, on a left click. Skills come later; until then
-    // the call is only counted.
+    // Spends the ship's ready skill on a left click: makes the skill's objects
+    // around the ship, then empties the cards and counts the use.
     void ActivateSkill(Player* ship);
-    int SkillActivations = 0;
+    // Puts an ice block on every enemy of that name in the object layer.
+    void FreezeEnemies(std::string name);
     // Destroys the card icons "ID_UI_CARD1" and "ID_UI_CARD2" where a level
     // has them; the stages show held cards by their indicators instead.
     void UpdateCardHud();
