@@ -13,6 +13,7 @@
 #include "StageTestSupport.h"
 #include "Velmora_Flame.h"
 #include "Velmora_PlayerBullet.h"
+#include "Velmora_TextScore.h"
 #include "Velmora_UI_LoadingScreen.h"
 #include "menus/MainMenuTestSupport.h"
 
@@ -113,10 +114,10 @@ TEST_F(Stage, TheShipFliesInThenTakesControlFiresAndTheWavesFollowAfterTheirDela
         ASSERT_EQ(stage->ShipControl, 0) << frame;
         // A held skill is used during the fly-in as well.
         if (frame == 10) {
-            ship->Skill = 4;
+            ship->Skill = 20;
             driver.Click();
-            ship->Skill = -1;
-            EXPECT_EQ(stage->SkillActivations, 1);
+            EXPECT_EQ(ship->Skill, -1);
+            EXPECT_EQ(driver.Find<TextScore>("TextScore")->SkillUses, 1);
             frame += 2;
         }
     }
@@ -150,7 +151,7 @@ TEST_F(Stage, TheShipFliesInThenTakesControlFiresAndTheWavesFollowAfterTheirDela
         ASSERT_EQ(driver.Count("ID_LeoNormal2"), controlFrame < 91 ? 0u : 1u) << controlFrame;
     }
     EXPECT_EQ(stage->WaveDelay, 0);
-    EXPECT_EQ(stage->SkillActivations, 1);
+    EXPECT_EQ(driver.Find<TextScore>("TextScore")->SkillUses, 1);
 }
 
 TEST_F(Stage, TheTargetStaysInItsRectangleWithTheCursorHeldThereExceptWhilePaused) {
