@@ -77,8 +77,11 @@ void AimTornado(BSprite& clone, size_t index) {
 // The glow's copy has healed the ship already; its animation starts here.
 void StartAnimation(BSprite& clone, size_t) { clone.Play(true); }
 
-// A new shield replaces the old one.
+// A new shield replaces the old one. Without a template to make it from,
+// the old one stays: it alone can lower the ship's shield flag again.
 void RemoveOldShield(LevelBase&) {
+    if (!FindGameObjectInLevel<Shield>("ShieldInstance"))
+        return;
     if (Shield* old = FindGameObjectInLevel<Shield>(ID_Shield))
         old->Destroy();
 }

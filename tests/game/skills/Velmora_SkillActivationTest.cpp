@@ -212,6 +212,17 @@ TEST_F(SkillActivation, ANewShieldReplacesTheOldAndStarBlasterRestartsItsCount) 
     EXPECT_EQ(ship->ShieldOn, 1);
     EXPECT_TRUE(ship->GetVisible());
 
+    // Without the template to make a new one, the old shield stays up.
+    Shield* original = layer->FindGameObject<Shield>("ShieldInstance");
+    original->SetName("ShieldInstance away");
+    Hold(25);
+    stage->ActivateSkill(ship);
+    original->SetName("ShieldInstance");
+    EXPECT_FALSE(live[0]->IsDestroyRequested());
+    EXPECT_EQ(Live<Shield>(ID_Shield).size(), 1u);
+    EXPECT_EQ(ship->ShieldOn, 1);
+    EXPECT_EQ(ship->Skill, -1);
+
     Hold(26);
     stage->ActivateSkill(ship);
     stage->StarBlasterVolleys = 57;
@@ -219,7 +230,7 @@ TEST_F(SkillActivation, ANewShieldReplacesTheOldAndStarBlasterRestartsItsCount) 
     stage->ActivateSkill(ship);
     EXPECT_EQ(stage->StarBlaster, 1);
     EXPECT_EQ(stage->StarBlasterVolleys, 0);
-    EXPECT_EQ(SkillUses(), 4);
+    EXPECT_EQ(SkillUses(), 5);
 }
 
 TEST_F(SkillActivation, CosmicFreezePutsABlockOnEveryRegularEnemyTwoOnASagiNoneOnTheBoss) {
