@@ -1,5 +1,7 @@
 #pragma once
-// The explosion of a "Solar Bomb" bomb.
+// The explosion a "Solar Bomb" bomb leaves: it plays its animation once and
+// ends on the last frame; until then every enemy within its reach loses its
+// damage each update (the enemies read it).
 
 #include <vector>
 
@@ -13,10 +15,11 @@ public:
     FBExplosion() = default;
     // The template the level content builds.
     explicit FBExplosion(const std::vector<Quarrow::SpriteAnimation*>& animations);
-    // A live copy, named by its identifier.
+    // A live copy, named by its identifier; starts its sound and animation.
     FBExplosion(const FBExplosion& source);
 
     FBExplosion* Clone() const override;
+    void GameUpdate() override;
 
     // Hit points an enemy within its reach loses each frame.
     int Damage = 10;

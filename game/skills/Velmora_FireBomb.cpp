@@ -1,21 +1,44 @@
 #include "Velmora_FireBomb.h"
 
+#include "Velmora_AttackObject.h"
 #include "Velmora_FBExplosion.h"
-#include "Velmora_Identifiers.h"
-#include "Velmora_Velmora.h"
 
 CORE_DEFINE_CLASS(FireBomb, "FireBomb", "Velmora_FireBomb")
 
 FireBomb::FireBomb(const std::vector<Quarrow::SpriteAnimation*>& animations) : BSprite(animations) {}
 
-FireBomb::FireBomb(const FireBomb& source) : BSprite(source) { SetName(ID_FireBomb); }
+FireBomb::FireBomb(const FireBomb& source)
+    : BSprite(source), Speed(AttackObjectTable(AttackKind::FireBomb).speed) {
+    OwnSound = StartAttackObject(*this, AttackKind::FireBomb);
+}
 
 FireBomb* FireBomb::Clone() const { return new ("Velmora_FireBomb", __LINE__) FireBomb(*this); }
 
+void FireBomb::Destroy() {
+    BSprite::Destroy();
+    if (OwnSound)
+        OwnSound->Stop();
+}
+
+void FireBomb::GameUpdate() {
+    SetPositionY(GetPositionY() + Speed);
+    if (Speed >= 1.0f) {
+        Speed -= kDeceleration;
+        return;
+    }
+    Explode();
+}
+
 FBExplosion* FireBomb::CreateExplosion() const {
-    const Velmora* game = Velmora::GetGame();
-    const Quarrow::Level* level = game ? game->GetCurrentLevel() : nullptr;
-    const Quarrow::Layer* layer = level ? level->GetLayer(1) : nullptr;
+    if (IsDestroyRequested() || IsDestroyed())
+        return nullptr;
+    const Quarrow::Layer* layer = CurrentObjectLayer();
     const auto* original = layer ? layer->FindGameObject<FBExplosion>("FBExplodeInstance") : nullptr;
     return original ? original->Clone() : nullptr;
+}
+
+void FireBomb::Explode() {
+    if (FBExplosion* explosion = CreateExplosion())
+        AddToObjectLayer(*explosion, GetPositionX(), GetPositionY());
+    Destroy();
 }
