@@ -99,6 +99,10 @@ inline void ClearTheField(VelmoraTest::GameUnderTest& harness, VelmoraTest::Scri
         ship->HP = 1.0e9;
         ship->FireCounter = 0;
         ship->FireInterval = INT_MAX;
+        // A shield made by an earlier test turned the ship's shield flag on.
+        ship->ShieldOn = 0;
+        ship->BlinkCount = 0;
+        ship->SetVisible(true);
     }
     input.SetButtons(0);
     input.SetCursor(VelmoraTest::kWidth / 2 - 340, VelmoraTest::kHeight / 2 - 340);
