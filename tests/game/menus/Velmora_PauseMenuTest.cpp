@@ -292,8 +292,10 @@ TEST_F(PauseMenu, WhilePausedTheStageEnemiesAndBulletsStandAndAnimationsRun) {
     // Frames of 0.01 s: the animation moves on in every drawn frame.
     EXPECT_GE(frameChanges, 100);
 
+    // Played again, the bullet flies on.
     menu.Press(Input::kKeyEscape);
     ASSERT_EQ(BSprite::Paused, 0);
+    EXPECT_LT(bullet->GetPositionY(), places[2].y);
     for (const auto& clone : clones)
         stage.Layer1()->RemoveGameObject(clone.Get());
     harness->Step();
@@ -347,6 +349,10 @@ TEST_F(PauseMenu, LookOfThePanelAndItsThreeButtonsWhilePaused) {
         return static_cast<uint8_t>(std::lround((over * 230 + below * 25) / 255.0));
     };
 
+    // A fresh stage comes out of black first.
+    for (int frames = 0; menu.Visible("UI_BlackScreen") && frames < 60; ++frames)
+        harness->Step();
+    ASSERT_FALSE(menu.Visible("UI_BlackScreen"));
     menu.Press(Input::kKeyEscape);
     ASSERT_EQ(Pause()->IsOpen, 1);
     harness->Step();
@@ -369,28 +375,69 @@ TEST_F(PauseMenu, LookOfThePanelAndItsThreeButtonsWhilePaused) {
 
 // ---- Without a sound device -------------------------------------------------------------
 
-// The start-up level with a pause menu and its buttons added, so that a
-// game whose stages would cost a long build can still open one.
+// The start-up level with a pause menu added, with or without its buttons,
+// so that a game whose stages would cost a long build can still open one.
 class FactoryWithPauseMenu : public MyLevelFactory {
 public:
+    explicit FactoryWithPauseMenu(bool withButtons) : withButtons(withButtons) {}
     std::vector<Placement> LevelComposition(uint32_t index) const override {
         std::vector<Placement> placements = MyLevelFactory::LevelComposition(index);
         if (index == kLevelIntro) {
             placements.emplace_back(Catalogue::PauseMenu, 0.0f, 0.0f);
-            placements.emplace_back(Catalogue::PauseBtnResume, 0.0f, -9.0f);
-            placements.emplace_back(Catalogue::PauseBtnMenu, 0.0f, -121.0f);
-            placements.emplace_back(Catalogue::PauseBtnOption, 0.0f, -66.0f);
+            if (withButtons) {
+                placements.emplace_back(Catalogue::PauseBtnResume, 0.0f, -9.0f);
+                placements.emplace_back(Catalogue::PauseBtnMenu, 0.0f, -121.0f);
+                placements.emplace_back(Catalogue::PauseBtnOption, 0.0f, -66.0f);
+            }
         }
         return placements;
     }
+
+private:
+    bool withButtons;
 };
+
+// Presses Escape for one frame and lets it go for one.
+void PressEscape(VelmoraTest::ScriptedInput& input, GameUnderTest& harness) {
+    input.SetKey(Input::kKeyEscape, true);
+    harness.Step();
+    input.SetKey(Input::kKeyEscape, false);
+    harness.Step();
+}
+
+TEST(PauseMenuWithoutButtons, EscapeStillPausesAndResumes) {
+    VelmoraTest::ResetClassWideValues();
+    VelmoraTest::ScriptedInput input;
+    GameUnderTest harness(MyLevelFactory::kLevelIntro, false,
+                          new ("Velmora_PauseMenuTest", __LINE__) FactoryWithPauseMenu(false));
+    harness.Step(2);
+    auto* pause = harness.game->GetCurrentLevel()->GetLayer(1)->FindGameObject<UI_PauseMenu>("UI_PauseMenu");
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->ResumeButton, nullptr);
+    EXPECT_EQ(pause->OptionsButton, nullptr);
+    EXPECT_EQ(pause->MenuBackButton, nullptr);
+    EXPECT_FALSE(pause->GetVisible());
+
+    PressEscape(input, harness);
+    EXPECT_EQ(pause->IsOpen, 1);
+    EXPECT_TRUE(pause->GetVisible());
+    EXPECT_EQ(BSprite::Paused, 1);
+    EXPECT_EQ(LevelBase::Paused, 1);
+    pause->DisableButtons();
+    pause->EnableButtons();
+    PressEscape(input, harness);
+    EXPECT_EQ(pause->IsOpen, 0);
+    EXPECT_FALSE(pause->GetVisible());
+    EXPECT_EQ(BSprite::Paused, 0);
+    EXPECT_EQ(harness.game->GetMasterVolume(), UI_PauseMenu::kPlayingVolume);
+}
 
 // Runs in a child process whose OpenAL finds no backend at all.
 TEST(PauseMenuWithoutSound, DISABLED_OpenMenuReportsHalfVolume) {
     VelmoraTest::ResetClassWideValues();
     VelmoraTest::ScriptedInput input;
     GameUnderTest harness(MyLevelFactory::kLevelIntro, false,
-                          new ("Velmora_PauseMenuTest", __LINE__) FactoryWithPauseMenu());
+                          new ("Velmora_PauseMenuTest", __LINE__) FactoryWithPauseMenu(true));
     // The input devices, reset with the level switch, take presses a frame later.
     harness.Step(2);
     ASSERT_FALSE(harness.game->GetSoundEngine()->IsInitialized());
@@ -400,10 +447,7 @@ TEST(PauseMenuWithoutSound, DISABLED_OpenMenuReportsHalfVolume) {
 
     const float expected[] = {UI_PauseMenu::kPausedVolume, UI_PauseMenu::kPlayingVolume};
     for (const float volume : expected) {
-        input.SetKey(Input::kKeyEscape, true);
-        harness.Step();
-        input.SetKey(Input::kKeyEscape, false);
-        harness.Step();
+        PressEscape(input, harness);
         EXPECT_EQ(harness.game->GetMasterVolume(), volume);
         EXPECT_EQ(BSprite::Paused, volume == UI_PauseMenu::kPausedVolume ? 1 : 0);
     }
