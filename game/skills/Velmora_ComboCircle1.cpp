@@ -36,6 +36,9 @@ void CircleShip(BSprite& indicator, float& angle, float dt, float side, bool fir
     indicator.SetRotationAngle(indicator.GetRotationAngle() + kSpinStep);
     const int card = firstSlot ? ship->Card1 : ship->Card2;
     if (card >= 0 && card <= 3) {
+        // The sheet's own looping would step the frame on to another kind
+        // once a second: the kind alone chooses the frame.
+        indicator.Play(false);
         indicator.SetCurrentFrameIndex(static_cast<uint32_t>(card), false);
         indicator.SetOpacity(1.0f);
     } else {

@@ -136,7 +136,9 @@ TEST_F(SkillHud, TheIndicatorsCircleFortyOutAtTwoRadiansASecondOnOppositeSides) 
     float angle2 = circle2->OrbitAngle;
     const float rotation1 = circle1->GetRotationAngle();
     const float rotation2 = circle2->GetRotationAngle();
-    for (int frame = 1; frame <= 30; ++frame) {
+    // Over more than a second, the sheet's own frame time.
+    const int frames = 65;
+    for (int frame = 1; frame <= frames; ++frame) {
         harness->Step();
         angle1 += 2.0f * kStep;
         angle2 += 2.0f * kStep;
@@ -144,14 +146,16 @@ TEST_F(SkillHud, TheIndicatorsCircleFortyOutAtTwoRadiansASecondOnOppositeSides) 
         ASSERT_EQ(circle2->OrbitAngle, angle2) << frame;
         ExpectOnCircle(*circle1, angle1, 1.0f);
         ExpectOnCircle(*circle2, angle2, -1.0f);
+        // The first shows its card in every frame.
+        ASSERT_EQ(circle1->GetCurrentFrameIndex(), 2u) << frame;
     }
     // Both were made with the stage: they stand on opposite sides.
     EXPECT_EQ(angle1, angle2);
     EXPECT_NEAR(circle1->GetPositionX() + circle2->GetPositionX(), 0.0f, 1e-4f);
     EXPECT_NEAR(circle1->GetPositionY() + circle2->GetPositionY(), 0.0f, 1e-4f);
     // A degree of spin per frame.
-    EXPECT_FLOAT_EQ(circle1->GetRotationAngle(), rotation1 + 30.0f);
-    EXPECT_FLOAT_EQ(circle2->GetRotationAngle(), rotation2 + 30.0f);
+    EXPECT_FLOAT_EQ(circle1->GetRotationAngle(), rotation1 + frames);
+    EXPECT_FLOAT_EQ(circle2->GetRotationAngle(), rotation2 + frames);
     // The first shows its card, the second's slot is empty.
     EXPECT_EQ(circle1->GetCurrentFrameIndex(), 2u);
     EXPECT_EQ(circle1->GetOpacity(), 1.0f);
