@@ -2,7 +2,8 @@
 // buttons and the options page over it, what stands still while the game is
 // paused, the way to the main menu and into the next stage, and its look read
 // back from the screen. One stage serves the suite; a test that leaves it
-// builds the next one itself.
+// builds the next one itself. A pause menu added to the start-up level shows
+// a menu without its buttons and a game without a sound device.
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,6 @@
 #include "Tools_Canvas.h"
 #include "Tools_ResourceTables.h"
 #include "Velmora_Bullet.h"
-#include "Velmora_Enemy.h"
 #include "Velmora_TemplateCatalogue.h"
 #include "Velmora_TextScore.h"
 #include "Velmora_UI_PauseMenu.h"
