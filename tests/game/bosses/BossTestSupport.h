@@ -15,8 +15,10 @@
 #include "Quarrow_Layer.h"
 #include "Quarrow_Sound.h"
 #include "VelmoraTestSupport.h"
+#include "Velmora_Aries_death.h"
 #include "Velmora_BSprite.h"
 #include "Velmora_BossAeries.h"
+#include "Velmora_Identifiers.h"
 #include "Velmora_LevelBase.h"
 #include "Velmora_Player.h"
 #include "Velmora_TextScore.h"
@@ -95,6 +97,73 @@ inline BossAeries* AddBoss(Quarrow::Layer& layer, float x, float y, bool entryFi
     boss->PlaceAt(x, y);
     boss->EntryFinished = entryFinished ? 1 : 0;
     return boss;
+}
+
+// The sounds the boss and its death animation play.
+inline const char* const kFightSounds[] = {"sound_level1", "sound_level1boss", "sound_monsterbullet",
+                                           "sound_aries", "sound_player_death"};
+
+struct FightResult {
+    size_t terrorists = 0;
+    size_t streamShots = 0;
+    size_t wallBullets = 0;
+    bool bossGone = false;
+    size_t deathSprites = 0;
+    int scoreAfterKill = -1;
+    uint8_t playingAtEnd = 1;
+};
+
+// Every phase three frames, set just before its next drop, shot or wall: the
+// pair of Terrorists, one stream shot, wall 1 and a random wall; then the
+// kill and the death animation taken to its end.
+inline FightResult Fight(VelmoraTest::GameUnderTest& harness) {
+    FightResult result;
+    Quarrow::Layer& layer = *BossTest::StageLayer(*harness.game);
+    Core::SmartPointer<BossAeries> boss = BossTest::AddBoss(layer, 0.0f, 262.0f, false);
+    if (!boss)
+        return result;
+    harness.Step();
+    EXPECT_EQ(boss->EntryFinished, 1);
+
+    boss->DropTimer = 61;
+    harness.Step(3);
+    boss->HP = 2500.0;
+    boss->StreamTimer = 47;
+    harness.Step(3);
+    boss->HP = 1500.0;
+    boss->WallTimer = 81;
+    harness.Step(3);
+    boss->HP = 900.0;
+    boss->StreamTimer = 91;
+    harness.Step(3);
+    result.terrorists = AllNamed(layer, ID_Terrorist).size();
+    result.streamShots = AllNamed(layer, ID_BulletRedSmall).size();
+    result.wallBullets = AllNamed(layer, ID_BulletRedBig).size();
+
+    boss->TakeDamage(boss->HP + 1.0);
+    result.bossGone = boss->IsGone();
+    if (auto* score = layer.FindGameObject<TextScore>("TextScore"))
+        result.scoreAfterKill = score->Score;
+    const std::vector<Aries_death*> deaths = AllNamed<Aries_death>(layer, "AriesDeathInstance");
+    for (Aries_death* death : deaths) {
+        if (death->IsTemplate == 0) {
+            ++result.deathSprites;
+            death->SetCurrentFrameIndex(death->GetFramesCount(0) - 1, false);
+        }
+    }
+    harness.Step(100);
+    result.playingAtEnd = LevelBase::GetCurrent()->Playing;
+    return result;
+}
+
+// What every fight does whatever the stage lacks: each phase fires, the kill
+// ends the boss.
+inline void ExpectEveryPhaseFired(const FightResult& result) {
+    EXPECT_EQ(result.terrorists, 2u);
+    EXPECT_EQ(result.streamShots, 1u);
+    // The walls' bullets beyond the field's edges have gone again.
+    EXPECT_GT(result.wallBullets, 0u);
+    EXPECT_TRUE(result.bossGone);
 }
 
 }  // namespace BossTest

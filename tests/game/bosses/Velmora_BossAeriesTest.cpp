@@ -430,6 +430,26 @@ TEST_F(BossAeriesTest, AShipLostDuringTheDeathAnimationLosesTheStage) {
     EXPECT_EQ(score->Score, 10000);
 }
 
+TEST_F(BossAeriesTest, AFightWithoutItsSoundsRunsToItsEnd) {
+    // The stage loads its sounds itself; here they go by other names for the
+    // fight, and come back for the tests that follow.
+    std::vector<Quarrow::Sound*> renamed;
+    for (const char* name : BossTest::kFightSounds) {
+        Quarrow::Sound* sound = FindGameObjectInLevel<Quarrow::Sound>(name);
+        ASSERT_NE(sound, nullptr) << name;
+        sound->SetName(std::string("away_") + name);
+        renamed.push_back(sound);
+    }
+    const BossTest::FightResult result = BossTest::Fight(*harness);
+    for (size_t i = 0; i < renamed.size(); ++i)
+        renamed[i]->SetName(BossTest::kFightSounds[i]);
+
+    BossTest::ExpectEveryPhaseFired(result);
+    EXPECT_EQ(result.scoreAfterKill, 10000);
+    EXPECT_EQ(result.deathSprites, 1u);
+    EXPECT_EQ(result.playingAtEnd, 0);
+}
+
 TEST_F(BossAeriesTest, WallThreeShowsTheBigRedBulletAtItsTenPlaces) {
     // The boss and the side borders are taken away, so that every bullet of
     // the wall shows; the paused bullets stay where the wall put them.
