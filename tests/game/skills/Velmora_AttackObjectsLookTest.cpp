@@ -19,9 +19,10 @@ using VelmoraTest::SheetColor;
 using VelmoraTest::kHeight;
 using VelmoraTest::kWidth;
 
-using AttackObjectsLook = AttackObjectsTest::AttackObjectsSuite;
+// The attack objects' suite, so that its one stage serves these tests too.
+using AttackObjectsTest::AttackObjectsSuite;
 
-TEST_F(AttackObjectsLook, MeteorBlackHoleAndTornadoShowTheirColoursAroundTheShip) {
+TEST_F(AttackObjectsSuite, MeteorBlackHoleAndTornadoShowTheirColoursAroundTheShip) {
     const struct {
         const char* templateName;
         const char* sheet;
