@@ -1,5 +1,5 @@
-// A first stage lacking one template or sound of the skills activates every
-// skill in turn and runs on: only the step that needs the missing object is
+// A first stage lacking one template, or the sounds, of the skills activates
+// every skill in turn and runs on: only the step that needs the missing object is
 // skipped.
 
 #include <gtest/gtest.h>
@@ -58,11 +58,11 @@ TEST(SkillActivationMissingObjects, EveryStageLackingOneObjectActivatesEverySkil
         {"SteamInstance", false, 28, "ID_STEAM"},
         {"IceInstance", false, 29, "IceInstance"},
         {"WaterInstance", false, 30, "ID_Water"},
-        {"sound_freeze_up", true, 0, nullptr},
-        {"sound_freeze_crack", true, 0, nullptr},
-        {"sound_heal", true, 0, nullptr},
-        {"sound_mist", true, 0, nullptr},
+        // The sounds, made by the stage itself, leave together: each stage
+        // build costs many seconds under the sanitizer.
+        {"sound_freeze_up sound_freeze_crack sound_heal sound_mist", true, 0, nullptr},
     };
+    const std::vector<std::string> sounds = {"sound_freeze_up", "sound_freeze_crack", "sound_heal", "sound_mist"};
     VelmoraTest::ScriptedInput input;
     auto* factory = new ("Velmora_SkillActivationMissingObjectsTest", __LINE__) FactoryLacking();
     VelmoraTest::GameUnderTest harness(Velmora::kStartLevelIndex, false, factory);
@@ -74,16 +74,20 @@ TEST(SkillActivationMissingObjects, EveryStageLackingOneObjectActivatesEverySkil
         LevelBase* stage = LevelBase::GetCurrent();
         ASSERT_NE(stage, nullptr);
         Quarrow::Layer* layer = stage->GetLayer(1);
+        const std::vector<std::string> missing = row.isSound ? sounds : std::vector<std::string>{row.missing};
         if (row.isSound) {
-            for (Core::Object* sound : Named(*layer, row.missing))
-                static_cast<Quarrow::GameObject*>(sound)->Destroy();
+            for (const std::string& name : sounds) {
+                for (Core::Object* sound : Named(*layer, name))
+                    static_cast<Quarrow::GameObject*>(sound)->Destroy();
+            }
         }
         stage->WaveDelay = std::numeric_limits<int>::max();
         stage->Playing = 1;
         stage->ShipControl = 1;
         input.SetCursor(VelmoraTest::kWidth / 2, VelmoraTest::kHeight / 2);
         harness.Step(2);
-        ASSERT_TRUE(Named(*layer, row.missing).empty());
+        for (const std::string& name : missing)
+            ASSERT_TRUE(Named(*layer, name).empty()) << name;
         Player* ship = stage->Ship.Get();
         ASSERT_NE(ship, nullptr);
         // Two enemies to freeze, out of the ship's line of fire.
