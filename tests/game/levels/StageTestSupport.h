@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,24 @@ public:
         harness.GoTo(levelIndex);
     }
     void Step(int frames = 1) { harness.Step(frames); }
+    // The schedule never starts: no enemy comes to shoot the ship, score or
+    // drop a pack unless the test places it.
+    void HoldTheWaves() { Stage()->WaveDelay = std::numeric_limits<int>::max(); }
+    // Copies a template into the object layer at a place. A still copy keeps
+    // the template's mark, which stops the game behaviour of its class (an
+    // enemy neither moves nor fires) while the stage still finds it by name.
+    template <class T>
+    T* AddCopy(const std::string& templateName, float x, float y, bool still = false) {
+        const T* source = Find<T>(templateName);
+        EXPECT_NE(source, nullptr) << templateName;
+        if (!source)
+            return nullptr;
+        Core::SmartPointer<T> copy = source->Clone();
+        copy->IsTemplate = still ? 1 : 0;
+        Layer1()->AddGameObject(copy.Get(), false);
+        copy->PlaceAt(x, y);
+        return copy.Get();
+    }
     // Steps until the ship has control; the number of frames it took.
     int StepToControl(int limit = 200) {
         int frames = 0;

@@ -19,6 +19,10 @@ using VelmoraTest::StageDriver;
 
 class StageHud : public VelmoraTest::StageSuite {
 protected:
+    void SetUp() override {
+        StageSuite::SetUp();
+        driver.HoldTheWaves();
+    }
     // The ship's HP set as damage or healing sets it, with the bar refresh
     // the ship asks for.
     void SetHp(double hp) {
@@ -26,16 +30,7 @@ protected:
         driver.Stage()->UpdatePlayerHpBar(hp);
     }
     // An inert first boss in the object layer.
-    BossAeries* AddBoss() {
-        const BossAeries* bossTemplate = driver.Find<BossAeries>("BossAeriesInstance");
-        EXPECT_NE(bossTemplate, nullptr);
-        if (!bossTemplate)
-            return nullptr;
-        Core::SmartPointer<BossAeries> boss = bossTemplate->Clone();
-        driver.Layer1()->AddGameObject(boss.Get(), false);
-        boss->PlaceAt(0.0f, 260.0f);
-        return boss.Get();
-    }
+    BossAeries* AddBoss() { return driver.AddCopy<BossAeries>("BossAeriesInstance", 0.0f, 260.0f, true); }
 };
 
 // The x of a bar of the HP bar's width 700 starting at x 1, scaled to r.

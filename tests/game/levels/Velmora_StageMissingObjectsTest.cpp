@@ -23,6 +23,7 @@ using VelmoraTest::StageDriver;
 // background scrolls.
 void PlayThreeHundredFrames(StageDriver& driver) {
     LevelBase* stage = driver.Stage();
+    driver.HoldTheWaves();
     driver.Step(80);
     // The ship, once in control, follows the cursor there.
     driver.Aim(50, -50);
@@ -34,10 +35,8 @@ void PlayThreeHundredFrames(StageDriver& driver) {
     } else {
         driver.Step(100);
     }
-    if (const BossAeries* bossTemplate = driver.Find<BossAeries>("BossAeriesInstance")) {
-        Core::SmartPointer<BossAeries> boss = bossTemplate->Clone();
-        driver.Layer1()->AddGameObject(boss.Get(), false);
-        boss->PlaceAt(0.0f, 260.0f);
+    // A still boss: its bar and card packs, not its attacks.
+    if (BossAeries* boss = driver.AddCopy<BossAeries>("BossAeriesInstance", 0.0f, 260.0f, true)) {
         boss->EntryFinished = 1;
         boss->MaxHP = 100.0;
         boss->HP = 60.0;

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "Gui_HUD.h"
 #include "Quarrow_Layer.h"
+#include "Velmora_LevelBase.h"
 #include "Velmora_MenuButton.h"
 #include "Velmora_TextScore.h"
 #include "Velmora_UI_LoadingScreen.h"
@@ -21,6 +23,8 @@ protected:
     void SetUp() override {
         VelmoraSuite::SetUp();
         harness->GoTo(MyLevelFactory::kLevel1);
+        // No enemy comes to be shot for points.
+        LevelBase::GetCurrent()->WaveDelay = std::numeric_limits<int>::max();
         score = Layer1()->FindGameObject<TextScore>("TextScore");
         ASSERT_NE(score, nullptr);
         value = Layer1()->FindGameObject<Quarrow::Text>("TextScoreValue");
