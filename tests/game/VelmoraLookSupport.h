@@ -30,7 +30,7 @@ inline bool IsNearColor(const Rgb& seen, const Tools::Rgba& expected, int tolera
 }
 
 // Filtering may move a channel by a step or two.
-inline void ExpectColor(const Rgb& seen, const Tools::Rgba& expected, const char* what) {
+inline void ExpectColor(const Rgb& seen, const Tools::Rgba& expected, const std::string& what) {
     EXPECT_LE(std::abs(seen.r - expected.r), 2) << what << ": r " << seen.r << " for " << int(expected.r);
     EXPECT_LE(std::abs(seen.g - expected.g), 2) << what << ": g " << seen.g << " for " << int(expected.g);
     EXPECT_LE(std::abs(seen.b - expected.b), 2) << what << ": b " << seen.b << " for " << int(expected.b);

@@ -14,6 +14,7 @@
 
 #include "Quarrow_Layer.h"
 #include "Quarrow_Sound.h"
+#include "FieldTestSupport.h"
 #include "VelmoraTestSupport.h"
 #include "Velmora_Aries_death.h"
 #include "Velmora_BSprite.h"
@@ -25,19 +26,7 @@
 
 namespace BossTest {
 
-// The objects of a name in the stage's object layer, pending or live, in the
-// order they entered it.
-template <class T = Quarrow::GameObject>
-std::vector<T*> AllNamed(const Quarrow::Layer& layer, const std::string& name) {
-    std::vector<Core::Object*> objects;
-    layer.GetGameObjectsByName(name, objects);
-    std::vector<T*> found;
-    for (Core::Object* object : objects) {
-        if (T* typed = dynamic_cast<T*>(object))
-            found.push_back(typed);
-    }
-    return found;
-}
+using VelmoraTest::AllNamed;
 
 // The first stage's object layer of a game.
 inline Quarrow::Layer* StageLayer(const Velmora& game) { return game.GetCurrentLevel()->GetLayer(1); }
@@ -47,19 +36,8 @@ inline void ClearTheField(VelmoraTest::GameUnderTest& harness, VelmoraTest::Scri
     LevelBase* stage = LevelBase::GetCurrent();
     ASSERT_NE(stage, nullptr);
     Quarrow::Layer* layer = StageLayer(*harness.game);
-    std::vector<Core::Object*> objects;
-    layer->CollectGameObjects(objects);
-    std::vector<Core::Object*> starting;
-    layer->CollectStartingGameObjects(starting);
-    objects.insert(objects.end(), starting.begin(), starting.end());
-    for (Core::Object* object : objects) {
-        auto* sprite = dynamic_cast<BSprite*>(object);
-        if (sprite && sprite->IsTemplate == 0 && sprite != stage->Ship.Get())
-            sprite->Quarrow::GameObject::Destroy();
-    }
-    stage->Playing = 1;
-    stage->ShipControl = 1;
-    stage->WaveDelay = INT_MAX;
+    VelmoraTest::RemoveLiveObjects(*layer, stage->Ship.Get());
+    VelmoraTest::HoldTheStage(*stage);
     stage->BossCardTimer = 0;
     // The boss warning has blinked: it hides and stays hidden.
     stage->WarningBlinks = 3;
@@ -67,11 +45,8 @@ inline void ClearTheField(VelmoraTest::GameUnderTest& harness, VelmoraTest::Scri
         ship->MaxHP = 1.0e9;
         ship->HP = 1.0e9;
         ship->SetVisible(true);
-        ship->FireCounter = 0;
-        ship->FireInterval = INT_MAX;
     }
-    input.SetButtons(0);
-    input.SetCursor(VelmoraTest::kWidth / 2 - 340, VelmoraTest::kHeight / 2 - 340);
+    VelmoraTest::ParkTheShip(input);
     if (auto* score = layer->FindGameObject<TextScore>("TextScore")) {
         // Hides the result screens and their buttons again.
         score->OnStart();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Quarrow_Layer.h"
+#include "FieldTestSupport.h"
 #include "VelmoraTestSupport.h"
 #include "Velmora_BSprite.h"
 #include "Velmora_Bullet.h"
@@ -60,67 +61,26 @@ public:
     }
 };
 
-// The objects of a name in a layer, pending or live, in the order they
-// entered it.
-template <class T = Quarrow::GameObject>
-std::vector<T*> AllNamed(const Quarrow::Layer& layer, const std::string& name) {
-    std::vector<Core::Object*> objects;
-    layer.GetGameObjectsByName(name, objects);
-    std::vector<T*> found;
-    for (Core::Object* object : objects) {
-        if (T* typed = dynamic_cast<T*>(object))
-            found.push_back(typed);
-    }
-    return found;
-}
+using VelmoraTest::AllNamed;
 
 // Readies a played first stage: see the file's comment.
 inline void ClearTheField(VelmoraTest::GameUnderTest& harness, VelmoraTest::ScriptedInput& input) {
     LevelBase* stage = LevelBase::GetCurrent();
     ASSERT_NE(stage, nullptr);
-    Quarrow::Layer* layer = stage->ObjectLayer();
-    std::vector<Core::Object*> objects;
-    layer->CollectGameObjects(objects);
-    std::vector<Core::Object*> starting;
-    layer->CollectStartingGameObjects(starting);
-    objects.insert(objects.end(), starting.begin(), starting.end());
-    for (Core::Object* object : objects) {
-        auto* sprite = dynamic_cast<BSprite*>(object);
-        // Still shields are marked as templates; their name gives them away.
-        const bool live = sprite && (sprite->IsTemplate == 0 || sprite->GetName() == ID_Shield);
-        if (live && sprite != stage->Ship.Get())
-            sprite->Quarrow::GameObject::Destroy();
-    }
-    stage->Playing = 1;
-    stage->ShipControl = 1;
-    stage->WaveDelay = INT_MAX;
+    VelmoraTest::RemoveLiveObjects(*stage->ObjectLayer(), stage->Ship.Get());
+    VelmoraTest::HoldTheStage(*stage);
     if (Player* ship = stage->Ship.Get()) {
         ship->MaxHP = 1.0e9;
         ship->HP = 1.0e9;
-        ship->FireCounter = 0;
-        ship->FireInterval = INT_MAX;
-        // A shield made by an earlier test turned the ship's shield flag on.
-        ship->ShieldOn = 0;
-        ship->BlinkCount = 0;
         ship->SetVisible(true);
     }
-    input.SetButtons(0);
-    input.SetCursor(VelmoraTest::kWidth / 2 - 340, VelmoraTest::kHeight / 2 - 340);
+    VelmoraTest::ParkTheShip(input);
     harness.Step();
 }
 
-// A live clone of a template at a point, held so that a test may look at it
-// after its layer has let it go.
 template <class T = Bullet>
 Core::SmartPointer<T> Spawn(Quarrow::Layer& layer, const std::string& templateName, float x, float y) {
-    const auto* original = layer.FindGameObject<T>(templateName);
-    EXPECT_NE(original, nullptr) << templateName;
-    if (!original)
-        return nullptr;
-    Core::SmartPointer<T> clone = dynamic_cast<T*>(original->Clone());
-    layer.AddGameObject(clone.Get(), false, nullptr);
-    clone->PlaceAt(x, y);
-    return clone;
+    return VelmoraTest::SpawnCopy<T>(layer, templateName, x, y);
 }
 
 // A shield standing still at a point: marked as a template, so that its own

@@ -7,21 +7,16 @@
 
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "ChildTest.h"
 #include "Gui_HUD.h"
 #include "Sound_Engine.h"
-#include "Tools_Canvas.h"
-#include "Tools_ResourceTables.h"
+#include "VelmoraLookSupport.h"
 #include "Velmora_Bullet.h"
 #include "Velmora_TemplateCatalogue.h"
 #include "Velmora_TextScore.h"
@@ -34,31 +29,10 @@ namespace {
 using VelmoraTest::GameUnderTest;
 using VelmoraTest::kHeight;
 using VelmoraTest::kWidth;
+using VelmoraTest::ExpectColor;
+using VelmoraTest::IsNearColor;
 using VelmoraTest::Rgb;
-
-// What the screen shows, derived from the generator's sheet colours and painter.
-
-Tools::Rgba SheetColor(const std::string& file) {
-    for (size_t index = 0; index < Tools::Sheets().size(); ++index) {
-        if (file == Tools::Sheets()[index].file) {
-            const Tools::Rgb rgb = Tools::SheetColor(index);
-            return Tools::Opaque(rgb.r, rgb.g, rgb.b);
-        }
-    }
-    ADD_FAILURE() << file;
-    return Tools::Opaque(0, 0, 0);
-}
-
-bool Near(const Rgb& seen, const Tools::Rgba& expected, int tolerance) {
-    return std::abs(seen.r - expected.r) <= tolerance && std::abs(seen.g - expected.g) <= tolerance &&
-           std::abs(seen.b - expected.b) <= tolerance;
-}
-
-// Filtering and blending may move a channel by a step or two.
-void ExpectColor(const Rgb& seen, const Tools::Rgba& expected, const std::string& what) {
-    EXPECT_TRUE(Near(seen, expected, 2)) << what << ": " << seen.r << ", " << seen.g << ", " << seen.b << " for "
-                                         << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b);
-}
+using VelmoraTest::SheetColor;
 
 // The panel's pixel (x, y), counted from the picture's top-left as the
 // generator paints it, in bottom-up window pixels: the picture fills the
@@ -338,7 +312,7 @@ TEST_F(PauseMenu, MenuLeavesPausedAtHalfVolumeAndTheNextStageRestoresPlayAfterSk
     harness->Step(20);
     ASSERT_FALSE(menu.Visible("UI_BlackScreen"));
     const std::vector<uint8_t> pixels = harness->StepAndRead();
-    EXPECT_FALSE(Near(GameUnderTest::PixelAt(pixels, kPanelEdge.x, kPanelEdge.WindowY()), PanelColor(), 10));
+    EXPECT_FALSE(IsNearColor(GameUnderTest::PixelAt(pixels, kPanelEdge.x, kPanelEdge.WindowY()), PanelColor(), 10));
 }
 
 TEST_F(PauseMenu, LookOfThePanelAndItsThreeButtonsWhilePaused) {
@@ -370,7 +344,7 @@ TEST_F(PauseMenu, LookOfThePanelAndItsThreeButtonsWhilePaused) {
     const Rgb below = GameUnderTest::PixelAt(uncovered, kPanelInside.x, kPanelInside.WindowY());
     const Tools::Rgba expected = {blend(inside.r, below.r), blend(inside.g, below.g), blend(inside.b, below.b), 255};
     ExpectColor(GameUnderTest::PixelAt(paused, kPanelInside.x, kPanelInside.WindowY()), expected, "panel inside");
-    EXPECT_FALSE(Near(GameUnderTest::PixelAt(uncovered, kPanelEdge.x, kPanelEdge.WindowY()), panel, 10));
+    EXPECT_FALSE(IsNearColor(GameUnderTest::PixelAt(uncovered, kPanelEdge.x, kPanelEdge.WindowY()), panel, 10));
 }
 
 // ---- Without a sound device -------------------------------------------------------------
@@ -454,37 +428,7 @@ TEST(PauseMenuWithoutSound, DISABLED_OpenMenuReportsHalfVolume) {
     VelmoraTest::ResetClassWideValues();
 }
 
-// Runs the named disabled test of this program in a child process with the
-// variables given; its exit status, or -1 when it could not run.
-int RunChildTest(const std::string& testName, const std::map<std::string, std::string>& variables) {
-    // The child runs its one test whole, whatever shard this process runs.
-    const std::set<std::string> dropped = {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"};
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string text = *entry;
-        const std::string name = text.substr(0, text.find('='));
-        if (variables.count(name) == 0 && dropped.count(name) == 0)
-            environment.push_back(text);
-    }
-    for (const auto& variable : variables)
-        environment.push_back(variable.first + "=" + variable.second);
-    std::vector<char*> environmentPointers;
-    for (std::string& entry : environment)
-        environmentPointers.push_back(entry.data());
-    environmentPointers.push_back(nullptr);
-
-    std::string program = "/proc/self/exe";
-    std::string filter = "--gtest_filter=" + testName;
-    std::string alsoDisabled = "--gtest_also_run_disabled_tests";
-    char* arguments[] = {program.data(), filter.data(), alsoDisabled.data(), nullptr};
-    pid_t child = 0;
-    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environmentPointers.data()) != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
+using TestSupport::RunChildTest;
 
 TEST(PauseMenuWithoutSound, TheSilentGameReportsThePauseVolume) {
     EXPECT_EQ(RunChildTest("PauseMenuWithoutSound.DISABLED_OpenMenuReportsHalfVolume",

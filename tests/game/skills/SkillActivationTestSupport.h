@@ -13,6 +13,7 @@
 
 #include "Quarrow_Layer.h"
 #include "Quarrow_Sound.h"
+#include "FieldTestSupport.h"
 #include "VelmoraTestSupport.h"
 #include "Velmora_Identifiers.h"
 #include "Velmora_Player.h"
@@ -91,18 +92,10 @@ protected:
         VelmoraSuite::TearDown();
     }
 
-    // Every live gameplay object but the ship leaves the layer.
+    // Every live gameplay object but the ship leaves the layer, taking its
+    // own destroy steps.
     void RemoveLiveObjects() {
-        std::vector<Core::Object*> objects;
-        layer->CollectGameObjects(objects);
-        std::vector<Core::Object*> starting;
-        layer->CollectStartingGameObjects(starting);
-        objects.insert(objects.end(), starting.begin(), starting.end());
-        for (Core::Object* object : objects) {
-            auto* sprite = dynamic_cast<BSprite*>(object);
-            if (sprite && !sprite->IsTemplate && sprite != ship)
-                sprite->Destroy();
-        }
+        VelmoraTest::RemoveLiveObjects(*layer, ship, true);
         harness->Step();
     }
 

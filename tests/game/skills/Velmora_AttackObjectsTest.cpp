@@ -547,7 +547,7 @@ TEST_F(AttackObjectsSuite, MissingTemplatesAndSoundsSkipOnlyTheirStep) {
         }
         EXPECT_TRUE(Gone(*touched));
         EXPECT_EQ(successorSeen, std::string(name) != "WaterInstance");
-        RestoreNames();
+        renames.Restore();
         ClearTheField();
     }
 }
