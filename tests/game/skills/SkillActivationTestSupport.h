@@ -46,25 +46,16 @@ inline CardPair CardsFor(int skill) {
     }
 }
 
-class SkillSuite : public VelmoraTest::VelmoraSuite {
+class SkillSuite : public VelmoraTest::FieldSuite {
 protected:
-    static void SetUpTestSuite() {
-        VelmoraSuite::SetUpTestSuite();
-        harness->GoTo(MyLevelFactory::kLevel1);
-    }
     void SetUp() override {
-        VelmoraSuite::SetUp();
-        stage = LevelBase::GetCurrent();
-        ASSERT_NE(stage, nullptr);
-        ASSERT_NE(stage->Ship.Get(), nullptr);
-        layer = stage->GetLayer(1);
+        FieldSuite::SetUp();
         // The schedule never starts: no enemy comes unless a test places it.
         stage->WaveDelay = std::numeric_limits<int>::max();
         stage->Playing = 1;
         stage->ShipControl = 1;
         stage->StarBlaster = 0;
         stage->StarBlasterVolleys = 0;
-        ship = stage->Ship.Get();
         ship->SetName(ID_Player);
         ship->HP = 100.0;
         ship->MaxHP = 100.0;
@@ -89,7 +80,7 @@ protected:
     void TearDown() override {
         input->SetButtons(0);
         held.clear();
-        VelmoraSuite::TearDown();
+        FieldSuite::TearDown();
     }
 
     // Every live gameplay object but the ship leaves the layer, taking its
@@ -160,9 +151,6 @@ protected:
         ASSERT_EQ(sound.GetSource(), nullptr);
     }
 
-    LevelBase* stage = nullptr;
-    Quarrow::Layer* layer = nullptr;
-    Player* ship = nullptr;
     std::vector<Core::SmartPointer<Quarrow::GameObject>> held;
 };
 
