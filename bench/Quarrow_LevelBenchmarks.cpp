@@ -117,7 +117,7 @@ void LevelFrameMovingObjects(benchmark::State& state) {
         moving.Frame();
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(LevelFrameMovingObjects)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(LevelFrameMovingObjects)->Arg(170)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // The same objects, moved and tested by the collision engine alone.
 void CollisionPassMovingObjects(benchmark::State& state) {
