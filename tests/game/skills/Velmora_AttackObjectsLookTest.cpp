@@ -1,8 +1,8 @@
-// What the attack skill objects show around the ship, read back from the
-// screen: a meteor landing above it, the black hole over it and a tornado
-// beside it, each in its sheet's colour. The generator paints a meteor as a
-// disc on its collision circle, and the black hole and the tornado as a ring
-// that is widest and solid at 60% of the animation.
+// What the skill objects show around the ship, read back from the screen:
+// a meteor landing above it, the black hole over it, a tornado beside it and
+// the shield around it, each in its sheet's colour. The generator paints a
+// meteor as a disc on its collision circle, and the black hole and the
+// tornado as a ring that is widest and solid at 60% of the animation.
 
 #include <gtest/gtest.h>
 
@@ -63,6 +63,42 @@ TEST_F(AttackObjectsSuite, MeteorBlackHoleAndTornadoShowTheirColoursAroundTheShi
         object->Quarrow::GameObject::Destroy();
         harness->Step();
     }
+}
+
+TEST_F(AttackObjectsSuite, TheShieldShowsItsColourAllAroundTheShip) {
+    // The generator paints the whole shield as a ring of radii 43 to 50
+    // about its collision circle's centre, (1, 4) from the sprite's.
+    const struct {
+        const char* where;
+        float readX, readY;
+    } ring[] = {
+        {"right", 1.0f + 46.0f, 4.0f},
+        {"left", 1.0f - 46.0f, 4.0f},
+        {"above", 1.0f, 4.0f + 46.0f},
+        {"below", 1.0f, 4.0f - 46.0f},
+    };
+    // The ship brought in from the corner once the stage is out of black.
+    input->SetCursor(kWidth / 2, kHeight / 2 - 250);
+    harness->Step(22);
+    const float shipX = ship->GetPositionX();
+    const float shipY = ship->GetPositionY();
+    ASSERT_EQ(shipX, 0.0f);
+    ASSERT_EQ(shipY, -250.0f);
+    Core::SmartPointer<BSprite> shield = Spawn<BSprite>("ShieldInstance", shipX, shipY);
+    ASSERT_NE(shield, nullptr);
+    // Held whole and opaque on the ship.
+    shield->IsTemplate = 1;
+    shield->SetCurrentFrameIndex(0, true);
+    shield->SetOpacity(1.0f);
+    const std::vector<uint8_t> pixels = harness->StepAndRead();
+    for (const auto& point : ring) {
+        const int32_t x = kWidth / 2 + static_cast<int32_t>(shipX + point.readX);
+        const int32_t y = kHeight / 2 + static_cast<int32_t>(shipY + point.readY);
+        ExpectColor(GameUnderTest::PixelAt(pixels, x, y), SheetColor("SHIELD.png"), point.where);
+    }
+    shield->Quarrow::GameObject::Destroy();
+    ship->ShieldOn = 0;
+    harness->Step();
 }
 
 }  // namespace
