@@ -131,7 +131,7 @@ private:
 class FieldSuite : public VelmoraSuite {
 protected:
     static void SetUpTestSuite() {
-        VelmoraSuite::SetUpTestSuite();
+        StartGame(true);
         harness->GoTo(MyLevelFactory::kLevel1);
     }
     void SetUp() override {

@@ -97,6 +97,9 @@ private:
     std::string objectName;
 };
 
+// Ends the game the sharing suites keep, if any: no two games run at once.
+void EndKeptGame();
+
 // One game with its factory.
 class GameUnderTest {
 public:
@@ -104,6 +107,7 @@ public:
     explicit GameUnderTest(uint32_t startingLevel = Velmora::kStartLevelIndex, bool rendering = false,
                            MyLevelFactory* levelFactory = nullptr)
         : rendering(rendering) {
+        EndKeptGame();
         Engine::ApplicationSettings settings = Velmora::Settings();
         settings.fullScreen = false;
         factory = levelFactory ? levelFactory : new ("VelmoraTestSupport", __LINE__) MyLevelFactory();
@@ -192,16 +196,33 @@ private:
     std::set<Core::SmartPointer<Renderer::ITexture>> pinnedTextures;
 };
 
-// A suite that shares one game, started at the start-up level.
+// A suite that plays one game, started at the start-up level. Suites that
+// clear what they use at every test may share one game (StartGame(true)):
+// one game decodes the stages' sheets once, where a game per suite pays for
+// them again (many seconds under the sanitizers). A shared game stays for
+// the next sharing suite and goes before any other suite starts, or when the
+// program ends.
 class VelmoraSuite : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        input = std::make_unique<ScriptedInput>();
-        harness = std::make_unique<GameUnderTest>();
-    }
+    static void SetUpTestSuite() { StartGame(false); }
     static void TearDownTestSuite() {
+        if (!gameShared)
+            EndGame();
+    }
+    static void StartGame(bool shared) {
+        if (harness && !(shared && gameShared))
+            EndGame();
+        if (!harness) {
+            input = std::make_unique<ScriptedInput>();
+            harness = std::make_unique<GameUnderTest>();
+        }
+        gameShared = shared;
+        input->SetButtons(0);
+    }
+    static void EndGame() {
         harness.reset();
         input.reset();
+        gameShared = false;
     }
     void SetUp() override {
         ResetClassWideValues();
@@ -214,9 +235,28 @@ protected:
 
     static std::unique_ptr<ScriptedInput> input;
     static std::unique_ptr<GameUnderTest> harness;
+    static bool gameShared;
+
+private:
+    // Ends a game still shared when the last suite has run.
+    class SharedGameEnd : public ::testing::Environment {
+    public:
+        void TearDown() override { EndGame(); }
+    };
+    static inline ::testing::Environment* const sharedGameEnd = ::testing::AddGlobalTestEnvironment(new SharedGameEnd());
 };
 
 inline std::unique_ptr<ScriptedInput> VelmoraSuite::input;
 inline std::unique_ptr<GameUnderTest> VelmoraSuite::harness;
+inline bool VelmoraSuite::gameShared = false;
+
+class KeptGame : private VelmoraSuite {
+public:
+    static void End() {
+        if (gameShared)
+            EndGame();
+    }
+};
+inline void EndKeptGame() { KeptGame::End(); }
 
 }  // namespace VelmoraTest

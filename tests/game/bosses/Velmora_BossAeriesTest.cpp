@@ -46,7 +46,7 @@ bool IsNearSheetColor(const VelmoraTest::Rgb& seen, const std::string& file) {
 class BossAeriesTest : public VelmoraTest::VelmoraSuite {
 protected:
     static void SetUpTestSuite() {
-        VelmoraSuite::SetUpTestSuite();
+        StartGame(true);
         harness->GoTo(MyLevelFactory::kLevel1);
         // The stage comes out of its black screen.
         harness->Step(25);

@@ -24,6 +24,8 @@ using BulletTest::StillShield;
 class BulletSuite : public VelmoraTest::VelmoraSuite {
 protected:
     static void SetUpTestSuite() {
+        // A game of its own, with the extra shots in its first stage.
+        EndGame();
         input = std::make_unique<VelmoraTest::ScriptedInput>();
         harness = std::make_unique<VelmoraTest::GameUnderTest>(
             Velmora::kStartLevelIndex, false,

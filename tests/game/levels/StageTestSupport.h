@@ -99,9 +99,10 @@ private:
     ScriptedInput& input;
 };
 
-// A suite sharing one game; every test starts on a fresh first stage.
+// A suite on the shared game; every test starts on a fresh first stage.
 class StageSuite : public VelmoraSuite {
 protected:
+    static void SetUpTestSuite() { StartGame(true); }
     void SetUp() override {
         VelmoraSuite::SetUp();
         Game().MusicOn = 1;

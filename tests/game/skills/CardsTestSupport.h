@@ -20,7 +20,7 @@ namespace CardsTest {
 class CardsSuite : public VelmoraTest::VelmoraSuite {
 protected:
     static void SetUpTestSuite() {
-        VelmoraSuite::SetUpTestSuite();
+        StartGame(true);
         harness->GoTo(MyLevelFactory::kLevel1);
         // Until the stage has come out of black, which takes 21 updates.
         harness->Step(kFadeInFrames);
