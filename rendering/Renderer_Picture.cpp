@@ -89,7 +89,8 @@ PictureScaler::PictureScaler(const Picture& source)
 const float* PictureScaler::PremultipliedRow(int32_t y) {
     const uint8_t* pixel = source.GetPixel(0, y);
     float* value = premultipliedRow.data();
-    for (size_t index = 0; index < premultipliedRow.size(); index += 4) {
+    const size_t floats = premultipliedRow.size();
+    for (size_t index = 0; index < floats; index += 4) {
         const float alpha = float(pixel[index + 3]);
         value[index + 0] = float(pixel[index + 0]) * alpha;
         value[index + 1] = float(pixel[index + 1]) * alpha;
@@ -137,10 +138,12 @@ Picture PictureScaler::Scaled(int32_t targetWidth, int32_t targetHeight) {
         for (int32_t x = 0; x < targetWidth; ++x) {
             float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
             const Footprint& footprint = columns[x];
-            for (size_t k = 0; k < footprint.weights.size(); ++k) {
-                const float* value = &values[(size_t(footprint.first) + k) * 4];
+            const float* weights = footprint.weights.data();
+            const size_t count = footprint.weights.size();
+            const float* value = &values[size_t(footprint.first) * 4];
+            for (size_t k = 0; k < count; ++k, value += 4) {
                 for (int channel = 0; channel < 4; ++channel)
-                    sum[channel] += value[channel] * footprint.weights[k];
+                    sum[channel] += value[channel] * weights[k];
             }
             std::copy(sum, sum + 4, &row[size_t(x) * 4]);
         }
@@ -152,12 +155,18 @@ Picture PictureScaler::Scaled(int32_t targetWidth, int32_t targetHeight) {
         for (int32_t sourceRow = std::max(summedEnd, footprint.first); sourceRow < end; ++sourceRow)
             sumRowAcross(sourceRow);
         summedEnd = std::max(summedEnd, end);
+        // The band rows this target row reads, in footprint order.
+        const float* weights = footprint.weights.data();
+        const size_t count = footprint.weights.size();
+        bandRowsOfRow.resize(count);
+        for (size_t k = 0; k < count; ++k)
+            bandRowsOfRow[k] = &across[(footprint.first + k) % bandRows * rowFloats];
         for (int32_t x = 0; x < targetWidth; ++x) {
             float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-            for (size_t k = 0; k < footprint.weights.size(); ++k) {
-                const float* value = &across[(footprint.first + k) % bandRows * rowFloats + size_t(x) * 4];
+            for (size_t k = 0; k < count; ++k) {
+                const float* value = bandRowsOfRow[k] + size_t(x) * 4;
                 for (int channel = 0; channel < 4; ++channel)
-                    sum[channel] += value[channel] * footprint.weights[k];
+                    sum[channel] += value[channel] * weights[k];
             }
             uint8_t* pixel = target.GetPixel(x, y);
             // A fully transparent result keeps black; the surface conversion

@@ -57,6 +57,8 @@ private:
     // Every value is written before it is read, so it starts uninitialised.
     std::unique_ptr<float[]> band;
     size_t bandSize = 0;
+    // The band rows one target row sums, kept to spare an allocation a row.
+    std::vector<const float*> bandRowsOfRow;
 };
 
 // Whether a file is decoded as a picture: its upper-cased name ends in ".PNG",
