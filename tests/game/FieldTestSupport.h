@@ -126,13 +126,14 @@ private:
     std::vector<std::pair<Core::SmartPointer<Quarrow::GameObject>, std::string>> renamed;
 };
 
-// A suite on one first stage, built once: each test finds the stage, its
-// object layer and the ship, and what it renamed comes back when it ends.
-class FieldSuite : public VelmoraSuite {
+// A suite on one stage, built once: each test finds the stage, its object
+// layer and the ship, and what it renamed comes back when it ends.
+template <uint32_t StageIndex>
+class StageFieldSuite : public VelmoraSuite {
 protected:
     static void SetUpTestSuite() {
         StartGame(true);
-        harness->GoTo(MyLevelFactory::kLevel1);
+        harness->GoTo(StageIndex);
     }
     void SetUp() override {
         VelmoraSuite::SetUp();
@@ -189,5 +190,9 @@ protected:
     Player* ship = nullptr;
     Renames renames;
 };
+
+class FieldSuite : public StageFieldSuite<MyLevelFactory::kLevel1> {};
+class SecondStageFieldSuite : public StageFieldSuite<MyLevelFactory::kLevel2> {};
+class ThirdStageFieldSuite : public StageFieldSuite<MyLevelFactory::kLevel3> {};
 
 }  // namespace VelmoraTest
