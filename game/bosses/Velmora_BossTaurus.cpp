@@ -356,6 +356,9 @@ void BossTaurus::StepDive(float stepX, float stepY, int32_t sidePairEvery) {
 }
 
 void BossTaurus::EndDive() {
+    // The return restarts the wait too; a cut-short dive that ended on or
+    // above the line must not charge again in the next frame.
+    ChargeWait = 0;
     Invulnerable = 0;
     DiveStep = 0;
     WindUpCounter = 0;
