@@ -17,4 +17,9 @@ public:
     Pisces1Death(const Pisces1Death& source);
 
     Pisces1Death* Clone() const override;
+    // A copy starts its animation once it is in the layer.
+    void OnStart() override;
+    // Under the gate: ends the sprite once its animation has played, never
+    // while paused.
+    void GameUpdate() override;
 };

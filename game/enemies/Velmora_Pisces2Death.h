@@ -1,5 +1,6 @@
 #pragma once
-// A Pisces2's death animation. Its copies keep the template's name.
+// A Pisces2's death animation: when it has played, two Pisces1 leave its
+// place, one climbing and one diving. Its copies keep the template's name.
 
 #include <vector>
 
@@ -17,4 +18,11 @@ public:
     Pisces2Death(const Pisces2Death& source);
 
     Pisces2Death* Clone() const override;
+    // A copy starts its animation once it is in the layer.
+    void OnStart() override;
+    // Under the gate: ends the sprite once its animation has played, never
+    // while paused.
+    void GameUpdate() override;
+    // Ends the sprite once, leaving its two offspring where it stood.
+    void Destroy() override;
 };

@@ -1,5 +1,6 @@
 #pragma once
-// A PiscesElite's death animation. Its copies keep the template's name.
+// A PiscesElite's death animation: when it has played, two Pisces2 leave
+// its place in mirrored circles. Its copies keep the template's name.
 
 #include <vector>
 
@@ -17,4 +18,11 @@ public:
     PiscesEliteDeath(const PiscesEliteDeath& source);
 
     PiscesEliteDeath* Clone() const override;
+    // A copy starts its animation once it is in the layer.
+    void OnStart() override;
+    // Under the gate: ends the sprite once its animation has played, never
+    // while paused.
+    void GameUpdate() override;
+    // Ends the sprite once, leaving its two offspring where it stood.
+    void Destroy() override;
 };
