@@ -22,6 +22,7 @@
 #include "PAL_ScriptedSystemInput.h"
 #include "PAL_Window.h"
 #include "Velmora_BSprite.h"
+#include "Velmora_BossGemeni.h"
 #include "Velmora_Enemy.h"
 #include "Velmora_LevelBase.h"
 #include "Velmora_MyLevelFactory.h"
@@ -45,6 +46,10 @@ inline void ResetClassWideValues() {
     BSprite::Paused = 0;
     LevelBase::Paused = 0;
     Enemy::SharedSpeed = Enemy::kDefaultSharedSpeed;
+    BossGemeni::TeleportFadeStep = BossGemeni::kDefaultTeleportFadeStep;
+    BossGemeni::BlinkStep = BossGemeni::kDefaultBlinkStep;
+    BossGemeni::BossCornerX = BossGemeni::kDefaultBossCornerX;
+    BossGemeni::CloneCornerX = BossGemeni::kDefaultCloneCornerX;
 }
 
 // The scripted input the game reads, installed before the game exists.
