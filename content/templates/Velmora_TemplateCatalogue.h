@@ -111,7 +111,49 @@ extern const TemplateRow TextScoreFirstStage;
 extern const TemplateRow TextScoreLaterStages;
 extern const TemplateRow TextScoreValue;
 
-// The first stage's background.
+// Each stage's background; the third stage also has a mist over it.
 extern const TemplateRow GrasslandBackground;
+extern const TemplateRow ArenalandBackground;
+extern const TemplateRow VolcanolandBackground;
+extern const TemplateRow MistInstance;
+
+// Arrows of the later stages and the third boss's own bullets: its yellow
+// bullets and arrow are the coloured ones again under names of their own.
+extern const TemplateRow BulletArrowGreenInstance;
+extern const TemplateRow BulletArrowRedInstance;
+extern const TemplateRow BulletArrowBlueInstance;
+extern const TemplateRow BulletArrowYellowInstance;
+extern const TemplateRow BulletBossArrowInstance;
+extern const TemplateRow GemeniBulletYellowBigInstance;
+extern const TemplateRow GemeniBulletYellowSmallInstance;
+extern const TemplateRow GemeniBulletArrowYellowInstance;
+extern const TemplateRow ExplodingBigBulletInstance;
+extern const TemplateRow ExplodingArrowInstance;
+
+// Enemies of the later stages and their deaths; the Sagi death has a body
+// in the third stage only.
+extern const TemplateRow ScorpioInstance;
+extern const TemplateRow ScorpioEliteInstance;
+extern const TemplateRow SagiInstance;
+extern const TemplateRow Sagi2Instance;
+extern const TemplateRow SagiEliteInstance;
+extern const TemplateRow Pisces1Instance;
+extern const TemplateRow Pisces2Instance;
+extern const TemplateRow PiscesEliteInstance;
+extern const TemplateRow SagiDeathInstance;
+extern const TemplateRow SagiDeathInstanceWithoutBody;
+extern const TemplateRow SagiEliteDeathInstance;
+extern const TemplateRow ScorpioDeathInstance;
+extern const TemplateRow ScorpioEliteDeathInstance;
+extern const TemplateRow Pisces1DeathInstance;
+extern const TemplateRow Pisces2DeathInstance;
+extern const TemplateRow PiscesEliteDeathInstance;
+
+// The later bosses, the third boss's clone and their deaths.
+extern const TemplateRow BossTaurusInstance;
+extern const TemplateRow TaurusDeathInstance;
+extern const TemplateRow BossGemeniInstance;
+extern const TemplateRow CloneGemeniInstance;
+extern const TemplateRow GemeniDeathInstance;
 
 }  // namespace Catalogue

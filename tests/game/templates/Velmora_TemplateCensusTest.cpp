@@ -74,15 +74,27 @@ TEST(TemplateCensus, EveryRowOfEveryLevelFitsItsClassActorAndResources) {
     }
 }
 
-// The levels whose content is written so far, with their template counts.
-TEST(TemplateCensus, LevelsHoldTheirCountsOfTemplates) {
+// Every level with its template count and the rows that get a body where
+// this side has collision authority.
+TEST(TemplateCensus, LevelsHoldTheirCountsOfTemplatesAndBodies) {
     const struct {
         uint32_t level;
         size_t templates;
-    } counts[] = {{MyLevelFactory::kLevel1, 65}, {MyLevelFactory::kLevelMainMenu, 23}, {MyLevelFactory::kLevelIntro, 5}};
-    for (const auto& count : counts)
-        EXPECT_EQ(MyLevelFactory::Composition(count.level).size(), count.templates)
-            << MyLevelFactory::GetLevelName(count.level);
+        size_t bodies;
+    } counts[] = {
+        {MyLevelFactory::kLevel1, 65, 35},      {MyLevelFactory::kLevelMainMenu, 23, 6},
+        {MyLevelFactory::kLevel2, 80, 45},      {MyLevelFactory::kLevel3, 92, 59},
+        {MyLevelFactory::kLevelIntro, 5, 0},
+    };
+    for (const auto& count : counts) {
+        SCOPED_TRACE(MyLevelFactory::GetLevelName(count.level));
+        const std::vector<Placement>& composition = MyLevelFactory::Composition(count.level);
+        EXPECT_EQ(composition.size(), count.templates);
+        size_t bodies = 0;
+        for (const Placement& placement : composition)
+            bodies += placement.row->hasBody ? 1 : 0;
+        EXPECT_EQ(bodies, count.bodies);
+    }
 }
 
 }  // namespace
