@@ -1,4 +1,4 @@
-#include "Velmora_ArrowKinds.h"
+#include "Velmora_ArrowEnemy.h"
 
 #include "Velmora_BulletArrow.h"
 #include "Velmora_Identifiers.h"

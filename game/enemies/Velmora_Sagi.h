@@ -7,7 +7,7 @@
 
 #include "Math_Vector2D.h"
 #include "Quarrow_SpriteAnimation.h"
-#include "Velmora_ArrowKinds.h"
+#include "Velmora_ArrowEnemy.h"
 
 class Sagi : public ArrowEnemy {
     CORE_DECLARE_CLASS(Sagi)

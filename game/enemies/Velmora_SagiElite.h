@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Quarrow_SpriteAnimation.h"
-#include "Velmora_ArrowKinds.h"
+#include "Velmora_ArrowEnemy.h"
 
 class SagiElite : public ArrowEnemy {
     CORE_DECLARE_CLASS(SagiElite)

@@ -9,7 +9,7 @@
 
 #include "Math_Vector2D.h"
 #include "Quarrow_SpriteAnimation.h"
-#include "Velmora_ArrowKinds.h"
+#include "Velmora_ArrowEnemy.h"
 
 class Scorpio : public ArrowEnemy {
     CORE_DECLARE_CLASS(Scorpio)
