@@ -386,14 +386,15 @@ TEST_F(BossTaurusTest, AStraightChargeWindsUpDivesWithSidePairsAndClimbsBackWhil
     }
     EXPECT_EQ(returnSteps, 117);
     EXPECT_EQ(boss->GetPositionY(), 261.0f);
-    EXPECT_EQ(boss->GetPositionX(), 0.0f);
+    // Back on the line, the boss sweeps again in that frame.
+    EXPECT_EQ(boss->GetPositionX(), 8.0f);
     EXPECT_EQ(boss->ChargeWait, 0);
     // The return counts hits.
     boss->TakeDamage(100.0);
     EXPECT_EQ(boss->HP, 1900.0);
-    // Back on the line the boss sweeps and waits again.
+    // And waits for its next charge.
     boss->GameUpdate();
-    EXPECT_EQ(boss->GetPositionX(), 8.0f);
+    EXPECT_EQ(boss->GetPositionX(), 16.0f);
     EXPECT_EQ(boss->ChargeWait, 1);
     EXPECT_EQ(boss->Charging, 0);
 }
@@ -456,8 +457,9 @@ TEST_F(BossTaurusTest, EveryAimedDiveEndsAndTheBossComesBackToItsLine) {
         {"ship on the boss", true, 0.0f, 276.0f, 0.0f, 0.0f, -1.0f, 20, 2, 0.0f, -319.0f},
         {"no ship", false, 0.0f, 0.0f, 0.0f, 0.0f, -1.0f, 20, 2, 0.0f, -319.0f},
         {"ship barely below", true, 350.0f, 270.0f, 0.0f, 0.9998531f, -0.0171403f, 60, 7, 225.0f, 250.1473903f},
-        // Ended above the line, the boss waits there before its next charge.
-        {"ship a hair below", true, 350.0f, 275.0f, 0.0f, 0.9999959f, -0.0028571f, 60, 7, 225.0f, 270.8571429f},
+        // Ended above the line, the boss sweeps on from there in the same
+        // frame and waits before its next charge.
+        {"ship a hair below", true, 350.0f, 275.0f, 0.0f, 0.9999959f, -0.0028571f, 60, 7, 233.0f, 270.8571429f},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.what);
