@@ -1,0 +1,108 @@
+#include "ScenarioGoldens.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace Scenario {
+
+namespace {
+
+const char kHeadingMark[] = "== ";
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+std::string GoldenText(const std::string& scenario, const std::vector<CheckpointDump>& checkpoints) {
+    std::string text = "# Scenario " + scenario +
+                       ": the state dump at each checkpoint, headed by its FNV-1a 64 hash.\n"
+                       "# Written by scripts/renew-goldens.sh; review the diff before committing.\n";
+    for (const CheckpointDump& checkpoint : checkpoints)
+        text += kHeadingMark + checkpoint.name + " " + checkpoint.hash + "\n" + checkpoint.dump;
+    return text;
+}
+
+bool ParseGolden(const std::string& text, std::vector<CheckpointDump>& checkpoints) {
+    checkpoints.clear();
+    for (const std::string& line : Lines(text)) {
+        if (line.rfind(kHeadingMark, 0) == 0) {
+            const std::string heading = line.substr(sizeof kHeadingMark - 1);
+            const std::string::size_type space = heading.rfind(' ');
+            if (space == std::string::npos || space == 0)
+                return false;
+            checkpoints.push_back({heading.substr(0, space), heading.substr(space + 1), std::string()});
+        } else if (!checkpoints.empty()) {
+            checkpoints.back().dump += line + "\n";
+        } else if (!line.empty() && line[0] != '#') {
+            return false;
+        }
+    }
+    return !checkpoints.empty();
+}
+
+std::string CompareWithGolden(const std::vector<CheckpointDump>& golden, const std::vector<CheckpointDump>& actual) {
+    const size_t common = std::min(golden.size(), actual.size());
+    for (size_t index = 0; index < common; ++index) {
+        const CheckpointDump& expected = golden[index];
+        const CheckpointDump& seen = actual[index];
+        if (expected.name != seen.name)
+            return "checkpoint " + std::to_string(index + 1) + " is \"" + seen.name + "\" where the golden has \"" +
+                   expected.name + "\"";
+        if (expected.hash != seen.hash)
+            return "first differing checkpoint \"" + seen.name + "\": golden " + expected.hash + ", this run " +
+                   seen.hash + "\n" + LineDiff(expected.dump, seen.dump);
+    }
+    if (golden.size() != actual.size())
+        return "the golden has " + std::to_string(golden.size()) + " checkpoints, this run " +
+               std::to_string(actual.size());
+    return std::string();
+}
+
+std::string LineDiff(const std::string& before, const std::string& after) {
+    const std::vector<std::string> a = Lines(before);
+    const std::vector<std::string> b = Lines(after);
+    // Longest common subsequence of lines; dumps are a few hundred lines.
+    std::vector<std::vector<int>> common(a.size() + 1, std::vector<int>(b.size() + 1, 0));
+    for (size_t i = a.size(); i-- > 0;)
+        for (size_t j = b.size(); j-- > 0;)
+            common[i][j] = a[i] == b[j] ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
+    std::string diff;
+    size_t i = 0;
+    size_t j = 0;
+    while (i < a.size() || j < b.size()) {
+        if (i < a.size() && j < b.size() && a[i] == b[j]) {
+            ++i;
+            ++j;
+        } else if (j < b.size() && (i == a.size() || common[i][j + 1] >= common[i + 1][j])) {
+            diff += "+" + b[j++] + "\n";
+        } else {
+            diff += "-" + a[i++] + "\n";
+        }
+    }
+    return diff;
+}
+
+bool ReadTextFile(const std::string& path, std::string& text) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    text = contents.str();
+    return true;
+}
+
+bool WriteTextFile(const std::string& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+    return static_cast<bool>(file);
+}
+
+}  // namespace Scenario

@@ -1,0 +1,143 @@
+#pragma once
+// The whole game played from its start-up level on scripted mouse and
+// keyboard, one fixed 1/60 s frame at a time, drawing only for screenshots.
+// The harness reads the game's state without changing it (probes), and has
+// a few test actions that stay out of the game's code: god mode, a bot that
+// steers the ship, writes of a boss's hit points, and letting go of every
+// key and button when the level changes, as the framework's input latch
+// expects of a player.
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Quarrow_Layer.h"
+#include "VelmoraTestSupport.h"
+#include "Velmora_BSprite.h"
+
+class Bullet;
+class Enemy;
+class LevelBase;
+class Player;
+class TextScore;
+
+namespace Scenario {
+
+class Harness {
+public:
+    Harness();
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    // ---- Frames ----------------------------------------------------------------------
+    // Frames run so far; the first frame, which builds the start-up level, is 1.
+    int Frame() const { return frame; }
+    void Step(int frames = 1);
+    // One frame drawn and read back before it is presented: RGB, rows bottom-up.
+    std::vector<uint8_t> StepAndRead();
+    // The frame the current level was built in, and how many switches there were.
+    int LevelStartFrame() const { return levelStartFrame; }
+    int LevelSwitches() const { return levelSwitches; }
+
+    // ---- Input -----------------------------------------------------------------------
+    // The cursor in bottom-up client pixels, as the game reads it.
+    void SetCursor(int32_t x, int32_t y) { input.SetCursor(x, y); }
+    void Cursor(int32_t& x, int32_t& y) const { input.GetCursor(x, y); }
+    void SetButtons(uint32_t mask) { input.SetButtons(mask); }
+    void SetKey(int32_t keyCode, bool down);
+    // Every key and button up.
+    void ReleaseAll();
+    // Down for the next frame only: the left button at a client point, or a key.
+    void Click(int32_t x, int32_t y);
+    void Tap(int32_t keyCode);
+
+    // ---- Probes ----------------------------------------------------------------------
+    Velmora& Game() const { return *game.game; }
+    std::string LevelName() const;
+    std::string LevelClass() const;
+    // Layer 1 of the current level; null without one.
+    Quarrow::Layer* ObjectLayer() const;
+    // The objects of that name in layer 1, pending or live.
+    size_t Count(const std::string& name) const;
+    // Live objects of layer 1 that are no inert templates.
+    size_t LiveCount() const;
+    size_t TemplateCount() const;
+    size_t ActorCount() const;
+    // The live objects of a class in layer 1 that are no inert templates.
+    template <class T>
+    std::vector<T*> Live() const;
+    LevelBase* Stage() const;
+    Player* Ship() const;
+    // The stage's boss while it is in layer 1 and not going.
+    Enemy* Boss() const;
+    static bool BossEntryFinished(const Enemy& boss);
+    TextScore* Score() const;
+    // A layer-1 sprite by name; null without one.
+    Quarrow::Sprite* Sprite(const std::string& name) const;
+    float MasterVolume() const;
+    // -1 when the level has no sound of that name.
+    float SoundVolume(const std::string& name) const;
+    bool SoundPlaying(const std::string& name) const;
+    // The music names playing now, in the game's order.
+    std::vector<std::string> MusicPlaying() const;
+    // The nearest live enemy or boss to the ship; null when none.
+    Enemy* NearestEnemy() const;
+    // The nearest live enemy bullet to the ship; null when none.
+    Bullet* NearestBullet() const;
+
+    // ---- Test actions ------------------------------------------------------------------
+    // The ship's HP written to 100 before every frame.
+    bool godMode = false;
+    // The cursor put under the nearest enemy before every frame.
+    bool bot = false;
+    // The cursor put on the nearest enemy bullet before every frame.
+    bool chaseBullets = false;
+    void WriteBossHP(double hp) const;
+
+    // ---- Checkpoints -------------------------------------------------------------------
+    // The canonical state: nothing that depends on addresses or on wall-clock
+    // mixing, floats at a fixed precision.
+    std::string Dump() const;
+
+private:
+    // True when the frame will build a level.
+    bool BeforeFrame();
+    void AfterFrame(bool switched);
+    void SteerBot();
+    template <class T>
+    T* Nearest() const;
+
+    mutable VelmoraTest::ScriptedInput input;
+    VelmoraTest::GameUnderTest game;
+    std::set<int32_t> keysDown;
+    bool tapped = false;
+    int frame = 0;
+    int levelStartFrame = 0;
+    int levelSwitches = 0;
+};
+
+template <class T>
+std::vector<T*> Harness::Live() const {
+    std::vector<T*> found;
+    const Quarrow::Layer* layer = ObjectLayer();
+    if (!layer)
+        return found;
+    std::vector<Core::Object*> objects;
+    layer->CollectGameObjects(objects);
+    for (Core::Object* object : objects) {
+        auto* typed = dynamic_cast<T*>(object);
+        const auto* sprite = dynamic_cast<const BSprite*>(object);
+        if (typed && !(sprite && sprite->IsTemplate) && !typed->IsDestroyRequested())
+            found.push_back(typed);
+    }
+    return found;
+}
+
+// FNV-1a, 64 bits, over the bytes of the text.
+uint64_t Fnv1a64(const std::string& text);
+std::string HashText(uint64_t hash);
+
+}  // namespace Scenario
