@@ -11,6 +11,8 @@
 
 #include "Collision_DynamicObject.h"
 #include "FieldTestSupport.h"
+#include "Engine_Sprite.h"
+#include "Engine_SpriteAnimation.h"
 #include "Velmora_Bullet.h"
 #include "Velmora_BulletArrow.h"
 #include "Velmora_BulletArrowRed.h"
@@ -86,6 +88,46 @@ const ShotLookup kArrows[] = {
     {"BulletArrowYellowInstance", "BulletArrow"},
 };
 
+// Where a shared row takes a stage's own form: its place, depth and body.
+struct StageForm {
+    const char* name;
+    float x;
+    float y;
+    float z;
+    bool body;
+};
+
+void CheckForms(Quarrow::Layer& layer, const std::vector<StageForm>& forms) {
+    for (const StageForm& form : forms) {
+        SCOPED_TRACE(form.name);
+        const Quarrow::Sprite* sprite = layer.FindGameObject<Quarrow::Sprite>(form.name);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->GetPositionX(), form.x);
+        EXPECT_EQ(sprite->GetPositionY(), form.y);
+        EXPECT_EQ(sprite->GetZOrder(), form.z);
+        EXPECT_EQ(sprite->GetCollisionObject() != nullptr, form.body);
+    }
+}
+
+// The animations of a template in their order, each with its frame count
+// and its first frame's time.
+struct AnimationForm {
+    const char* name;
+    uint32_t frames;
+    float seconds;
+};
+
+void CheckAnimations(const Quarrow::Sprite& sprite, const std::vector<AnimationForm>& animations) {
+    const Engine::Sprite* render = sprite.GetRenderSprite();
+    ASSERT_NE(render, nullptr);
+    ASSERT_EQ(render->GetAnimationsCount(), animations.size());
+    for (uint32_t i = 0; i < animations.size(); ++i) {
+        EXPECT_STREQ(render->GetAnimation(i)->GetName().c_str(), animations[i].name);
+        EXPECT_EQ(sprite.GetFramesCount(i), animations[i].frames);
+        EXPECT_EQ(sprite.GetFrameDelay(i, 0), animations[i].seconds);
+    }
+}
+
 class SecondStageCensus : public VelmoraTest::SecondStageFieldSuite {};
 class ThirdStageCensus : public VelmoraTest::ThirdStageFieldSuite {};
 
@@ -104,6 +146,60 @@ TEST_F(SecondStageCensus, FindsItsArrowsAndBossArrowAsTheShootersAskForThem) {
                                    "GemeniBulletArrowYellowInstance", "ExplodingBigBulletInstance",
                                    "ExplodingArrowInstance"})
         EXPECT_EQ(layer->FindGameObject<Quarrow::GameObject>(gemeniShot), nullptr) << gemeniShot;
+}
+
+TEST_F(SecondStageCensus, BuildsTheSharedRowsInItsOwnFormsAndTaurusWithBothLooks) {
+    // No body on the steam or the Sagi death; one on the pause menu's menu
+    // button; the option page over the pause menu.
+    CheckForms(*layer, {
+                           {"SteamInstance", 1068, 104, 0.5f, false},
+                           {"SagiDeathInstance", 896, 257, 0.2f, false},
+                           {"PauseBtnMenu", 0, -122, 2.1f, true},
+                           {"OptionScreen", 0, 0, 2.2f, false},
+                           {"Radio_BGM_ON", -212, 100, 2.3f, true},
+                           {"BtnOk", 258, -215, 2.3f, false},
+                       });
+    const auto* background = layer->FindGameObject<Quarrow::Sprite>("BackgroundInstance");
+    ASSERT_NE(background, nullptr);
+    CheckAnimations(*background, {{"BG_ARENALAND", 1, 1.0f}});
+    EXPECT_EQ(background->GetCollisionActorIndex(), 65);
+    EXPECT_FALSE(background->GetRenderSprite()->IsPlaying());
+    EXPECT_EQ(background->GetCollisionObject(), nullptr);
+    // The boss switches its looks by index.
+    const auto* taurus = layer->FindGameObject<Quarrow::Sprite>("BossTaurusInstance");
+    ASSERT_NE(taurus, nullptr);
+    CheckAnimations(*taurus, {{"TAURUS", 45, 0.01f}, {"TAURUSMAD", 45, 0.01f}});
+    EXPECT_EQ(taurus->GetCurrentAnimationIndex(), 0u);
+}
+
+TEST_F(ThirdStageCensus, BuildsTheSharedRowsInItsOwnFormsWithItsBackgroundAndMist) {
+    // A body on the steam and the Sagi death, none on the menu button; the
+    // option page under the pause menu and one unit higher.
+    CheckForms(*layer, {
+                           {"SteamInstance", 1234, 233, 0.5f, true},
+                           {"SagiDeathInstance", 886, -435, 0.2f, true},
+                           {"PauseBtnMenu", 0, -122, 2.1f, false},
+                           {"OptionScreen", 0, 1, 0.3f, false},
+                           {"Radio_BGM_ON", -212, 101, 0.4f, true},
+                           {"Radio_SFX_OFF", 42, -22, 0.4f, true},
+                           {"BtnOk", 258, -214, 0.4f, false},
+                       });
+    EXPECT_EQ(layer->FindGameObject<Quarrow::Sprite>("SagiDeathInstance")->GetCollisionActorIndex(), 70);
+    const auto* background = layer->FindGameObject<Quarrow::Sprite>("BackgroundInstance");
+    ASSERT_NE(background, nullptr);
+    CheckAnimations(*background, {{"BG_VOLCANOLAND", 2, 0.5f}});
+    EXPECT_TRUE(background->GetRenderSprite()->IsPlaying());
+    EXPECT_TRUE(background->GetRenderSprite()->GetLoop());
+    const auto* mist = layer->FindGameObject<Quarrow::Sprite>("MistInstance");
+    ASSERT_NE(mist, nullptr);
+    CheckAnimations(*mist, {{"BG_MIST", 1, 1.0f}});
+    for (const Quarrow::Sprite* sprite : {background, mist}) {
+        const Collision2D::DynamicObject* body = sprite->GetCollisionObject();
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->GetCollisionActor(), harness->factory->collisionActors[sprite->GetCollisionActorIndex()]);
+    }
+    EXPECT_EQ(background->GetCollisionActorIndex(), 80);
+    EXPECT_EQ(mist->GetCollisionActorIndex(), 82);
 }
 
 TEST_F(ThirdStageCensus, HoldsItsNinetyTwoTemplatesWithFiftyNineBodiesAndNoTaurus) {
