@@ -11,9 +11,11 @@ scripts/install-deps.sh
 jobs=$(nproc)
 export QUARROW_HEADLESS=1 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
 
+# Tests labelled "long" (the full playthrough) run only on request:
+# ctest -L long.
 run_tests() {
   xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
-    ctest --test-dir "$1" --output-on-failure --timeout 900 -j"$jobs"
+    ctest --test-dir "$1" --output-on-failure --timeout 900 -j"$jobs" -LE long
 }
 
 cmake -S . -B build/tests -DCMAKE_BUILD_TYPE=RelWithDebInfo \
