@@ -276,7 +276,10 @@ void BossTaurus::UpdatePhase4() { RunChargeCycle(true); }
 void BossTaurus::RunChargeCycle(bool aimed) {
     // Waiting: the charge starts once the wait reaches this frame's draw.
     ++ChargeWait;
-    SetCurrentAnimationIndex(kChargeAnimation, false);
+    // The return shows the calm look: switching to and fro in each of its
+    // frames would hold that animation on its first frame.
+    if (!Returning)
+        SetCurrentAnimationIndex(kChargeAnimation, false);
     const int32_t startAt = Quarrow::RandomInt(kChargeWaitLeast, kChargeWaitMost);
     if (ChargeWait >= startAt) {
         Returning = 0;

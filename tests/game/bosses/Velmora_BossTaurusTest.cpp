@@ -382,6 +382,10 @@ TEST_F(BossTaurusTest, AStraightChargeWindsUpDivesWithSidePairsAndClimbsBackWhil
         ++returnSteps;
         if (returnSteps == 2) {
             EXPECT_EQ(boss->GetCurrentAnimationIndex(), 0u);
+            // The calm animation runs on through the return.
+            boss->SetCurrentFrameIndex(2, false);
+        } else if (returnSteps == 3) {
+            EXPECT_EQ(boss->GetCurrentFrameIndex(), 2u);
         }
     }
     EXPECT_EQ(returnSteps, 117);
