@@ -168,6 +168,16 @@ protected:
     }
     // Takes an object's name away until the test ends.
     void Rename(Quarrow::GameObject* object, const std::string& name) { renames.Rename(object, name); }
+    // Takes every object of a name away from the whole stage until the test
+    // ends (or renames.Restore()), for code that looks it up when it acts:
+    // the same as a stage built without it, without building one.
+    void TakeAway(const std::string& name) {
+        for (size_t index = 0; index < stage->GetLayersCount(); ++index) {
+            for (Quarrow::GameObject* object : AllNamed(*stage->GetLayer(index), name))
+                Rename(object, name + " (taken away)");
+        }
+        ASSERT_EQ(FindGameObjectInLevel<Quarrow::GameObject>(name), nullptr) << name;
+    }
     template <class T = Quarrow::GameObject>
     std::vector<T*> All(const std::string& name) const {
         return AllNamed<T>(*layer, name);

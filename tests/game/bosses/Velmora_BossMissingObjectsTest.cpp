@@ -1,20 +1,22 @@
 // A first stage lacking one object the boss fight looks up runs the fight to
-// its end without it: only the step that needs the object is skipped.
+// its end without it: only the step that needs the object is skipped. The
+// fight looks its objects up when it needs them, so the object goes from the
+// shared stage by a new name for the fight and comes back afterwards.
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "BossTestSupport.h"
+#include "FieldTestSupport.h"
 #include "Velmora_Identifiers.h"
 
 namespace {
 
-using VelmoraTest::GameUnderTest;
+class BossMissingObjects : public VelmoraTest::FieldSuite {};
 
-TEST(BossMissingObjects, AFightLackingOneObjectRunsToItsEnd) {
+TEST_F(BossMissingObjects, AFightLackingOneObjectRunsToItsEnd) {
     const struct {
         const char* missing;
         void (*check)(const BossTest::FightResult& result);
@@ -34,25 +36,18 @@ TEST(BossMissingObjects, AFightLackingOneObjectRunsToItsEnd) {
              EXPECT_EQ(result.playingAtEnd, 0);
          }},
     };
-    // The fight without its sounds runs on the boss suite's stage, which
-    // needs no stage of its own.
     for (const auto& row : cases) {
         SCOPED_TRACE(row.missing);
-        VelmoraTest::ScriptedInput input;
-        auto harness = std::make_unique<GameUnderTest>(
-            Velmora::kStartLevelIndex, false,
-            new ("Velmora_BossMissingObjectsTest", __LINE__)
-                VelmoraTest::FactoryWithout(MyLevelFactory::kLevel1, row.missing));
-        harness->GoTo(MyLevelFactory::kLevel1);
-        ASSERT_NE(LevelBase::GetCurrent(), nullptr);
-        Quarrow::Layer& layer = *BossTest::StageLayer(*harness->game);
-        ASSERT_EQ(layer.FindGameObject<Quarrow::GameObject>(row.missing), nullptr);
-        BossTest::ClearTheField(*harness, input);
+        BossTest::ClearTheField(*harness, *input);
+        ASSERT_NO_FATAL_FAILURE(TakeAway(row.missing));
 
         const BossTest::FightResult result = BossTest::Fight(*harness);
         BossTest::ExpectEveryPhaseFired(result);
         row.check(result);
+        renames.Restore();
     }
+    // The shared stage as the next suite expects it: the win screen hidden.
+    BossTest::ClearTheField(*harness, *input);
 }
 
 }  // namespace

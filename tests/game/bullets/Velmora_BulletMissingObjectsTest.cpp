@@ -1,14 +1,17 @@
 // A first stage lacking one bullet template runs the boss fight without it:
 // the boss skips the shots it cannot clone, and a big yellow shot stopped
-// without its burst template simply goes.
+// without its burst template simply goes. Both look their templates up when
+// they fire or stop, so the template goes from the shared stage by a new
+// name for the fight and comes back afterwards.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 
 #include "BulletTestSupport.h"
+#include "FieldTestSupport.h"
+#include "bosses/BossTestSupport.h"
 #include "Velmora_BossAeries.h"
 #include "Velmora_Identifiers.h"
 
@@ -16,6 +19,8 @@ namespace {
 
 using BulletTest::AllNamed;
 using VelmoraTest::GameUnderTest;
+
+class BulletMissingObjects : public VelmoraTest::FieldSuite {};
 
 struct FightResult {
     size_t mostStreamShots = 0;
@@ -59,7 +64,7 @@ FightResult Fight(GameUnderTest& harness, Quarrow::Layer& layer) {
     return result;
 }
 
-TEST(BulletMissingObjects, ABossFightLackingOneBulletTemplateRunsWithoutIt) {
+TEST_F(BulletMissingObjects, ABossFightLackingOneBulletTemplateRunsWithoutIt) {
     const struct {
         const char* missing;
         bool streamShots;
@@ -72,23 +77,18 @@ TEST(BulletMissingObjects, ABossFightLackingOneBulletTemplateRunsWithoutIt) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.missing);
-        VelmoraTest::ScriptedInput input;
-        auto harness = std::make_unique<GameUnderTest>(
-            Velmora::kStartLevelIndex, false,
-            new ("Velmora_BulletMissingObjectsTest", __LINE__)
-                VelmoraTest::FactoryWithout(MyLevelFactory::kLevel1, row.missing));
-        harness->GoTo(MyLevelFactory::kLevel1);
-        ASSERT_NE(LevelBase::GetCurrent(), nullptr);
-        Quarrow::Layer& layer = *LevelBase::GetCurrent()->ObjectLayer();
-        ASSERT_EQ(layer.FindGameObject<Quarrow::GameObject>(row.missing), nullptr);
-        BulletTest::ClearTheField(*harness, input);
+        BulletTest::ClearTheField(*harness, *input);
+        ASSERT_NO_FATAL_FAILURE(TakeAway(row.missing));
 
-        const FightResult result = Fight(*harness, layer);
+        const FightResult result = Fight(*harness, *layer);
         EXPECT_EQ(result.mostStreamShots > 0, row.streamShots);
         EXPECT_EQ(result.mostWallBullets > 0, row.wallBullets);
         EXPECT_EQ(result.bursts, row.bursts);
         EXPECT_TRUE(result.bossGone);
+        renames.Restore();
     }
+    // The shared stage as the next suite expects it: no boss death pending.
+    BossTest::ClearTheField(*harness, *input);
 }
 
 }  // namespace

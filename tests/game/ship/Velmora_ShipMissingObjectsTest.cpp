@@ -1,12 +1,14 @@
-// The first stage built without one object the ship's side relies on: the
-// ship dies and the stage runs on for 300 frames; only the missing object's
-// step is skipped.
+// The first stage without one object the ship's side relies on: the ship
+// dies and the stage runs on for 300 frames; only the missing object's step
+// is skipped. The death looks its objects up when it acts, so the object
+// goes from the shared stage by a new name and comes back afterwards.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "FieldTestSupport.h"
 #include "Quarrow_Layer.h"
 #include "Velmora_Player.h"
 #include "Velmora_PlayerDeath.h"
@@ -21,32 +23,33 @@ struct MissingCase {
     bool loseScreenShown;
 };
 
-TEST(ShipMissingObjects, TheShipDiesAndTheStageRunsOnWithoutTheObject) {
+class ShipMissingObjects : public VelmoraTest::FieldSuite {
+protected:
+    // The stage's score with its result screens hidden again.
+    void ResetScore() {
+        if (auto* score = layer->FindGameObject<TextScore>("TextScore")) {
+            score->OnStart();
+            score->Score = 0;
+            score->WinPending = 0;
+            score->LosePending = 0;
+        }
+    }
+};
+
+TEST_F(ShipMissingObjects, TheShipDiesAndTheStageRunsOnWithoutTheObject) {
     const MissingCase cases[] = {{"TextScore", false}, {"PlayerDeathInstance", false}};
     for (const MissingCase& missing : cases) {
         SCOPED_TRACE(missing.objectName);
-        VelmoraTest::ScriptedInput input;
-        VelmoraTest::GameUnderTest harness(
-            Velmora::kStartLevelIndex, false,
-            new ("Velmora_ShipMissingObjectsTest", __LINE__)
-                VelmoraTest::FactoryWithout(MyLevelFactory::kLevel1, missing.objectName));
-        VelmoraTest::ResetClassWideValues();
-        harness.GoTo(MyLevelFactory::kLevel1);
-        LevelBase* stage = LevelBase::GetCurrent();
-        ASSERT_NE(stage, nullptr);
-        Quarrow::Layer* layer = stage->GetLayer(1);
+        ClearTheField();
+        ship->SetVisible(true);
+        ResetScore();
+        ASSERT_NO_FATAL_FAILURE(TakeAway(missing.objectName));
         std::vector<Core::Object*> found;
         layer->GetGameObjectsByName(missing.objectName, found);
         ASSERT_TRUE(found.empty());
 
         stage->Playing = 1;
-        if (!stage->Ship) {
-            stage->Ship = layer->FindGameObject<Player>("PlayerInstance")->Clone();
-            layer->AddGameObject(stage->Ship, false, nullptr);
-            stage->Ship->PlaceAt(0.0f, 0.0f);
-        }
-        harness.Step();
-        Player* ship = stage->Ship;
+        harness->Step();
         ship->TakeDamage(1000.0);
         EXPECT_EQ(ship->HP, 0.0);
         // The ship's death as the stage places it, where its template exists.
@@ -58,7 +61,7 @@ TEST(ShipMissingObjects, TheShipDiesAndTheStageRunsOnWithoutTheObject) {
             stage->Playing = 0;
             ship->SetVisible(false);
         }
-        harness.Step(300);
+        harness->Step(300);
 
         EXPECT_EQ(LevelBase::GetCurrent(), stage);
         EXPECT_EQ(ship->HP, 0.0);
@@ -71,7 +74,12 @@ TEST(ShipMissingObjects, TheShipDiesAndTheStageRunsOnWithoutTheObject) {
         // The rest of the stage is there as built.
         EXPECT_NE(layer->FindGameObject<Player>("PlayerInstance"), nullptr);
         EXPECT_NE(layer->FindGameObject<Quarrow::Sprite>("UI_ScoreLoseScreen"), nullptr);
+        renames.Restore();
     }
+    // The shared stage as the next suite expects it: the ship alive and shown.
+    ClearTheField();
+    ship->SetVisible(true);
+    ResetScore();
 }
 
 }  // namespace
