@@ -1,6 +1,7 @@
 #include "Collision_DynamicObject.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "Collision_Actor.h"
@@ -267,23 +268,57 @@ Math::Matrix3x3 DynamicObject::PoseTransform(const Math::Point2D& pose, float an
     return transform;
 }
 
+// A sweep moves every point of every shape in every sub-step, mostly at an
+// unchanged angle: the rotation's sine and cosine are kept for the last two
+// angles, keyed on their exact bits, and the motion transform is never built
+// as a matrix.
+const DynamicObject::CachedRotation& DynamicObject::RotationFor(float angle) const {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &angle, sizeof bits);
+    const uint64_t key = (uint64_t{1} << 32) | bits;
+    if (rotations[0].key == key)
+        return rotations[0];
+    if (rotations[1].key == key)
+        return rotations[1];
+    CachedRotation& entry = rotations[nextRotation];
+    nextRotation ^= 1;
+    const Math::Matrix3x3 rotation = Math::Matrix3x3::Rotation(angle);
+    entry.cosine = rotation.m[0];
+    entry.minusSine = rotation.m[1];
+    entry.sine = rotation.m[3];
+    entry.key = key;
+    return entry;
+}
+
+// The point through TranslationFromPoint(translation) × Rotation(angle): the
+// product's two upper rows are summed term by term in Matrix3x3::Multiply's
+// order (the rotation's other entries are 0 and 1), so that the point has the
+// same bits as through the two matrices, signed zeros and non-finite values
+// included.
+Math::Point2D DynamicObject::MovePoint(const Math::Point2D& translation, float angle, const Math::Point2D& point) const {
+    const CachedRotation& r = RotationFor(angle);
+    const float tx = translation.x;
+    const float ty = translation.y;
+    const float m0 = ((0.0f + 1.0f * r.cosine) + 0.0f * r.sine) + tx * 0.0f;
+    const float m1 = ((0.0f + 1.0f * r.minusSine) + 0.0f * r.cosine) + tx * 0.0f;
+    const float m2 = ((0.0f + 1.0f * 0.0f) + 0.0f * 0.0f) + tx * 1.0f;
+    const float m3 = ((0.0f + 0.0f * r.cosine) + 1.0f * r.sine) + ty * 0.0f;
+    const float m4 = ((0.0f + 0.0f * r.minusSine) + 1.0f * r.cosine) + ty * 0.0f;
+    const float m5 = ((0.0f + 0.0f * 0.0f) + 1.0f * 0.0f) + ty * 1.0f;
+    return Math::Point2D(m0 * point.x + m1 * point.y + m2, m3 * point.x + m4 * point.y + m5);
+}
+
 Math::Point2D DynamicObject::PointAtTime(const Math::Point2D& point, float t) const {
     const Math::Point2D translation(oldPosition.x + motionDelta.x * t, oldPosition.y + motionDelta.y * t);
-    Math::Point2D placed;
-    Math::Matrix3x3::TransformPoint(placed, MotionTransform(translation, oldOrientation + rotationDelta * t), point);
-    return placed;
+    return MovePoint(translation, oldOrientation + rotationDelta * t, point);
 }
 
 Math::Point2D DynamicObject::AdvancePoint(const Math::Point2D& point, float s) const {
-    Math::Point2D moved;
-    Math::Matrix3x3::TransformPoint(moved, MotionTransform(motionDelta.Scale(s), rotationDelta * s), point);
-    return moved;
+    return MovePoint(Math::Point2D(motionDelta.Scale(s)), rotationDelta * s, point);
 }
 
 Math::Point2D DynamicObject::RewindPoint(const Math::Point2D& point, float s) const {
-    Math::Point2D moved;
-    Math::Matrix3x3::TransformPoint(moved, MotionTransform(motionDelta.Scale(-s), -rotationDelta * s), point);
-    return moved;
+    return MovePoint(Math::Point2D(motionDelta.Scale(-s)), -rotationDelta * s, point);
 }
 
 void DynamicObject::ResetMotion() {

@@ -61,6 +61,7 @@ class DynamicCollisionHotSpot;
 class DynamicCollisionLineSegment;
 class StaticCollisionCircle;
 class StaticCollisionLineSegment;
+struct SubStep;
 
 // The greatest number of sub-steps of a dynamic object's motion, one value
 // for the whole program (initially 20).
@@ -322,6 +323,21 @@ private:
     // about the local point `offset`, the local origin landing on the position.
     Math::Matrix3x3 PoseTransform(const Math::Point2D& pose, float angle) const;
     Math::Matrix3x3 MotionTransform(const Math::Point2D& translation, float angle) const;
+    // A local point through MotionTransform(translation, angle), with the same bits.
+    Math::Point2D MovePoint(const Math::Point2D& translation, float angle, const Math::Point2D& point) const;
+    struct CachedRotation {
+        // The angle's bits with bit 32 set; 0 for an empty entry.
+        uint64_t key = 0;
+        float cosine = 1.0f;
+        float sine = 0.0f;
+        float minusSine = 0.0f;
+    };
+    const CachedRotation& RotationFor(float angle) const;
+    // The two-mover sweeps of one sub-step, both objects' places in it given.
+    void SweepSegmentsAgainstSegments(DynamicObject& partner, const SubStep& ownStep, const SubStep& otherStep,
+                                      float& bestTime, float& partnerBestTime, bool& hit, bool& partnerHit);
+    void SweepSegmentsAgainstCircles(DynamicObject& partner, const SubStep& ownStep, const SubStep& otherStep,
+                                     float& bestTime, float& partnerBestTime, bool& hit, bool& partnerHit);
     void BuildWorldShapes(const CollisionActor& actor);
     void ClearWorldShapes();
     void SelectShapes(const CollisionFrame& frame);
@@ -384,6 +400,11 @@ private:
     float collisionThickness = 0.0f;
     CollisionResults collisionResults;
     bool boundingRectangleCheckingTileMap = true;
+
+    // The rotations of the last two angles moved by. Each is a pure function
+    // of its angle: copies start without them.
+    mutable CachedRotation rotations[2];
+    mutable int32_t nextRotation = 0;
 };
 
 }  // namespace Collision2D

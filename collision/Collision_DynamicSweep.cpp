@@ -144,6 +144,12 @@ void DynamicObject::SweepCirclesAgainstCircles(DynamicObject& partner, [[maybe_u
     };
 
     const size_t ownCount = circleCount(*this);
+    // Without circles of its own the call finds nothing.
+    if (ownCount == 0) {
+        hit = false;
+        partnerHit = false;
+        return;
+    }
     const size_t partnerCount = circleCount(partner);
     for (size_t i = 0; i < ownCount; ++i) {
         MovingCircle a = moveCircle(*this, i);

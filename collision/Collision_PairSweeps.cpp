@@ -80,6 +80,12 @@ void DynamicObject::TestDynamicObject(DynamicObject& partner, uint8_t layerIndex
     if (count < 1)
         return;
     const float dt = 1.0f / static_cast<float>(count);
+    // A sweep of segments finds nothing for an object without any.
+    const bool ownSegments = GetSweptLineSegmentCount() > 0;
+    const bool partnerSegments = partner.GetSweptLineSegmentCount() > 0;
+    // Each sub-step starts where the one before ended.
+    Math::Point2D ownStart = PointAtTime(Origin(), 0.0f * dt);
+    Math::Point2D otherStart = partner.PointAtTime(Origin(), 0.0f * dt);
     for (int32_t step = 1; step <= count; ++step) {
         const float k = static_cast<float>(step);
         float best = 2.0f;
@@ -92,12 +98,23 @@ void DynamicObject::TestDynamicObject(DynamicObject& partner, uint8_t layerIndex
         };
         bool own = false;
         bool other = false;
-        SweepLineSegmentsAgainstLineSegments(partner, layerIndex, dt, k, best, partnerBest, count, own, other);
-        merge(own, other);
-        SweepLineSegmentsAgainstCircles(partner, layerIndex, dt, k, best, partnerBest, count, own, other);
-        merge(own, other);
-        partner.SweepLineSegmentsAgainstCircles(*this, layerIndex, dt, k, partnerBest, best, count, other, own);
-        merge(own, other);
+        // Both objects' places in the sub-step, found once for its sweeps.
+        const SubStep ownStep(*this, dt, k, count, ownStart);
+        const SubStep otherStep(partner, dt, k, count, otherStart);
+        ownStart = ownStep.end;
+        otherStart = otherStep.end;
+        subStepPosition = ownStep.end;
+        partner.subStepPosition = otherStep.end;
+        if (ownSegments) {
+            SweepSegmentsAgainstSegments(partner, ownStep, otherStep, best, partnerBest, own, other);
+            merge(own, other);
+            SweepSegmentsAgainstCircles(partner, ownStep, otherStep, best, partnerBest, own, other);
+            merge(own, other);
+        }
+        if (partnerSegments) {
+            partner.SweepSegmentsAgainstCircles(*this, otherStep, ownStep, partnerBest, best, other, own);
+            merge(own, other);
+        }
         SweepCirclesAgainstCircles(partner, layerIndex, dt, k, best, partnerBest, own, other);
         merge(own, other);
         if (!hit && !partnerHit)
@@ -136,22 +153,37 @@ bool DynamicObject::SweepLineSegmentsAgainstStillLineSegments(DynamicObject& par
 void DynamicObject::SweepLineSegmentsAgainstLineSegments(DynamicObject& partner, uint8_t, float dt, float k,
                                                          float& bestTime, float& partnerBestTime, int32_t n,
                                                          bool& hit, bool& partnerHit) {
+    SweepSegmentsAgainstSegments(partner, SubStep(*this, dt, k, n), SubStep(partner, dt, k, n), bestTime,
+                                 partnerBestTime, hit, partnerHit);
+}
+
+void DynamicObject::SweepSegmentsAgainstSegments(DynamicObject& partner, const SubStep& ownStep,
+                                                 const SubStep& otherStep, float& bestTime, float& partnerBestTime,
+                                                 bool& hit, bool& partnerHit) {
+    subStepPosition = ownStep.end;
+    partner.subStepPosition = otherStep.end;
+    const size_t ownCount = GetSweptLineSegmentCount();
+    // Without segments of its own the call finds nothing.
+    if (ownCount == 0) {
+        hit = false;
+        partnerHit = false;
+        return;
+    }
     SweepParticipant own(*this, bestTime);
     SweepParticipant other(partner, partnerBestTime);
     PartnerSink ownSink(own, ElementKind::kLineSegment);
     PartnerSink otherSink(other, ElementKind::kLineSegment);
-    const SubStep ownStep(*this, dt, k, n);
-    const SubStep otherStep(partner, dt, k, n);
-    subStepPosition = ownStep.end;
-    partner.subStepPosition = otherStep.end;
     SegmentSweepRules rules;
     rules.immediateAlongNormal = true;
+    const float dt = ownStep.dt;
+    const float k = ownStep.k;
     const float t0 = (k - 1.0f) * dt;
     const float t1 = k * dt;
-    for (size_t i = 0; i < GetSweptLineSegmentCount(); ++i) {
+    const size_t partnerCount = partner.GetSweptLineSegmentCount();
+    for (size_t i = 0; i < ownCount; ++i) {
         const Math::LineSegment2D start = LineSegmentAtStart(i, k, t0);
         const Math::LineSegment2D end = PlaceLineSegmentAtEnd(i, t1);
-        for (size_t j = 0; j < partner.GetSweptLineSegmentCount(); ++j) {
+        for (size_t j = 0; j < partnerCount; ++j) {
             const Math::LineSegment2D partnerStart = partner.LineSegmentAtStart(j, k, t0);
             const Math::LineSegment2D partnerEnd = partner.PlaceLineSegmentAtEnd(j, t1);
             ownSink.partnerUserId = static_cast<uint32_t>(partner.GetLineSegmentUserId(j));
@@ -175,22 +207,37 @@ void DynamicObject::SweepLineSegmentsAgainstLineSegments(DynamicObject& partner,
 void DynamicObject::SweepLineSegmentsAgainstCircles(DynamicObject& partner, uint8_t, float dt, float k,
                                                     float& bestTime, float& partnerBestTime, int32_t n, bool& hit,
                                                     bool& partnerHit) {
+    SweepSegmentsAgainstCircles(partner, SubStep(*this, dt, k, n), SubStep(partner, dt, k, n), bestTime,
+                                partnerBestTime, hit, partnerHit);
+}
+
+void DynamicObject::SweepSegmentsAgainstCircles(DynamicObject& partner, const SubStep& ownStep,
+                                                const SubStep& otherStep, float& bestTime, float& partnerBestTime,
+                                                bool& hit, bool& partnerHit) {
+    subStepPosition = ownStep.end;
+    partner.subStepPosition = otherStep.end;
+    const size_t ownCount = GetSweptLineSegmentCount();
+    // Without segments of its own the call finds nothing.
+    if (ownCount == 0) {
+        hit = false;
+        partnerHit = false;
+        return;
+    }
     SweepParticipant own(*this, bestTime);
     SweepParticipant other(partner, partnerBestTime);
     PartnerSink ownSink(own, ElementKind::kCircle);
     PartnerSink otherSink(other, ElementKind::kLineSegment);
-    const SubStep ownStep(*this, dt, k, n);
-    const SubStep otherStep(partner, dt, k, n);
-    subStepPosition = ownStep.end;
-    partner.subStepPosition = otherStep.end;
     CircleSweepRules circleRules;
     circleRules.endsWhenMovingAway = false;
+    const float dt = ownStep.dt;
+    const float k = ownStep.k;
     const float t0 = (k - 1.0f) * dt;
     const float t1 = k * dt;
-    for (size_t i = 0; i < GetSweptLineSegmentCount(); ++i) {
+    const size_t partnerCount = partner.GetSweptCircleCount();
+    for (size_t i = 0; i < ownCount; ++i) {
         const Math::LineSegment2D end = PlaceLineSegmentAtEnd(i, t1);
         const StillSegment standing(end);
-        for (size_t j = 0; j < partner.GetSweptCircleCount(); ++j) {
+        for (size_t j = 0; j < partnerCount; ++j) {
             const Math::Circle2D circleStart = partner.CircleAtStart(j, k, t0);
             const Math::Circle2D circleEnd = partner.PlaceCircleAtEnd(j, t1);
             // This segment moving against the circle where it starts.

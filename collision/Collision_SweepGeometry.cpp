@@ -73,6 +73,15 @@ SubStep::SubStep(DynamicObject& target, float stepLength, float stepNumber, int3
       start(target.PointAtTime(Math::Point2D(), (stepNumber - 1.0f) * stepLength)),
       end(target.PointAtTime(Math::Point2D(), stepNumber * stepLength)) {}
 
+SubStep::SubStep(DynamicObject& target, float stepLength, float stepNumber, int32_t stepCount,
+                 const Math::Point2D& knownStart)
+    : object(target),
+      dt(stepLength),
+      k(stepNumber),
+      steps(stepCount),
+      start(knownStart),
+      end(target.PointAtTime(Math::Point2D(), stepNumber * stepLength)) {}
+
 Math::Vector2D SubStep::RelativeTravel(const Math::Point2D& point, float& length) const {
     const Math::Point2D relative = point.Subtract(end);
     Math::Vector2D travel = Between(relative, object.RewindPoint(relative, dt));

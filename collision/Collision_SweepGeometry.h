@@ -92,6 +92,8 @@ struct SubStep {
     Math::Point2D end;
 
     SubStep(DynamicObject& object, float dt, float k, int32_t steps);
+    // The same, its start already known (where sub-step k - 1 ended).
+    SubStep(DynamicObject& object, float dt, float k, int32_t steps, const Math::Point2D& knownStart);
     // The travel of a still point seen from the object, with the sub-step's
     // motion undone; normalised, its length in `length`.
     Math::Vector2D RelativeTravel(const Math::Point2D& point, float& length) const;
