@@ -412,7 +412,8 @@ void BossGemeni::UpdatePhase4() {
 // ---- The clone and the shots -------------------------------------------------------------
 
 bool BossGemeni::SpawnClone(float x, float y) {
-    Core::SmartPointer<Enemy> body = CloneFromObjectLayer<Enemy>(kLookups.cloneTemplate.name);
+    const Enemy* original = Find<Enemy>(kLookups.cloneTemplate);
+    Core::SmartPointer<Enemy> body = original ? original->Clone() : nullptr;
     if (!body)
         return false;
     body->SetName(kCloneName);
