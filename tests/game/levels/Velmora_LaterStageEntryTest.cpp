@@ -66,12 +66,12 @@ TEST_F(LaterStageEntry, DigitsLeadToStagesWhoseWavesBringTheirFirstEnemyAndBossO
         LevelBase* stage = driver.Stage();
         ASSERT_NE(stage, nullptr);
         ASSERT_NE(driver.Ship(), nullptr);
-        driver.StepToControl();
-        ASSERT_EQ(stage->ShipControl, 1);
-        // Spawned enemies stand where the schedule puts them; the opening
-        // wait is skipped, so the next frame is the schedule's first tick.
-        BSprite::Paused = 1;
+        // The ship's fly-in and the opening wait are skipped (the first
+        // stage's tests play them), so the next frame is the schedule's
+        // first tick; spawned enemies stand where the schedule puts them.
+        stage->ShipControl = 1;
         stage->WaveDelay = 0;
+        BSprite::Paused = 1;
         int tick = 0;
         while (driver.Count(entry.first.name) == 0 && tick < 100) {
             driver.Step();
