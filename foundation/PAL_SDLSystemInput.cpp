@@ -152,8 +152,16 @@ void SDLSystemInput::SetKey(int scancode, bool down) {
     const uint8_t virtualKey = down || pressed == 0 ? VirtualKeyFromScancode(scancode, numLock) : pressed;
     if (virtualKey == 0)
         return;
-    keys[virtualKey] = down ? 1 : 0;
     pressed = down ? virtualKey : 0;
+    if (down) {
+        keys[virtualKey] = 1;
+        keysPressedInBatch.set(virtualKey);
+        keysReleasedLate.reset(virtualKey);
+    } else if (keysPressedInBatch.test(virtualKey)) {
+        keysReleasedLate.set(virtualKey);
+    } else {
+        keys[virtualKey] = 0;
+    }
 }
 
 void SDLSystemInput::SetButton(uint8_t sdlButton, bool down) {
@@ -192,6 +200,12 @@ void SDLSystemInput::BeginEvents() {
     buttons &= ~buttonsReleasedLate;
     buttonsReleasedLate = 0;
     buttonsPressedInBatch = 0;
+    for (size_t key = 0; key < keysReleasedLate.size(); ++key) {
+        if (keysReleasedLate.test(key))
+            keys[key] = 0;
+    }
+    keysReleasedLate.reset();
+    keysPressedInBatch.reset();
 }
 
 void SDLSystemInput::HandleEvent(const SDL_Event& event) {

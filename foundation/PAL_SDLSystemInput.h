@@ -3,6 +3,8 @@
 // events, so this input keeps its own state from the events the message pump
 // dispatches: real input, injected X input and pushed events all reach it.
 
+#include <bitset>
+
 #include "PAL_SystemInput.h"
 
 union SDL_Event;
@@ -14,7 +16,8 @@ public:
     static SDLSystemInput& GetInstance();
 
     // Called by the message pump before it hands over a batch of events:
-    // buttons let go in the previous batch that went down in it come up now.
+    // buttons and keys let go in the previous batch that went down in it
+    // come up now.
     void BeginEvents();
     // Takes the state an event carries; other events are ignored.
     void HandleEvent(const SDL_Event& event);
@@ -55,6 +58,9 @@ private:
     uint32_t buttonsReleasedLate = 0;
     // Keys only: buttons and the generic Shift, Control and Alt are derived.
     KeyStates keys{};
+    // A key tapped within one batch is held until the next, as a click is.
+    std::bitset<256> keysPressedInBatch;
+    std::bitset<256> keysReleasedLate;
     // The virtual key each held scancode went down as; 0 while it is up.
     static constexpr size_t kScancodeCount = 512;
     std::array<uint8_t, kScancodeCount> pressedAs{};

@@ -101,6 +101,7 @@ TEST(SDLSystemInput, KeyEventsSetTheirKeysAndTheGenericModifiers) {
         PAL::KeyStates states = ReadKeys();
         EXPECT_EQ(states[c.sided], 1) << int(c.sided);
         EXPECT_EQ(states[c.generic], 1) << int(c.generic);
+        input.BeginEvents();
         input.HandleEvent(KeyEvent(c.scancode, false));
         states = ReadKeys();
         EXPECT_EQ(states[c.sided], 0) << int(c.sided);
@@ -110,6 +111,7 @@ TEST(SDLSystemInput, KeyEventsSetTheirKeysAndTheGenericModifiers) {
     // Either side keeps the generic key down.
     input.HandleEvent(KeyEvent(SDL_SCANCODE_LSHIFT, true));
     input.HandleEvent(KeyEvent(SDL_SCANCODE_RSHIFT, true));
+    input.BeginEvents();
     input.HandleEvent(KeyEvent(SDL_SCANCODE_LSHIFT, false));
     EXPECT_EQ(ReadKeys()[PAL::kVirtualKeyShift], 1);
     input.HandleEvent(KeyEvent(SDL_SCANCODE_RSHIFT, false));
@@ -117,6 +119,7 @@ TEST(SDLSystemInput, KeyEventsSetTheirKeysAndTheGenericModifiers) {
 
     input.HandleEvent(KeyEvent(SDL_SCANCODE_SPACE, true));
     EXPECT_EQ(ReadKeys()[0x20], 1);
+    input.BeginEvents();
     input.HandleEvent(KeyEvent(SDL_SCANCODE_SPACE, false));
     EXPECT_EQ(ReadKeys()[0x20], 0);
 
@@ -154,6 +157,7 @@ TEST(SDLSystemInput, KeypadFollowsNumLock) {
     keyboard->Update();
     EXPECT_TRUE(keyboard->IsPressed(Input::kKeyUp));
     EXPECT_FALSE(keyboard->IsPressed(Input::kKeyNumPad0 + 8));
+    input.BeginEvents();
     input.HandleEvent(KeyEvent(SDL_SCANCODE_KP_8, false, KMOD_NUM));
     EXPECT_EQ(ReadKeys()[0x26], 0);
     EXPECT_EQ(ReadKeys()[0x68], 0);
@@ -231,6 +235,25 @@ TEST(SDLSystemInput, AClickWithinOneBatchOfEventsStaysHeldUntilTheNext) {
     EXPECT_EQ(input.GetButtonMask(), PAL::kMouseRight);
     input.HandleEvent(ButtonEvent(SDL_BUTTON_RIGHT, false, 3, 4));
     EXPECT_EQ(input.GetButtonMask(), 0u);
+}
+
+TEST(SDLSystemInput, AKeyTappedWithinOneBatchOfEventsStaysHeldUntilTheNext) {
+    SDLSystemInput& input = SDLSystemInput::GetInstance();
+    input.BeginEvents();
+    input.HandleEvent(KeyEvent(SDL_SCANCODE_3, true));
+    input.HandleEvent(KeyEvent(SDL_SCANCODE_3, false));
+    EXPECT_EQ(ReadKeys()['3'], 1);
+    input.BeginEvents();
+    EXPECT_EQ(ReadKeys()['3'], 0);
+
+    // Pressed again before the late release: held on until its own release.
+    input.HandleEvent(KeyEvent(SDL_SCANCODE_A, true));
+    input.HandleEvent(KeyEvent(SDL_SCANCODE_A, false));
+    input.HandleEvent(KeyEvent(SDL_SCANCODE_A, true));
+    input.BeginEvents();
+    EXPECT_EQ(ReadKeys()['A'], 1);
+    input.HandleEvent(KeyEvent(SDL_SCANCODE_A, false));
+    EXPECT_EQ(ReadKeys()['A'], 0);
 }
 
 TEST(SDLSystemInput, PumpedClicksReachTheMouseEvenWhenLetGoInTheSameFrame) {
