@@ -236,8 +236,25 @@ TEST(MainMenuQuit, EscapeEndsTheRunAndTheGameShutsDownCleanly) {
     EXPECT_EQ(Quarrow::Game::GetInstance(), nullptr);
 }
 
+// The game's factory building the main menu without the templates of a name
+// that the test may change between builds.
+class MenuFactoryLacking : public MyLevelFactory {
+public:
+    std::vector<Placement> LevelComposition(uint32_t index) const override {
+        std::vector<Placement> placements = MyLevelFactory::LevelComposition(index);
+        std::vector<Placement> kept;
+        for (const Placement& placement : placements) {
+            if (index != kLevelMainMenu || placement.row->name != missing)
+                kept.push_back(placement);
+        }
+        return kept;
+    }
+    std::string missing;
+};
+
 // A menu built without one object runs on; only what needs the object is
-// skipped.
+// skipped. Each row builds the menu again without its object, in one game
+// that decodes the sheets once.
 TEST(MainMenuWithoutAnObject, RunsOnAndSkipsOnlyWhatNeedsIt) {
     const struct {
         const char* missing;
@@ -277,12 +294,18 @@ TEST(MainMenuWithoutAnObject, RunsOnAndSkipsOnlyWhatNeedsIt) {
              EXPECT_EQ(game.GetCurrentLevel()->GetName(), "LevelMainMenu");
          }},
     };
+    // A shared game still kept would take its input away from ours.
+    VelmoraTest::EndKeptGame();
+    VelmoraTest::ScriptedInput input;
+    auto* factory = new ("Velmora_LevelMainMenuTest", __LINE__) MenuFactoryLacking();
+    GameUnderTest harness(Velmora::kStartLevelIndex, false, factory);
     for (const auto& row : cases) {
         SCOPED_TRACE(row.missing);
-        VelmoraTest::ScriptedInput input;
-        GameUnderTest harness(Velmora::kStartLevelIndex, false,
-                              new ("Velmora_LevelMainMenuTest", __LINE__)
-                                  VelmoraTest::FactoryWithout(MyLevelFactory::kLevelMainMenu, row.missing));
+        VelmoraTest::ResetClassWideValues();
+        Core::SeedRand(1);
+        harness.game->MusicOn = 1;
+        harness.game->EffectsOn = 1;
+        factory->missing = row.missing;
         MenuDriver driver(harness, input);
         driver.Restart();
         ASSERT_EQ(driver.Find<Quarrow::GameObject>(row.missing), nullptr);

@@ -1,11 +1,13 @@
 // A first stage built without one of the objects it relies on runs on: only
-// the steps that need the object are skipped.
+// the steps that need the object are skipped. The stage looks most of them
+// up as it starts, so each row builds it again without the object, in one
+// game that decodes the sheets once.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "Core_Random.h"
 #include "StageTestSupport.h"
@@ -16,6 +18,22 @@ namespace {
 
 using VelmoraTest::GameUnderTest;
 using VelmoraTest::StageDriver;
+
+// The game's factory building the first stage without the templates of a
+// name that the test may change between builds.
+class FactoryLacking : public MyLevelFactory {
+public:
+    std::vector<Placement> LevelComposition(uint32_t index) const override {
+        std::vector<Placement> placements = MyLevelFactory::LevelComposition(index);
+        std::vector<Placement> kept;
+        for (const Placement& placement : placements) {
+            if (index != kLevel1 || placement.row->name != missing)
+                kept.push_back(placement);
+        }
+        return kept;
+    }
+    std::string missing;
+};
 
 // What every stage does whatever it lacks, over 300 frames: the ship (when
 // there is one) flies in and fires, takes damage down to low HP, a boss
@@ -87,18 +105,21 @@ TEST(StageMissingObjects, EachStageLackingOneObjectRunsOnWithoutIt) {
          }},
         {"sound_heartbeat", [](StageDriver&) {}},
     };
+    // A shared game still kept would take its input away from ours.
+    VelmoraTest::EndKeptGame();
+    VelmoraTest::ScriptedInput input;
+    auto* factory = new ("Velmora_StageMissingObjectsTest", __LINE__) FactoryLacking();
+    GameUnderTest harness(Velmora::kStartLevelIndex, false, factory);
     for (const auto& row : cases) {
         SCOPED_TRACE(row.missing);
-        VelmoraTest::ScriptedInput input;
-        auto harness = std::make_unique<GameUnderTest>(
-            Velmora::kStartLevelIndex, false,
-            new ("Velmora_StageMissingObjectsTest", __LINE__)
-                VelmoraTest::FactoryWithout(MyLevelFactory::kLevel1, row.missing));
-        StageDriver driver(*harness, input);
+        VelmoraTest::ResetClassWideValues();
+        const bool isSound = std::string(row.missing) == "sound_heartbeat";
+        factory->missing = isSound ? "" : row.missing;
+        StageDriver driver(harness, input);
         driver.Restart();
         // The sounds are not templates: the stage loads them itself, so this
         // one is taken away before the ship looks for it.
-        if (std::string(row.missing) == "sound_heartbeat") {
+        if (isSound) {
             Quarrow::Sound* heartbeat = driver.Find<Quarrow::Sound>("sound_heartbeat");
             ASSERT_NE(heartbeat, nullptr);
             heartbeat->Destroy();
