@@ -209,10 +209,18 @@ TEST_F(Stage, StarBlasterGivesExactlyAHundredVolleysOfAShotAndTwoFlames) {
     NewObjects<PlayerBullet>(driver, "ID_PlayerBullet", seenShots);
     int starVolleys = 0;
     int plainVolleys = 0;
+    // The paused shots and flames would stand on the field all the while:
+    // each leaves once it has been read, so that frames stay cheap.
+    std::vector<Quarrow::GameObject*> read;
     for (int frame = 0; frame < 440; ++frame) {
+        for (Quarrow::GameObject* object : read)
+            object->Quarrow::GameObject::Destroy();
+        read.clear();
         driver.Step();
         const std::vector<PlayerBullet*> shots = NewObjects<PlayerBullet>(driver, "ID_PlayerBullet", seenShots);
         const std::vector<Flame*> flames = NewObjects<Flame>(driver, "ID_Flame", seenFlames);
+        read.insert(read.end(), shots.begin(), shots.end());
+        read.insert(read.end(), flames.begin(), flames.end());
         ASSERT_LE(shots.size(), 1u);
         if (shots.empty()) {
             ASSERT_TRUE(flames.empty());
