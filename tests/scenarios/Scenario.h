@@ -26,6 +26,8 @@ struct Step {
     // The frame to reach, the frames to run, or the most frames to wait.
     int frames = 0;
     Condition until;
+    // Runs after every frame of the wait: watches that need each frame.
+    Action during;
     // Names the step in failure messages.
     std::string what;
     Action check;
@@ -35,6 +37,7 @@ struct Step {
     std::string checkpoint;
     Action then;
 
+    Step&& During(Action action) && { during = std::move(action); return std::move(*this); }
     Step&& Check(Action action) && { check = std::move(action); return std::move(*this); }
     Step&& Screenshot(std::string name, Look probes = nullptr) && {
         screenshot = std::move(name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <ctime>
 #include <limits>
 
 #include "Core_Random.h"
@@ -70,6 +71,12 @@ std::string ObjectLine(const Quarrow::GameObject& object) {
     return line;
 }
 
+double ThreadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
+}
+
 }  // namespace
 
 Harness::Harness() : game(MyLevelFactory::kLevelIntro) { Core::SeedRand(1); }
@@ -79,9 +86,41 @@ Harness::~Harness() { input.SetButtons(0); }
 void Harness::Step(int frames) {
     for (int index = 0; index < frames; ++index) {
         const bool switching = BeforeFrame();
+        const double start = ThreadCpuMilliseconds();
         game.Step();
+        const double cost = ThreadCpuMilliseconds() - start;
         AfterFrame(switching);
+        // A level's build is no frame of play.
+        if (switching)
+            buildCosts.emplace_back(LevelName(), cost);
+        else
+            frameCosts[LevelName()].push_back(cost);
     }
+}
+
+std::string Harness::FrameCostReport() const {
+    std::string report;
+    std::string heaviest;
+    double heaviestMedian = -1.0;
+    for (const auto& [level, costs] : frameCosts) {
+        std::vector<double> sorted = costs;
+        std::sort(sorted.begin(), sorted.end());
+        const double median = sorted[sorted.size() / 2];
+        const double percentile99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+        char line[160];
+        std::snprintf(line, sizeof line, "  %-14s %6zu frames  median %7.3f ms  p99 %7.3f ms  worst %8.3f ms\n",
+                      level.c_str(), sorted.size(), median, percentile99, sorted.back());
+        report += line;
+        if (median > heaviestMedian) {
+            heaviestMedian = median;
+            heaviest = level;
+        }
+    }
+    if (!report.empty())
+        report = "frame cost (CPU per frame, drawing off):\n" + report + "  heaviest: " + heaviest + "\n";
+    for (const auto& [level, cost] : buildCosts)
+        report += "  build of " + level + ": " + Format("%.1f", cost) + " ms\n";
+    return report;
 }
 
 std::vector<uint8_t> Harness::StepAndRead() {

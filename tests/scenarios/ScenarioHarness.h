@@ -8,9 +8,11 @@
 // expects of a player.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Quarrow_Layer.h"
@@ -97,6 +99,12 @@ public:
     bool chaseBullets = false;
     void WriteBossHP(double hp) const;
 
+    // ---- Frame cost ----------------------------------------------------------------------
+    // Main-thread CPU time of every frame, by level, without drawing:
+    // median, 99th percentile and worst, the heaviest level named. Printed
+    // only; never compared.
+    std::string FrameCostReport() const;
+
     // ---- Checkpoints -------------------------------------------------------------------
     // The canonical state: nothing that depends on addresses or on wall-clock
     // mixing, floats at a fixed precision.
@@ -113,6 +121,10 @@ private:
     mutable VelmoraTest::ScriptedInput input;
     VelmoraTest::GameUnderTest game;
     std::set<int32_t> keysDown;
+    // Milliseconds of CPU per undrawn frame, by level name.
+    std::map<std::string, std::vector<double>> frameCosts;
+    // The frames that built a level, in order.
+    std::vector<std::pair<std::string, double>> buildCosts;
     bool tapped = false;
     int frame = 0;
     int levelStartFrame = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -27,6 +28,13 @@ bool Renewing() {
     return value && *value && std::string(value) != "0";
 }
 
+// One frame of a step's wait, and its watch.
+void StepFrame(Harness& harness, const Step& step) {
+    harness.Step();
+    if (step.during)
+        step.during(harness);
+}
+
 // Runs the step's wait; false when a condition did not come in time.
 bool Wait(Harness& harness, const Step& step) {
     switch (step.wait) {
@@ -34,10 +42,12 @@ bool Wait(Harness& harness, const Step& step) {
         return true;
     case Step::Wait::kAtFrame:
         EXPECT_LE(harness.Frame(), step.frames) << "the scenario is already past frame " << step.frames;
-        harness.Step(step.frames - harness.Frame());
+        while (harness.Frame() < step.frames)
+            StepFrame(harness, step);
         return true;
     case Step::Wait::kFrames:
-        harness.Step(step.frames);
+        for (int frame = 0; frame < step.frames; ++frame)
+            StepFrame(harness, step);
         return true;
     case Step::Wait::kUntil:
         for (int waited = 0; !step.until(harness); ++waited) {
@@ -45,7 +55,7 @@ bool Wait(Harness& harness, const Step& step) {
                 ADD_FAILURE() << "not within " << step.frames << " frames (frame " << harness.Frame() << ")";
                 return false;
             }
-            harness.Step();
+            StepFrame(harness, step);
         }
         return true;
     }
@@ -100,6 +110,7 @@ void Play(const Definition& scenario) {
             if (testing::Test::HasFatalFailure())
                 break;
         }
+        std::printf("%s", harness.FrameCostReport().c_str());
     }
     EXPECT_TRUE(pictures.SaveContactSheet(folder + "/contact-sheet.png"));
     WriteTextFile(folder + "/dumps.txt", GoldenText(scenario.name, checkpoints));
