@@ -333,6 +333,18 @@ private:
         float minusSine = 0.0f;
     };
     const CachedRotation& RotationFor(float angle) const;
+    // The centres of an object's first circles where a sweep's previous
+    // sub-step ended them, which is where the next one starts them.
+    struct CircleTrack {
+        static constexpr size_t kCircles = 8;
+        size_t known = 0;
+        Math::Point2D starts[kCircles];
+        Math::Point2D ends[kCircles];
+        // The ends of the first `count` circles become the next starts.
+        void Advance(size_t count);
+    };
+    void SweepCirclesInSubStep(DynamicObject& partner, float dt, float k, float& bestTime, float& partnerBestTime,
+                               bool& hit, bool& partnerHit, CircleTrack* ownTrack, CircleTrack* partnerTrack);
     // The two-mover sweeps of one sub-step, both objects' places in it given.
     void SweepSegmentsAgainstSegments(DynamicObject& partner, const SubStep& ownStep, const SubStep& otherStep,
                                       float& bestTime, float& partnerBestTime, bool& hit, bool& partnerHit);

@@ -121,18 +121,33 @@ void DynamicObject::TestBoundingRectangles(DynamicObject& partner, uint8_t layer
 void DynamicObject::SweepCirclesAgainstCircles(DynamicObject& partner, [[maybe_unused]] uint8_t layerIndex, float dt, float k,
                                                float& bestTime, float& partnerBestTime, bool& hit,
                                                bool& partnerHit) {
+    SweepCirclesInSubStep(partner, dt, k, bestTime, partnerBestTime, hit, partnerHit, nullptr, nullptr);
+}
+
+void DynamicObject::CircleTrack::Advance(size_t count) {
+    known = std::min(count, kCircles);
+    std::copy(ends, ends + known, starts);
+}
+
+void DynamicObject::SweepCirclesInSubStep(DynamicObject& partner, float dt, float k, float& bestTime,
+                                          float& partnerBestTime, bool& hit, bool& partnerHit, CircleTrack* ownTrack,
+                                          CircleTrack* partnerTrack) {
     SweepParticipant own(*this, bestTime);
     SweepParticipant other(partner, partnerBestTime);
     const float startTime = (k - 1.0f) * dt;
     const float endTime = k * dt;
 
     // A circle of an object over the sub-step; its end is kept in the step list.
-    const auto moveCircle = [&](DynamicObject& object, size_t i) {
+    // A tracked centre starts where the previous sub-step ended it.
+    const auto moveCircle = [&](DynamicObject& object, size_t i, CircleTrack* track) {
         const Math::Circle2D& local = *object.selectedCircles[i];
         const Math::Point2D oldCentre = object.oldCircles[i].center;
-        const Math::Point2D startCentre = object.PointAtTime(local.center, startTime);
+        const Math::Point2D startCentre =
+            track && i < track->known ? track->starts[i] : object.PointAtTime(local.center, startTime);
         MovingCircle circle{k == 1.0f ? oldCentre : startCentre, object.PointAtTime(local.center, endTime),
                             startCentre, oldCentre, local.radius, object.currentFrame->GetCircles()[i]->userId};
+        if (track && i < CircleTrack::kCircles)
+            track->ends[i] = circle.end;
         object.stepCircles[i] = Math::Circle2D(circle.end, local.radius);
         return circle;
     };
@@ -152,9 +167,9 @@ void DynamicObject::SweepCirclesAgainstCircles(DynamicObject& partner, [[maybe_u
     }
     const size_t partnerCount = circleCount(partner);
     for (size_t i = 0; i < ownCount; ++i) {
-        MovingCircle a = moveCircle(*this, i);
+        MovingCircle a = moveCircle(*this, i, ownTrack);
         for (size_t j = 0; j < partnerCount; ++j) {
-            MovingCircle b = moveCircle(partner, j);
+            MovingCircle b = moveCircle(partner, j, partnerTrack);
             SweepCircle(own, a, b.start, b.radius, b.userId);
             // The partner's sweep, towards this circle where it ends, counts
             // only while this object has touched nothing in the call; its
@@ -165,6 +180,10 @@ void DynamicObject::SweepCirclesAgainstCircles(DynamicObject& partner, [[maybe_u
             }
         }
     }
+    if (ownTrack)
+        ownTrack->Advance(ownCount);
+    if (partnerTrack)
+        partnerTrack->Advance(partnerCount);
     FinishSweep(own, other);
     hit = own.HasHit();
     partnerHit = other.HasHit();

@@ -83,9 +83,18 @@ void DynamicObject::TestDynamicObject(DynamicObject& partner, uint8_t layerIndex
     // A sweep of segments finds nothing for an object without any.
     const bool ownSegments = GetSweptLineSegmentCount() > 0;
     const bool partnerSegments = partner.GetSweptLineSegmentCount() > 0;
-    // Each sub-step starts where the one before ended.
-    Math::Point2D ownStart = PointAtTime(Origin(), 0.0f * dt);
-    Math::Point2D otherStart = partner.PointAtTime(Origin(), 0.0f * dt);
+    // Each sub-step starts where the one before ended. Only segment sweeps
+    // read the objects' places; without segments they are placed once the
+    // sweep stops, where the last sub-step tested placed them.
+    const bool places = ownSegments || partnerSegments;
+    Math::Point2D ownStart = places ? PointAtTime(Origin(), 0.0f * dt) : Math::Point2D();
+    Math::Point2D otherStart = places ? partner.PointAtTime(Origin(), 0.0f * dt) : Math::Point2D();
+    CircleTrack ownCircles;
+    CircleTrack partnerCircles;
+    const auto placeAt = [&](float k) {
+        subStepPosition = PointAtTime(Origin(), k * dt);
+        partner.subStepPosition = partner.PointAtTime(Origin(), k * dt);
+    };
     for (int32_t step = 1; step <= count; ++step) {
         const float k = static_cast<float>(step);
         float best = 2.0f;
@@ -98,27 +107,34 @@ void DynamicObject::TestDynamicObject(DynamicObject& partner, uint8_t layerIndex
         };
         bool own = false;
         bool other = false;
-        // Both objects' places in the sub-step, found once for its sweeps.
-        const SubStep ownStep(*this, dt, k, count, ownStart);
-        const SubStep otherStep(partner, dt, k, count, otherStart);
-        ownStart = ownStep.end;
-        otherStart = otherStep.end;
-        subStepPosition = ownStep.end;
-        partner.subStepPosition = otherStep.end;
-        if (ownSegments) {
-            SweepSegmentsAgainstSegments(partner, ownStep, otherStep, best, partnerBest, own, other);
-            merge(own, other);
-            SweepSegmentsAgainstCircles(partner, ownStep, otherStep, best, partnerBest, own, other);
-            merge(own, other);
+        if (places) {
+            // Both objects' places in the sub-step, found once for its sweeps.
+            const SubStep ownStep(*this, dt, k, count, ownStart);
+            const SubStep otherStep(partner, dt, k, count, otherStart);
+            ownStart = ownStep.end;
+            otherStart = otherStep.end;
+            subStepPosition = ownStep.end;
+            partner.subStepPosition = otherStep.end;
+            if (ownSegments) {
+                SweepSegmentsAgainstSegments(partner, ownStep, otherStep, best, partnerBest, own, other);
+                merge(own, other);
+                SweepSegmentsAgainstCircles(partner, ownStep, otherStep, best, partnerBest, own, other);
+                merge(own, other);
+            }
+            if (partnerSegments) {
+                partner.SweepSegmentsAgainstCircles(*this, otherStep, ownStep, partnerBest, best, other, own);
+                merge(own, other);
+            }
         }
-        if (partnerSegments) {
-            partner.SweepSegmentsAgainstCircles(*this, otherStep, ownStep, partnerBest, best, other, own);
-            merge(own, other);
-        }
-        SweepCirclesAgainstCircles(partner, layerIndex, dt, k, best, partnerBest, own, other);
+        SweepCirclesInSubStep(partner, dt, k, best, partnerBest, own, other, &ownCircles, &partnerCircles);
         merge(own, other);
-        if (!hit && !partnerHit)
+        if (!hit && !partnerHit) {
+            if (!places && step == count)
+                placeAt(k);
             continue;
+        }
+        if (!places)
+            placeAt(k);
         const float ownTime = (k - 1.0f) * dt + dt * best;
         const float partnerTime = (k - 1.0f) * dt + dt * partnerBest;
         SetContactTime(*this, hit ? ownTime : partnerTime);
