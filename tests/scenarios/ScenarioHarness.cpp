@@ -308,8 +308,8 @@ std::vector<std::string> Harness::MusicPlaying() const {
     return playing;
 }
 
-template <class T>
-T* Harness::Nearest() const {
+template <class T, class Filter>
+T* Harness::Nearest(Filter accepts) const {
     const Quarrow::Layer* layer = ObjectLayer();
     const Player* ship = Ship();
     if (!layer || !ship)
@@ -321,7 +321,8 @@ T* Harness::Nearest() const {
     // Ascending IDs: of two at one distance the older wins.
     for (Core::Object* object : objects) {
         auto* candidate = dynamic_cast<T*>(object);
-        if (!candidate || candidate->IsTemplate || candidate->IsDestroyRequested() || candidate->IsDestroyed())
+        if (!candidate || candidate->IsTemplate || candidate->IsDestroyRequested() || candidate->IsDestroyed() ||
+            !accepts(*candidate))
             continue;
         const float dx = candidate->GetPositionX() - ship->GetPositionX();
         const float dy = candidate->GetPositionY() - ship->GetPositionY();
@@ -334,9 +335,20 @@ T* Harness::Nearest() const {
     return nearest;
 }
 
-Enemy* Harness::NearestEnemy() const { return Nearest<Enemy>(); }
+Enemy* Harness::NearestEnemy() const {
+    const Player* ship = Ship();
+    if (!ship)
+        return nullptr;
+    // Only what the ship's shots can reach and hurt: above the ship, and
+    // not one that cannot be damaged.
+    return Nearest<Enemy>([ship](const Enemy& enemy) {
+        return enemy.GetPositionY() > ship->GetPositionY() && enemy.MaxHP > 0.0;
+    });
+}
 
-Bullet* Harness::NearestBullet() const { return Nearest<Bullet>(); }
+Bullet* Harness::NearestBullet() const {
+    return Nearest<Bullet>([](const Bullet&) { return true; });
+}
 
 void Harness::WriteBossHP(double hp) const {
     if (Enemy* boss = Boss())

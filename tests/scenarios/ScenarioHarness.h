@@ -58,6 +58,7 @@ public:
 
     // ---- Probes ----------------------------------------------------------------------
     Velmora& Game() const { return *game.game; }
+    MyLevelFactory& Factory() const { return *game.factory; }
     std::string LevelName() const;
     std::string LevelClass() const;
     // Layer 1 of the current level; null without one.
@@ -85,7 +86,8 @@ public:
     bool SoundPlaying(const std::string& name) const;
     // The music names playing now, in the game's order.
     std::vector<std::string> MusicPlaying() const;
-    // The nearest live enemy or boss to the ship; null when none.
+    // The nearest live enemy or boss to the ship that its shots can reach
+    // and hurt (above it, not undamageable); null when none.
     Enemy* NearestEnemy() const;
     // The nearest live enemy bullet to the ship; null when none.
     Bullet* NearestBullet() const;
@@ -93,7 +95,7 @@ public:
     // ---- Test actions ------------------------------------------------------------------
     // The ship's HP written to 100 before every frame.
     bool godMode = false;
-    // The cursor put under the nearest enemy before every frame.
+    // The cursor put under the nearest enemy before every frame, at y -300.
     bool bot = false;
     // The cursor put on the nearest enemy bullet before every frame.
     bool chaseBullets = false;
@@ -115,8 +117,8 @@ private:
     bool BeforeFrame();
     void AfterFrame(bool switched);
     void SteerBot();
-    template <class T>
-    T* Nearest() const;
+    template <class T, class Filter>
+    T* Nearest(Filter accepts) const;
 
     mutable VelmoraTest::ScriptedInput input;
     VelmoraTest::GameUnderTest game;

@@ -181,6 +181,10 @@ struct BossFightPlan {
     int winNumbersFrames = 0;
     std::string nextLevel;
     std::string nextMusic;
+    // Whether the run goes on into the next level, or ends once Next has
+    // asked for it: a stage build costs many seconds under the sanitizers,
+    // and the later stages have scenarios of their own.
+    bool buildNext = false;
 };
 
 // The HP that calls for the phase after this one: each quarter lost moves
@@ -280,16 +284,39 @@ std::vector<Step> FightToTheWin(const BossFightPlan& plan, const std::shared_ptr
                 GodModeAndBot(false)(harness);
                 harness.Click(kNextX, kNextY);
             }),
-        Until("the next level", LevelIs(plan.nextLevel), kFadeUpdates + 3)
-            .Check([plan](Harness& harness) {
-                EXPECT_EQ(harness.ActorCount(), size_t(MyLevelFactory::kActorCount));
-                EXPECT_EQ(harness.MusicPlaying(), std::vector<std::string>{plan.nextMusic});
-            })
-            .Checkpoint("next level built"),
+        plan.buildNext ? Until("the next level", LevelIs(plan.nextLevel), kFadeUpdates + 3)
+                             .Check([plan](Harness& harness) {
+                                 EXPECT_EQ(harness.ActorCount(), size_t(MyLevelFactory::kActorCount));
+                                 EXPECT_EQ(harness.MusicPlaying(), std::vector<std::string>{plan.nextMusic});
+                             })
+                             .Checkpoint("next level built")
+                       : Until("the next level asked for",
+                               [](const Harness& harness) { return harness.Game().IsLevelSwitchPending(); },
+                               kFadeUpdates + 2)
+                             .Check([plan](Harness& harness) {
+                                 uint32_t index = 0;
+                                 ASSERT_TRUE(harness.Factory().GetLevelIndex(plan.nextLevel, index));
+                                 EXPECT_EQ(harness.Game().GetNextLevelIndex(), index);
+                             })
+                             .Checkpoint("next level asked for"),
     };
     for (const Step& step : end)
         steps.push_back(step);
     return steps;
 }
+
+// The start-up level's logos in turn, to the main menu and its look.
+std::vector<Step> BootSteps();
+// The first wave's first enemy, as the first stage spawns it.
+Condition FirstSpawn();
+Action CheckFirstSpawn(const std::shared_ptr<Marks>& marks);
+// The three bosses' fights, each going on to the next level or only asking for it.
+BossFightPlan AriesFight(bool buildNext);
+BossFightPlan TaurusFight(bool buildNext);
+BossFightPlan GemeniFight(bool buildNext);
+
+constexpr size_t kFirstStageTemplates = 65;
+constexpr size_t kSecondStageTemplates = 80;
+constexpr size_t kThirdStageTemplates = 92;
 
 }  // namespace Scenario

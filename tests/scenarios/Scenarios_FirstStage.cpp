@@ -26,13 +26,14 @@
 namespace Scenario {
 namespace {
 
-constexpr size_t kFirstStageTemplates = 65;
 constexpr int kFirstSpawnTick = 31;
 constexpr int kAriesTick = 3650;
 // Aries moves in for this many frames before its bar shows.
 constexpr int kAriesEntryFrames = 137;
 // The win screen's numbers come this long after play ends.
 constexpr int kWinNumbersFrames = 990;
+
+}  // namespace
 
 Condition FirstSpawn() {
     return [](const Harness& harness) { return harness.Count(ID_LeoNormal2) > 0; };
@@ -56,8 +57,9 @@ Action CheckFirstSpawn(const std::shared_ptr<Marks>& marks) {
     };
 }
 
-BossFightPlan AriesFight() {
+BossFightPlan AriesFight(bool buildNext) {
     BossFightPlan plan;
+    plan.buildNext = buildNext;
     plan.bossTick = kAriesTick;
     plan.bossMusic = "sound_level1boss";
     plan.entryFrames = kAriesEntryFrames;
@@ -67,6 +69,8 @@ BossFightPlan AriesFight() {
     plan.nextMusic = "sound_level2";
     return plan;
 }
+
+namespace {
 
 Definition FirstStageWin() {
     auto marks = std::make_shared<Marks>();
@@ -79,7 +83,7 @@ Definition FirstStageWin() {
                                          .Check(CheckFirstSpawn(marks))
                                          .Checkpoint("first spawn"),
                                  },
-                                 FightToTheWin<BossAeries>(AriesFight(), marks),
+                                 FightToTheWin<BossAeries>(AriesFight(false), marks),
                              })};
 }
 

@@ -15,8 +15,6 @@
 namespace Scenario {
 namespace {
 
-constexpr size_t kSecondStageTemplates = 80;
-constexpr size_t kThirdStageTemplates = 92;
 constexpr int kTaurusTick = 4309;
 constexpr int kGemeniTick = 7643;
 
@@ -60,8 +58,9 @@ Action WatchCharges(const std::shared_ptr<ChargeWatch>& watch) {
     };
 }
 
-Definition SecondStageWin() {
-    auto marks = std::make_shared<Marks>();
+}  // namespace
+
+BossFightPlan TaurusFight(bool buildNext) {
     auto pairs = std::make_shared<PairWatch>();
     auto charges = std::make_shared<ChargeWatch>();
     BossFightPlan plan;
@@ -76,18 +75,14 @@ Definition SecondStageWin() {
         // The HP written next is no hit.
         charges->charging = false;
     };
-    plan.waitForNumbers = false;
+    plan.waitForNumbers = buildNext;
+    plan.buildNext = buildNext;
     plan.nextLevel = "Level3";
     plan.nextMusic = "sound_level3";
-    return {"SecondStageWin", Join({
-                                  ToStageByDigit(2, "Level2", kSecondStageTemplates, "sound_level2", marks),
-                                  {For(1, "god mode and the bot").Then(GodModeAndBot(true))},
-                                  FightToTheWin<BossTaurus>(plan, marks),
-                              })};
+    return plan;
 }
 
-Definition ThirdStageWin() {
-    auto marks = std::make_shared<Marks>();
+BossFightPlan GemeniFight(bool buildNext) {
     auto cloneSeen = std::make_shared<bool>(false);
     BossFightPlan plan;
     plan.bossTick = kGemeniTick;
@@ -100,13 +95,30 @@ Definition ThirdStageWin() {
     };
     plan.phaseCheck[0] = [cloneSeen](Harness&) { EXPECT_TRUE(*cloneSeen); };
     plan.deathCheck = [](Harness& harness) { EXPECT_EQ(harness.Count(BossGemeni::kCloneName), 0u); };
-    plan.waitForNumbers = false;
+    plan.waitForNumbers = buildNext;
+    plan.buildNext = buildNext;
     plan.nextLevel = "LevelMainMenu";
     plan.nextMusic = "sound_menu";
+    return plan;
+}
+
+namespace {
+
+Definition SecondStageWin() {
+    auto marks = std::make_shared<Marks>();
+    return {"SecondStageWin", Join({
+                                  ToStageByDigit(2, "Level2", kSecondStageTemplates, "sound_level2", marks),
+                                  {For(1, "god mode and the bot").Then(GodModeAndBot(true))},
+                                  FightToTheWin<BossTaurus>(TaurusFight(false), marks),
+                              })};
+}
+
+Definition ThirdStageWin() {
+    auto marks = std::make_shared<Marks>();
     return {"ThirdStageWin", Join({
                                  ToStageByDigit(3, "Level3", kThirdStageTemplates, "sound_level3", marks),
                                  {For(1, "god mode and the bot").Then(GodModeAndBot(true))},
-                                 FightToTheWin<BossGemeni>(plan, marks),
+                                 FightToTheWin<BossGemeni>(GemeniFight(false), marks),
                              })};
 }
 

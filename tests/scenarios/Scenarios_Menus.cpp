@@ -5,6 +5,7 @@
 
 #include "Input_Keyboard.h"
 #include "ScenarioLooks.h"
+#include "ScenarioStages.h"
 #include "Scenario.h"
 #include "VelmoraLookSupport.h"
 #include "Velmora_LevelMainMenu.h"
@@ -32,10 +33,6 @@ int LogoLifetime() {
     }
 }
 
-// The level change fade: the switch is asked for on the 63rd update after
-// the one that sees the request, and built on the next frame.
-constexpr int kFadeUpdates = 63;
-
 Condition LogoStarted(const char* name) {
     return [name](const Harness& harness) {
         const Logo* logo = harness.ObjectLayer() ? harness.ObjectLayer()->FindGameObject<Logo>(name) : nullptr;
@@ -43,7 +40,9 @@ Condition LogoStarted(const char* name) {
     };
 }
 
-Definition Boot() {
+}  // namespace
+
+std::vector<Step> BootSteps() {
     const int lifetime = LogoLifetime();
     // xj starts on frame 2 (frame 1 builds the level); each logo starts the
     // frame after the one before it went.
@@ -51,8 +50,7 @@ Definition Boot() {
     const int kzEnd = xjEnd + lifetime;
     const int qvEnd = kzEnd + lifetime;
     const int menuBuilt = qvEnd + kFadeUpdates;
-    return {"Boot",
-            {
+    return {
                 AtFrame(1, "the start-up level")
                     .Check([](Harness& harness) {
                         EXPECT_EQ(harness.LevelName(), "LevelIntro");
@@ -84,14 +82,17 @@ Definition Boot() {
                 For(30, "the menu out of black")
                     .Screenshot("main menu", MainMenuLook())
                     .Checkpoint("main menu"),
-            }};
+            };
 }
+
+namespace {
+
+Definition Boot() { return {"Boot", BootSteps()}; }
 
 // Space on frame 10 skips the logos; then every page of the menu by mouse
 // and the selection by keys; the radios switch the menu music's volume and
 // the display switches leave the start button where it was.
 Definition MenuWalk() {
-    constexpr int kSkipFrame = 10;
     const auto visible = [](const Harness& harness, const char* name) {
         const Quarrow::Sprite* sprite = harness.Sprite(name);
         return sprite && sprite->GetVisible();
