@@ -8,6 +8,7 @@
 
 #include "Core_Random.h"
 #include "Quarrow_Layer.h"
+#include "Sound_Engine.h"
 #include "Quarrow_Sound.h"
 #include "Quarrow_Sprite.h"
 #include "Quarrow_Text.h"
@@ -286,6 +287,11 @@ Quarrow::Sprite* Harness::Sprite(const std::string& name) const {
 }
 
 float Harness::MasterVolume() const { return Game().GetMasterVolume(); }
+
+bool Harness::HasSoundDevice() const {
+    const ::Sound::SoundEngine* engine = Game().GetSoundEngine();
+    return engine && engine->IsInitialized();
+}
 
 float Harness::SoundVolume(const std::string& name) const {
     const Quarrow::Layer* layer = ObjectLayer();

@@ -81,6 +81,8 @@ public:
     // A layer-1 sprite by name; null without one.
     Quarrow::Sprite* Sprite(const std::string& name) const;
     float MasterVolume() const;
+    // Whether a sound device was opened; without one nothing plays.
+    bool HasSoundDevice() const;
     // -1 when the level has no sound of that name.
     float SoundVolume(const std::string& name) const;
     bool SoundPlaying(const std::string& name) const;

@@ -23,10 +23,13 @@ std::string OutputFolder(const std::string& scenario) {
 
 std::string GoldenPath(const std::string& scenario) { return std::string(QUARROW_SCENARIO_GOLDENS) + "/" + scenario + ".txt"; }
 
-bool Renewing() {
-    const char* value = std::getenv("QUARROW_RENEW_GOLDENS");
+bool IsSet(const char* name) {
+    const char* value = std::getenv(name);
     return value && *value && std::string(value) != "0";
 }
+
+// A run that checks another's golden (another sound backend) never writes it.
+bool Renewing() { return IsSet("QUARROW_RENEW_GOLDENS") && !IsSet("QUARROW_SCENARIO_COMPARE_ONLY"); }
 
 // One frame of a step's wait, and its watch.
 void StepFrame(Harness& harness, const Step& step) {

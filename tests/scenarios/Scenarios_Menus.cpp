@@ -74,9 +74,12 @@ std::vector<Step> BootSteps() {
                         EXPECT_EQ(harness.Frame(), menuBuilt);
                         EXPECT_EQ(harness.TemplateCount(), 23u);
                         EXPECT_EQ(harness.ActorCount(), 93u);
-                        EXPECT_TRUE(harness.SoundPlaying("sound_menu"));
+                        // Without a sound device the music is there, silent.
+                        EXPECT_EQ(harness.SoundPlaying("sound_menu"), harness.HasSoundDevice());
                         EXPECT_EQ(harness.SoundVolume("sound_menu"), 1.0f);
-                        EXPECT_EQ(harness.MusicPlaying(), std::vector<std::string>{"sound_menu"});
+                        if (harness.HasSoundDevice()) {
+                            EXPECT_EQ(harness.MusicPlaying(), std::vector<std::string>{"sound_menu"});
+                        }
                     })
                     .Checkpoint("main menu built"),
                 For(30, "the menu out of black")
