@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "ScenarioHarness.h"
+
 namespace Scenario {
 
 namespace {
@@ -52,6 +54,10 @@ std::string CompareWithGolden(const std::vector<CheckpointDump>& golden, const s
     for (size_t index = 0; index < common; ++index) {
         const CheckpointDump& expected = golden[index];
         const CheckpointDump& seen = actual[index];
+        // A dump edited by hand no longer matches its heading.
+        if (HashText(Fnv1a64(expected.dump)) != expected.hash)
+            return "the golden's dump of \"" + expected.name + "\" does not match its hash " + expected.hash +
+                   "; renew the goldens";
         if (expected.name != seen.name)
             return "checkpoint " + std::to_string(index + 1) + " is \"" + seen.name + "\" where the golden has \"" +
                    expected.name + "\"";
@@ -80,10 +86,10 @@ std::string LineDiff(const std::string& before, const std::string& after) {
         if (i < a.size() && j < b.size() && a[i] == b[j]) {
             ++i;
             ++j;
-        } else if (j < b.size() && (i == a.size() || common[i][j + 1] >= common[i + 1][j])) {
-            diff += "+" + b[j++] + "\n";
-        } else {
+        } else if (i < a.size() && (j == b.size() || common[i + 1][j] >= common[i][j + 1])) {
             diff += "-" + a[i++] + "\n";
+        } else {
+            diff += "+" + b[j++] + "\n";
         }
     }
     return diff;

@@ -79,7 +79,7 @@ void CompareOrRenew(const std::string& scenario, const std::vector<CheckpointDum
         return;
     }
     const std::string difference = CompareWithGolden(golden, checkpoints);
-    EXPECT_TRUE(difference.empty()) << scenario << ": " << difference << "this run's dumps: " << folder
+    EXPECT_TRUE(difference.empty()) << scenario << ": " << difference << "\nthis run's dumps: " << folder
                                     << "/dumps.txt";
 }
 
