@@ -19,6 +19,9 @@ namespace ShipTest {
 
 class ShipSuite : public VelmoraTest::VelmoraSuite {
 protected:
+    // Every test builds the stage afresh, so the suites may share the game
+    // and its decoded sheets.
+    static void SetUpTestSuite() { StartGame(true); }
     void SetUp() override {
         VelmoraSuite::SetUp();
         harness->GoTo(MyLevelFactory::kLevel1);
