@@ -20,6 +20,8 @@ namespace {
 
 class ResultScreens : public VelmoraTest::VelmoraSuite {
 protected:
+    // Every test builds the stage afresh, so the suite may share the game.
+    static void SetUpTestSuite() { StartGame(true); }
     void SetUp() override {
         VelmoraSuite::SetUp();
         harness->GoTo(MyLevelFactory::kLevel1);
