@@ -9,6 +9,7 @@
 #include "Quarrow_Random.h"
 #include "Quarrow_Sound.h"
 #include "Velmora_Aries_death.h"
+#include "Velmora_BossStage.h"
 #include "Velmora_BulletRedBig.h"
 #include "Velmora_BulletRedSmall.h"
 #include "Velmora_Identifiers.h"
@@ -39,17 +40,11 @@ const Lookup kBossMusic = {"sound_level1boss", Where::WholeLevel};
 const Lookup kStreamSound = {"sound_monsterbullet", Where::WholeLevel};
 const Lookup kWallSound = {"sound_aries", Where::WholeLevel};
 
-Quarrow::Layer* StageObjectLayer() {
-    const Velmora* game = Velmora::GetGame();
-    const Quarrow::Level* level = game ? game->GetCurrentLevel() : nullptr;
-    return level && level->GetLayersCount() > 1 ? level->GetLayer(1) : nullptr;
-}
-
 template <class T>
 T* Find(const Lookup& lookup) {
     if (lookup.where == Where::WholeLevel)
         return FindGameObjectInLevel<T>(lookup.name);
-    const Quarrow::Layer* layer = StageObjectLayer();
+    const Quarrow::Layer* layer = BossStage::ObjectLayer();
     return layer ? layer->FindGameObject<T>(lookup.name) : nullptr;
 }
 
@@ -62,16 +57,7 @@ void PlayLookedUpSound(const Lookup& lookup, bool restart) {
 // point; null when the template or the layer is missing.
 template <class T>
 T* CloneAt(const Lookup& lookup, float x, float y) {
-    const T* original = Find<T>(lookup);
-    Quarrow::Layer* layer = StageObjectLayer();
-    if (!original || !layer)
-        return nullptr;
-    Core::SmartPointer<T> clone = original->Clone();
-    if (!clone)
-        return nullptr;
-    layer->AddGameObject(clone.Get(), false);
-    clone->PlaceAt(x, y);
-    return clone.Get();
+    return BossStage::CloneAt(Find<T>(lookup), x, y);
 }
 
 // ---- The fight's numbers -----------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "Quarrow_Layer.h"
 #include "Quarrow_Random.h"
 #include "Quarrow_Sound.h"
+#include "Velmora_BossStage.h"
 #include "Velmora_Bullet.h"
 #include "Velmora_Gemeni_death.h"
 #include "Velmora_Identifiers.h"
@@ -55,33 +56,12 @@ const struct {
     {"sound_level3boss", Where::WholeLevel},
 };
 
-Quarrow::Layer* StageObjectLayer() {
-    const Velmora* game = Velmora::GetGame();
-    const Quarrow::Level* level = game ? game->GetCurrentLevel() : nullptr;
-    return level && level->GetLayersCount() > 1 ? level->GetLayer(1) : nullptr;
-}
-
 template <class T>
 T* Find(const Lookup& lookup) {
     if (lookup.where == Where::WholeLevel)
         return FindGameObjectInLevel<T>(lookup.name);
-    const Quarrow::Layer* layer = StageObjectLayer();
+    const Quarrow::Layer* layer = BossStage::ObjectLayer();
     return layer ? layer->FindGameObject<T>(lookup.name) : nullptr;
-}
-
-// A clone of the original, added to the object layer and placed at the
-// point; null when the original or the layer is missing.
-template <class T>
-T* CloneAt(const T* original, float x, float y) {
-    Quarrow::Layer* layer = StageObjectLayer();
-    if (!original || !layer)
-        return nullptr;
-    Core::SmartPointer<T> clone = original->Clone();
-    if (!clone)
-        return nullptr;
-    layer->AddGameObject(clone.Get(), false);
-    clone->PlaceAt(x, y);
-    return clone.Get();
 }
 
 // ---- The fight's numbers -----------------------------------------------------------------
@@ -148,7 +128,7 @@ const AimedShot kExplodingBulletShot = {6.0f, 40};
 
 // Angles in degrees; nothing without the template.
 void FireAlong(const Bullet* original, float angle, const FanShot& shot, float x, float y) {
-    Bullet* bullet = CloneAt(original, x, y);
+    Bullet* bullet = BossStage::CloneAt(original, x, y);
     if (!bullet)
         return;
     const double radians = angle * kDegreesToRadians;
@@ -163,7 +143,7 @@ void FireAtShip(const Bullet* original, const AimedShot& shot, float x, float y)
     const Player* ship = Find<Player>(kLookups.ship);
     if (!ship || !original)
         return;
-    Bullet* bullet = CloneAt(original, x, y);
+    Bullet* bullet = BossStage::CloneAt(original, x, y);
     if (!bullet)
         return;
     Math::Vector2D aim(ship->GetPositionX() - x, ship->GetPositionY() - y);
@@ -232,7 +212,7 @@ void BossGemeni::Destroy() {
         CloneBody = nullptr;
     }
     if (Gemeni_death* death =
-            CloneAt(Find<Gemeni_death>(kLookups.deathTemplate), GetPositionX(), GetPositionY()))
+            BossStage::CloneAt(Find<Gemeni_death>(kLookups.deathTemplate), GetPositionX(), GetPositionY()))
         death->Play(true);
 }
 

@@ -5,6 +5,7 @@
 
 #include "Quarrow_Layer.h"
 #include "Quarrow_Random.h"
+#include "Velmora_BossStage.h"
 #include "Velmora_BulletBlueBig.h"
 #include "Velmora_BulletBossArrow.h"
 #include "Velmora_Identifiers.h"
@@ -67,18 +68,12 @@ constexpr uint32_t kChargeAnimation = 1;
 
 // ---- What the boss finds by name ---------------------------------------------------------
 
-Quarrow::Layer* StageObjectLayer() {
-    const Velmora* game = Velmora::GetGame();
-    const Quarrow::Level* level = game ? game->GetCurrentLevel() : nullptr;
-    return level && level->GetLayersCount() > 1 ? level->GetLayer(1) : nullptr;
-}
-
 template <class T>
 T* Find(Lookup what) {
     const BossTaurus::LookupRow& row = BossTaurus::LookupOf(what);
     if (row.wholeLevel)
         return FindGameObjectInLevel<T>(row.name);
-    const Quarrow::Layer* layer = StageObjectLayer();
+    const Quarrow::Layer* layer = BossStage::ObjectLayer();
     return layer ? layer->FindGameObject<T>(row.name) : nullptr;
 }
 
@@ -86,16 +81,7 @@ T* Find(Lookup what) {
 // point; null when the template or the layer is missing.
 template <class T>
 T* CloneAt(Lookup what, float x, float y) {
-    const T* original = Find<T>(what);
-    Quarrow::Layer* layer = StageObjectLayer();
-    if (!original || !layer)
-        return nullptr;
-    Core::SmartPointer<T> clone = original->Clone();
-    if (!clone)
-        return nullptr;
-    layer->AddGameObject(clone.Get(), false);
-    clone->PlaceAt(x, y);
-    return clone.Get();
+    return BossStage::CloneAt(Find<T>(what), x, y);
 }
 
 void PlayAt(Quarrow::Sound* sound, float volume) {

@@ -1,0 +1,28 @@
+#pragma once
+// What every boss needs of the stage it fights on: the object layer where
+// its shots, reinforcements and death go, and the one way clones get there.
+
+#include "Core_Object.h"
+#include "Quarrow_Layer.h"
+
+namespace BossStage {
+
+// The current level's object layer; null without one.
+Quarrow::Layer* ObjectLayer();
+
+// A clone of the original, added to the object layer and placed at the
+// point; null when the original or the layer is missing.
+template <class T>
+T* CloneAt(const T* original, float x, float y) {
+    Quarrow::Layer* layer = ObjectLayer();
+    if (!original || !layer)
+        return nullptr;
+    Core::SmartPointer<T> clone = original->Clone();
+    if (!clone)
+        return nullptr;
+    layer->AddGameObject(clone.Get(), false);
+    clone->PlaceAt(x, y);
+    return clone.Get();
+}
+
+}  // namespace BossStage
