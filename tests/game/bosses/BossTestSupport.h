@@ -31,6 +31,33 @@ using VelmoraTest::AllNamed;
 // The first stage's object layer of a game.
 inline Quarrow::Layer* StageLayer(const Velmora& game) { return game.GetCurrentLevel()->GetLayer(1); }
 
+// Readies a held stage for a boss fight: no boss card packs, the warning
+// hidden, a ship nothing kills, the result screens hidden at score 0, and
+// the stage's music playing rather than its boss's. Answers the score text.
+inline TextScore* ReadyForTheBoss(LevelBase& stage, Quarrow::Layer& layer, const char* stageMusic,
+                                  const char* bossMusic) {
+    stage.BossCardTimer = 0;
+    // The boss warning has blinked: it hides and stays hidden.
+    stage.WarningBlinks = 3;
+    if (Player* ship = stage.Ship.Get()) {
+        ship->MaxHP = 1.0e9;
+        ship->HP = 1.0e9;
+    }
+    auto* score = layer.FindGameObject<TextScore>("TextScore");
+    if (score) {
+        // Hides the result screens and their buttons again.
+        score->OnStart();
+        score->Score = 0;
+        score->WinPending = 0;
+        score->LosePending = 0;
+    }
+    if (auto* music = FindGameObjectInLevel<Quarrow::Sound>(bossMusic))
+        music->Stop();
+    if (auto* music = FindGameObjectInLevel<Quarrow::Sound>(stageMusic))
+        music->Play(false);
+    return score;
+}
+
 // Readies a played first stage for a boss: see the file's comment.
 inline void ClearTheField(VelmoraTest::GameUnderTest& harness, VelmoraTest::ScriptedInput& input) {
     LevelBase* stage = LevelBase::GetCurrent();
@@ -38,26 +65,10 @@ inline void ClearTheField(VelmoraTest::GameUnderTest& harness, VelmoraTest::Scri
     Quarrow::Layer* layer = StageLayer(*harness.game);
     VelmoraTest::RemoveLiveObjects(*layer, stage->Ship.Get());
     VelmoraTest::HoldTheStage(*stage);
-    stage->BossCardTimer = 0;
-    // The boss warning has blinked: it hides and stays hidden.
-    stage->WarningBlinks = 3;
-    if (Player* ship = stage->Ship.Get()) {
-        ship->MaxHP = 1.0e9;
-        ship->HP = 1.0e9;
+    if (Player* ship = stage->Ship.Get())
         ship->SetVisible(true);
-    }
     VelmoraTest::ParkTheShip(input);
-    if (auto* score = layer->FindGameObject<TextScore>("TextScore")) {
-        // Hides the result screens and their buttons again.
-        score->OnStart();
-        score->Score = 0;
-        score->WinPending = 0;
-        score->LosePending = 0;
-    }
-    if (auto* music = FindGameObjectInLevel<Quarrow::Sound>("sound_level1boss"))
-        music->Stop();
-    if (auto* music = FindGameObjectInLevel<Quarrow::Sound>("sound_level1"))
-        music->Play(false);
+    ReadyForTheBoss(*stage, *layer, "sound_level1", "sound_level1boss");
     harness.Step();
 }
 

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "BossTestSupport.h"
 #include "Core_Random.h"
 #include "FieldTestSupport.h"
 #include "Math_Vector2D.h"
@@ -62,22 +63,9 @@ protected:
     void SetUp() override {
         ThirdStageFieldSuite::SetUp();
         ClearTheField();
-        stage->BossCardTimer = 0;
-        // The boss warning has blinked: it hides and stays hidden.
-        stage->WarningBlinks = 3;
         // The ship neither dies nor shoots where the boss's touch reaches it.
-        ship->MaxHP = 1.0e9;
-        ship->HP = 1.0e9;
-        score = layer->FindGameObject<TextScore>("TextScore");
+        score = BossTest::ReadyForTheBoss(*stage, *layer, "sound_level3", "sound_level3boss");
         ASSERT_NE(score, nullptr);
-        score->OnStart();
-        score->Score = 0;
-        score->WinPending = 0;
-        score->LosePending = 0;
-        if (Quarrow::Sound* music = FindSound("sound_level3boss"))
-            music->Stop();
-        if (Quarrow::Sound* music = FindSound("sound_level3"))
-            music->Play(false);
     }
 
     // A live boss, started at the top centre and through its first frame.

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "BossTestSupport.h"
 #include "Core_Random.h"
 #include "FieldTestSupport.h"
 #include "Quarrow_Random.h"
@@ -37,22 +38,8 @@ protected:
     void SetUp() override {
         SecondStageFieldSuite::SetUp();
         ClearTheField();
-        // No boss card packs, the warning hidden, a ship nothing can kill.
-        stage->BossCardTimer = 0;
-        stage->WarningBlinks = 3;
-        ship->MaxHP = 1.0e9;
-        ship->HP = 1.0e9;
-        score = layer->FindGameObject<TextScore>("TextScore");
+        score = BossTest::ReadyForTheBoss(*stage, *layer, "sound_level2", "sound_level2boss");
         ASSERT_NE(score, nullptr);
-        // Hides the result screens again.
-        score->OnStart();
-        score->Score = 0;
-        score->WinPending = 0;
-        score->LosePending = 0;
-        if (Quarrow::Sound* music = FindSound("sound_level2boss"))
-            music->Stop();
-        if (Quarrow::Sound* music = FindSound("sound_level2"))
-            music->Play(false);
     }
 
     // A boss held by the test, on its line at (x, 260) unless asked otherwise,
