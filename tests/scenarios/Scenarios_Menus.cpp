@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Input_Keyboard.h"
+#include "LogoTimeline.h"
 #include "ScenarioLooks.h"
 #include "ScenarioStages.h"
 #include "Scenario.h"
@@ -15,24 +16,6 @@
 namespace Scenario {
 namespace {
 
-// A logo's updates from its first to the one that destroys it, by the logo's
-// rule in the game's float arithmetic: 120 steps up from 0.01, then down
-// until it is below 0.01.
-int LogoLifetime() {
-    float opacity = Logo::kFaintest;
-    int shown = 0;
-    for (int update = 1;; ++update) {
-        if (shown >= Logo::kFramesFadingIn) {
-            opacity = opacity - Logo::kOpacityStep;
-            if (opacity < Logo::kFaintest)
-                return update;
-        } else {
-            opacity = opacity + Logo::kOpacityStep;
-            ++shown;
-        }
-    }
-}
-
 Condition LogoStarted(const char* name) {
     return [name](const Harness& harness) {
         const Logo* logo = harness.ObjectLayer() ? harness.ObjectLayer()->FindGameObject<Logo>(name) : nullptr;
@@ -43,7 +26,7 @@ Condition LogoStarted(const char* name) {
 }  // namespace
 
 std::vector<Step> BootSteps() {
-    const int lifetime = LogoLifetime();
+    const int lifetime = VelmoraTest::LogoLifetimeUpdates();
     // xj starts on frame 2 (frame 1 builds the level); each logo starts the
     // frame after the one before it went.
     const int xjEnd = 2 + lifetime - 1;

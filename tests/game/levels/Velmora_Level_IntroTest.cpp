@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "LogoTimeline.h"
 #include "Tools_ResourceTables.h"
 #include "Velmora_Logo.h"
 #include "Velmora_UI_LoadingScreen.h"
@@ -19,6 +20,7 @@ namespace {
 using Core::SmartPointer;
 using Phase = UI_LoadingScreen::Phase;
 using VelmoraTest::GameUnderTest;
+using VelmoraTest::LogoLifetimeUpdates;
 using VelmoraTest::ScriptedInput;
 
 constexpr int kNever = 0;
@@ -26,25 +28,6 @@ constexpr int kNever = 0;
 constexpr int kBlackOpaqueUpdate = 21;
 constexpr int kPictureOpaqueUpdate = 62;
 constexpr int kSwitchUpdate = 63;
-
-// A logo's updates from its first to the one that destroys it, by the logo's
-// rule in the game's float arithmetic: 120 steps up from 0.01, then down
-// until it is below 0.01.
-int LogoLifetimeUpdates(float* peak = nullptr) {
-    float opacity = Logo::kFaintest;
-    int shown = 0;
-    for (int update = 1;; ++update) {
-        if (shown >= Logo::kFramesFadingIn) {
-            opacity = opacity - Logo::kOpacityStep;
-            if (opacity < Logo::kFaintest)
-                return update;
-        } else {
-            opacity = opacity + Logo::kOpacityStep;
-            if (++shown == Logo::kFramesFadingIn && peak)
-                *peak = opacity;
-        }
-    }
-}
 
 Quarrow::Layer* ObjectLayer(const Velmora& game) {
     const Quarrow::Level* level = game.GetCurrentLevel();
