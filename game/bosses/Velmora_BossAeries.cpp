@@ -149,15 +149,13 @@ void BossAeries::Destroy() {
 }
 
 BossAeries::Phase BossAeries::CurrentPhase() const {
-    const float hp = static_cast<float>(HP);
-    const float maxHp = static_cast<float>(MaxHP);
-    if (hp < 0.25f * maxHp)
-        return Phase::WallsAndStream;
-    if (hp < 0.5f * maxHp)
-        return Phase::Walls;
-    if (hp < 0.75f * maxHp)
-        return Phase::AimedStream;
-    return Phase::TerroristDrops;
+    static const Phase kByQuartersLost[] = {
+        Phase::TerroristDrops,
+        Phase::AimedStream,
+        Phase::Walls,
+        Phase::WallsAndStream,
+    };
+    return kByQuartersLost[BossStage::QuartersLost(HP, MaxHP)];
 }
 
 void BossAeries::GameUpdate() {

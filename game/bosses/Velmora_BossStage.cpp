@@ -10,4 +10,16 @@ Quarrow::Layer* ObjectLayer() {
     return level && level->GetLayersCount() > 1 ? level->GetLayer(1) : nullptr;
 }
 
+int QuartersLost(double hp, double maxHp) {
+    const float left = static_cast<float>(hp);
+    const float whole = static_cast<float>(maxHp);
+    if (left < 0.25f * whole)
+        return 3;
+    if (left < 0.5f * whole)
+        return 2;
+    if (left < 0.75f * whole)
+        return 1;
+    return 0;
+}
+
 }  // namespace BossStage

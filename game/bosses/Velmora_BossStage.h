@@ -10,6 +10,10 @@ namespace BossStage {
 // The current level's object layer; null without one.
 Quarrow::Layer* ObjectLayer();
 
+// How many quarters of its hit points a boss has lost, 0 to 3, compared in
+// single precision as the first two bosses choose their phases.
+int QuartersLost(double hp, double maxHp);
+
 // A clone of the original, added to the object layer and placed at the
 // point; null when the original or the layer is missing.
 template <class T>

@@ -160,15 +160,13 @@ void BossTaurus::Destroy() {
 }
 
 BossTaurus::Phase BossTaurus::CurrentPhase() const {
-    const float hp = static_cast<float>(HP);
-    const float maxHp = static_cast<float>(MaxHP);
-    if (hp < 0.25f * maxHp)
-        return Phase::AimedCharges;
-    if (hp < 0.5f * maxHp)
-        return Phase::StraightCharges;
-    if (hp < 0.75f * maxHp)
-        return Phase::ArrowsAndReinforcements;
-    return Phase::BlueStream;
+    static const Phase kByQuartersLost[] = {
+        Phase::BlueStream,
+        Phase::ArrowsAndReinforcements,
+        Phase::StraightCharges,
+        Phase::AimedCharges,
+    };
+    return kByQuartersLost[BossStage::QuartersLost(HP, MaxHP)];
 }
 
 void BossTaurus::GameUpdate() {
