@@ -30,8 +30,7 @@
 #include "PAL_Window.h"
 #include "Quarrow_Layer.h"
 #include "Quarrow_Sprite.h"
-#include "Engine_Sprite.h"
-#include "Engine_SpriteAnimation.h"
+#include "LevelTextures.h"
 #include "Renderer_ITexture.h"
 #include "Velmora_BossAeries.h"
 #include "Velmora_BossGemeni.h"
@@ -306,25 +305,8 @@ void NoSetUp(BossStage&) {}
 
 // The textures of every sprite of the current level, templates included.
 std::set<Core::SmartPointer<Renderer::ITexture>> LevelTextures(Velmora& game) {
-    std::set<Core::SmartPointer<Renderer::ITexture>> textures;
     const Quarrow::Level* level = game.GetCurrentLevel();
-    for (size_t index = 0; level && index < level->GetLayersCount(); ++index) {
-        std::vector<Core::Object*> objects;
-        level->GetLayer(index)->CollectGameObjects(objects);
-        // Each collection empties its vector first.
-        std::vector<Core::Object*> starting;
-        level->GetLayer(index)->CollectStartingGameObjects(starting);
-        objects.insert(objects.end(), starting.begin(), starting.end());
-        for (Core::Object* object : objects) {
-            const auto* sprite = dynamic_cast<const Quarrow::Sprite*>(object);
-            const Engine::Sprite* render = sprite ? sprite->GetRenderSprite() : nullptr;
-            for (uint32_t i = 0; render && i < render->GetAnimationsCount(); ++i) {
-                if (Core::SmartPointer<Renderer::ITexture> texture = render->GetAnimation(i)->GetTexture())
-                    textures.insert(texture);
-            }
-        }
-    }
-    return textures;
+    return level ? VelmoraTest::LevelTextures(*level) : std::set<Core::SmartPointer<Renderer::ITexture>>{};
 }
 
 void SwitchTo(BossStage& stage, uint32_t index) {

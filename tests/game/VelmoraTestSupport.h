@@ -15,10 +15,9 @@
 #include <vector>
 
 #include "Core_Random.h"
-#include "Engine_Sprite.h"
-#include "Engine_SpriteAnimation.h"
 #include "FrameworkTestSupport.h"
 #include "Input_Keyboard.h"
+#include "LevelTextures.h"
 #include "PAL_ScriptedSystemInput.h"
 #include "PAL_Window.h"
 #include "Velmora_BSprite.h"
@@ -180,21 +179,7 @@ private:
         if (!level || level == pinnedLevel)
             return;
         pinnedLevel = level;
-        for (size_t index = 0; index < level->GetLayersCount(); ++index) {
-            std::vector<Core::Object*> objects;
-            level->GetLayer(index)->CollectGameObjects(objects);
-            std::vector<Core::Object*> starting;
-            level->GetLayer(index)->CollectStartingGameObjects(starting);
-            objects.insert(objects.end(), starting.begin(), starting.end());
-            for (Core::Object* object : objects) {
-                const auto* sprite = dynamic_cast<const Quarrow::Sprite*>(object);
-                const Engine::Sprite* render = sprite ? sprite->GetRenderSprite() : nullptr;
-                for (uint32_t i = 0; render && i < render->GetAnimationsCount(); ++i) {
-                    if (Core::SmartPointer<Renderer::ITexture> texture = render->GetAnimation(i)->GetTexture())
-                        pinnedTextures.insert(texture);
-                }
-            }
-        }
+        pinnedTextures = LevelTextures(*level);
     }
 
     const Quarrow::Level* pinnedLevel = nullptr;
