@@ -1,16 +1,19 @@
 #include "ScenarioGoldens.h"
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
-
-#include "ScenarioHarness.h"
 
 namespace Scenario {
 
 namespace {
 
 const char kHeadingMark[] = "== ";
+// The line diff pairs every line of one text with every line of the other:
+// beyond this many pairs (dumps are a few hundred lines) it lists both whole.
+constexpr size_t kMostLinePairs = size_t{1} << 22;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -21,6 +24,21 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 }  // namespace
+
+uint64_t Fnv1a64(const std::string& text) {
+    uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char byte : text) {
+        hash ^= byte;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+std::string HashText(uint64_t hash) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016" PRIx64, hash);
+    return text;
+}
 
 std::string GoldenText(const std::string& scenario, const std::vector<CheckpointDump>& checkpoints) {
     std::string text = "# Scenario " + scenario +
@@ -74,6 +92,14 @@ std::string CompareWithGolden(const std::vector<CheckpointDump>& golden, const s
 std::string LineDiff(const std::string& before, const std::string& after) {
     const std::vector<std::string> a = Lines(before);
     const std::vector<std::string> b = Lines(after);
+    if (!a.empty() && b.size() > kMostLinePairs / a.size()) {
+        std::string diff;
+        for (const std::string& line : a)
+            diff += "-" + line + "\n";
+        for (const std::string& line : b)
+            diff += "+" + line + "\n";
+        return diff;
+    }
     // Longest common subsequence of lines; dumps are a few hundred lines.
     std::vector<std::vector<int>> common(a.size() + 1, std::vector<int>(b.size() + 1, 0));
     for (size_t i = a.size(); i-- > 0;)

@@ -1,7 +1,6 @@
 #include "ScenarioHarness.h"
 
 #include <algorithm>
-#include <cinttypes>
 #include <cstdio>
 #include <ctime>
 #include <limits>
@@ -405,21 +404,6 @@ std::string Harness::Dump() const {
     for (const Quarrow::GameObject* object : live)
         dump += ObjectLine(*object) + "\n";
     return dump;
-}
-
-uint64_t Fnv1a64(const std::string& text) {
-    uint64_t hash = 14695981039346656037ull;
-    for (const unsigned char byte : text) {
-        hash ^= byte;
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
-std::string HashText(uint64_t hash) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016" PRIx64, hash);
-    return text;
 }
 
 }  // namespace Scenario

@@ -152,8 +152,4 @@ std::vector<T*> Harness::Live() const {
     return found;
 }
 
-// FNV-1a, 64 bits, over the bytes of the text.
-uint64_t Fnv1a64(const std::string& text);
-std::string HashText(uint64_t hash);
-
 }  // namespace Scenario
