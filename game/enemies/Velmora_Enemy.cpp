@@ -389,7 +389,7 @@ bool Enemy::AimAtPlayer(Bullet& bullet) const {
     return true;
 }
 
-float Enemy::FacingAngle(float x, float y) {
+float Enemy::FacingAngle(double x, double y) {
     // The design converts with pi taken as 3.14.
-    return static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)) * 180.0 / 3.14 - 270.0);
+    return static_cast<float>(std::atan2(y, x) * 180.0 / 3.14 - 270.0);
 }

@@ -124,7 +124,7 @@ protected:
     // Turns a bullet towards the live ship; false when there is none.
     bool AimAtPlayer(Bullet& bullet) const;
     // The angle a sprite facing down is turned by to face along a step.
-    static float FacingAngle(float x, float y);
+    static float FacingAngle(double x, double y);
 
 private:
     // False when the enemy's answer ends the whole collision response.

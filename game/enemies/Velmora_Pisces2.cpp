@@ -74,7 +74,7 @@ void Pisces2::Move() {
     const float stepX = heading.x * Velocity.x * SpeedFactor;
     const float stepY = heading.y * Velocity.y * SpeedFactor;
     SetPositionXY(x + stepX, y + stepY);
-    SetRotationAngle(PiscesKinds::FacingAngle(stepX, stepY));
+    SetRotationAngle(FacingAngle(stepX, stepY));
 }
 
 void Pisces2::Fire() {

@@ -28,7 +28,7 @@ PiscesElite* PiscesElite::Clone() const { return new ("Velmora_PiscesElite", __L
 
 float PiscesElite::OrbitFacing() const {
     const double angle = Angle;
-    return PiscesKinds::FacingAngle(-std::sin(angle), std::cos(angle));
+    return FacingAngle(-std::sin(angle), std::cos(angle));
 }
 
 void PiscesElite::Destroy() {

@@ -78,6 +78,4 @@ bool FireAimedShot(const Enemy& fish, Kind kind) {
     return true;
 }
 
-float FacingAngle(double x, double y) { return static_cast<float>(std::atan2(y, x) * 180.0 / 3.14 - 270.0); }
-
 }  // namespace PiscesKinds

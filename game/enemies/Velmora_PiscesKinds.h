@@ -51,8 +51,4 @@ T* AddCloneOf(const std::string& templateName, float x, float y) {
     return clone;
 }
 
-// The facing of a sprite drawn nose down, moving along (x, y), in degrees,
-// with pi taken as 3.14 as the elite and the circling fish do.
-float FacingAngle(double x, double y);
-
 }  // namespace PiscesKinds
