@@ -13,6 +13,7 @@
 #include "Core_ClassRegistry.h"
 #include "Quarrow_Game.h"
 #include "Quarrow_Layer.h"
+#include "VelmoraTestSupport.h"
 #include "Velmora_BSprite.h"
 #include "Velmora_EnemyWave.h"
 
@@ -62,7 +63,9 @@ class WaveLayer : public ::testing::Test {
 protected:
     void SetUp() override {
         // A running game would give the objects collision bodies and the
-        // layer's release would clear its collision layer's geometry.
+        // layer's release would clear its collision layer's geometry. A game
+        // kept by the suites before this one ends first.
+        VelmoraTest::EndKeptGame();
         ASSERT_EQ(Quarrow::Game::GetInstance(), nullptr);
         layer = new ("WaveTestSupport", __LINE__) Quarrow::Layer();
     }
