@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +31,12 @@ bool IsSet(const char* name) {
 
 // A run that checks another's golden (another sound backend) never writes it.
 bool Renewing() { return IsSet("QUARROW_RENEW_GOLDENS") && !IsSet("QUARROW_SCENARIO_COMPARE_ONLY"); }
+
+// Such a run may end at a named checkpoint and compare the golden up to it.
+std::string LastCheckpoint() {
+    const char* name = std::getenv("QUARROW_SCENARIO_LAST_CHECKPOINT");
+    return name && !Renewing() ? name : "";
+}
 
 // One frame of a step's wait, and its watch.
 void StepFrame(Harness& harness, const Step& step) {
@@ -78,6 +85,12 @@ void CompareOrRenew(const std::string& scenario, const std::vector<CheckpointDum
         ADD_FAILURE() << "no readable golden " << GoldenPath(scenario) << "; make it with scripts/renew-goldens.sh";
         return;
     }
+    if (!LastCheckpoint().empty()) {
+        const auto last = std::find_if(golden.begin(), golden.end(),
+                                       [](const CheckpointDump& dump) { return dump.name == LastCheckpoint(); });
+        ASSERT_NE(last, golden.end()) << "the golden has no checkpoint \"" << LastCheckpoint() << "\"";
+        golden.erase(last + 1, golden.end());
+    }
     const std::string difference = CompareWithGolden(golden, checkpoints);
     EXPECT_TRUE(difference.empty()) << scenario << ": " << difference << "\nthis run's dumps: " << folder
                                     << "/dumps.txt";
@@ -107,6 +120,8 @@ void Play(const Definition& scenario) {
             if (!step.checkpoint.empty()) {
                 const std::string dump = harness.Dump();
                 checkpoints.push_back({step.checkpoint, HashText(Fnv1a64(dump)), dump});
+                if (step.checkpoint == LastCheckpoint())
+                    break;
             }
             if (step.then)
                 step.then(harness);
@@ -117,6 +132,12 @@ void Play(const Definition& scenario) {
     }
     EXPECT_TRUE(pictures.SaveContactSheet(folder + "/contact-sheet.png"));
     WriteTextFile(folder + "/dumps.txt", GoldenText(scenario.name, checkpoints));
+    // A scenario paced by the wall clock (the sound heard) takes no
+    // checkpoints and has no golden.
+    const bool takesCheckpoints = std::any_of(scenario.steps.begin(), scenario.steps.end(),
+                                              [](const Step& step) { return !step.checkpoint.empty(); });
+    if (!takesCheckpoints)
+        return;
     // A scenario cut short by a failure says so already; its dumps would only
     // add a second report.
     if (!testing::Test::HasFailure() || Renewing())

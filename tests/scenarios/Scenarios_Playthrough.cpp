@@ -54,7 +54,13 @@ Definition Playthrough() {
     // the entry.
     std::vector<Step> entry = FightToTheWin<BossAeries>(AriesFight(true), marks);
     entry.resize(4);
-    return {"Playthrough", Join({BootToTheFirstStage(marks), entry})};
+    // The run without a sound device ends here (CMakeLists.txt).
+    std::vector<Step> firstFrames = {
+        Until("600 frames of stage 1",
+              [marks](const Harness& harness) { return harness.Frame() - marks->stageBuilt >= 600; }, 600)
+            .Checkpoint("stage 1 frame 600"),
+    };
+    return {"Playthrough", Join({BootToTheFirstStage(marks), firstFrames, entry})};
 }
 
 Definition PlaythroughLong() {
