@@ -1,23 +1,46 @@
 // Sprites through the engine beside SDL2's own 2D renderer, the picture a
 // user would otherwise draw with SDL_RenderCopy: 10,000 blended 32 × 32
-// sprites a frame, each a cell of one 256 × 256 texture, over a few depths.
-// The CPU column is the main thread's time per frame; each frame is finished
-// with glFinish so that the driver's work on that thread counts. Needs a
-// display (run under Xvfb).
+// sprites a frame, each a cell of one 256 × 256 sheet, in seven layers.
+//
+// SpriteNodes and SdlRendererLinear are the fair pair, meant to run
+// interleaved in one program: the engine's side is the game's own sprite
+// objects in layers of a scene graph under a perspective camera, a frame
+// being the scene graph's update, the render from the camera and the
+// present; SDL2's side draws the same sprites with linear filtering, as the
+// engine filters, and presents. Each checks, before it is timed, that it
+// changes exactly the pixels the other does. Their time column is the main
+// thread's CPU time per frame (CLOCK_THREAD_CPUTIME_ID), so the driver's
+// rasterising threads do not count; the wall time per frame is a counter.
+//
+// PreparedSpriteItemsThroughQueue measures a part of the engine's path: the
+// render queue and the renderer drawing hand-built items, without the scene
+// graph and the nodes.
+//
+// Needs a display (run under Xvfb).
 
 #include <GL/gl.h>
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
 #include <vector>
 
+#include "Engine_Camera.h"
 #include "Engine_RenderItem.h"
 #include "Engine_SceneGraph.h"
+#include "Engine_TransformationGroup.h"
+#include "Engine_Viewport.h"
 #include "Internal_OGLRenderer.h"
 #include "PAL_Window.h"
 #include "PictureFiles.h"
+#include "Quarrow_Sprite.h"
+#include "Quarrow_SpriteAnimation.h"
 #include "Renderer_TextureCache.h"
 
 namespace {
@@ -107,7 +130,7 @@ bool HasDisplay() {
     return probe.GetHandle() != nullptr;
 }
 
-void SpritesThroughEngine(benchmark::State& state) {
+void PreparedSpriteItemsThroughQueue(benchmark::State& state) {
     if (!HasDisplay()) {
         state.SkipWithError("no display");
         return;
@@ -150,61 +173,250 @@ void SpritesThroughEngine(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(SpritesThroughEngine)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(PreparedSpriteItemsThroughQueue)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void SpritesThroughSdlRenderer(benchmark::State& state) {
+constexpr int32_t kLayers = 7;
+constexpr float kFieldOfView = 45.0f;
+constexpr float kFrameStep = 1.0f / 60.0f;
+
+// Which pixels differ from the black background, top row first.
+using PixelMask = std::vector<bool>;
+
+// The first side to check keeps its mask; every later check, of either side,
+// must find the same pixels changed.
+bool ChangesTheSamePixels(const PixelMask& mask) {
+    static PixelMask first;
+    if (first.empty())
+        first = mask;
+    return mask == first;
+}
+
+// Rows of RGB bytes, the first row at the top or at the bottom.
+PixelMask MaskOf(const std::vector<uint8_t>& rgb, bool bottomUp) {
+    PixelMask mask(size_t(kWidth) * kHeight);
+    for (int32_t y = 0; y < kHeight; ++y) {
+        const int32_t row = bottomUp ? kHeight - 1 - y : y;
+        for (int32_t x = 0; x < kWidth; ++x) {
+            const uint8_t* pixel = &rgb[(size_t(row) * kWidth + x) * 3];
+            mask[size_t(y) * kWidth + x] = pixel[0] != 0 || pixel[1] != 0 || pixel[2] != 0;
+        }
+    }
+    return mask;
+}
+
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Times each frame by the main thread's CPU time; the wall time per frame is
+// kept as a counter.
+template <typename DrawFrame>
+void TimeFrames(benchmark::State& state, const PixelMask& mask, DrawFrame&& drawFrame) {
+    if (!ChangesTheSamePixels(mask)) {
+        state.SkipWithError("the engine and SDL2 change different pixels");
+        return;
+    }
+    // The driver compiles its shaders on the first frames.
+    for (int frame = 0; frame < 3; ++frame)
+        drawFrame();
+    double wallSeconds = 0.0;
+    for (auto _ : state) {
+        const auto wallStart = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
+        drawFrame();
+        state.SetIterationTime(ThreadSeconds() - start);
+        wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    }
+    state.counters["wall_ms"] = benchmark::Counter(wallSeconds * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["changed_pixels"] = double(std::count(mask.begin(), mask.end(), true));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The game's sprite objects in layers of a scene graph, seen by a
+// perspective camera standing so far above the plane z = 0 that one unit
+// there is one pixel.
+class SpriteNodeScene {
+public:
+    SpriteNodeScene(const std::string& sheetPath, const std::vector<Sprite>& sprites) : window(kWidth, kHeight) {
+        Renderer::RendererSettings settings(kWidth, kHeight);
+        settings.window = &window;
+        renderer = Renderer::OGLRenderer::Create(settings);
+        scene = new Engine::SceneGraph(renderer.Get());
+
+        const float halfFieldOfView = kFieldOfView / 2.0f * 3.14159265358979f / 180.0f;
+        const float distance = float(kHeight) / 2.0f / std::tan(halfFieldOfView);
+        Core::SmartPointer<Engine::TransformationGroup> cameraPlace = new Engine::TransformationGroup();
+        cameraPlace->SetTransformation(Math::Matrix4x4::Translation(kWidth / 2.0f, kHeight / 2.0f, distance));
+        camera = new Engine::Camera(kFieldOfView, 0.1f, 10000.0f);
+        cameraPlace->AddChild(camera);
+        scene->AddChild(cameraPlace);
+        viewport = new Engine::Viewport(0, 0, kWidth, kHeight, 0);
+        viewport->SetBackgroundColor(Math::Color(0.0f, 0.0f, 0.0f, 1.0f));
+
+        std::vector<Core::SmartPointer<Engine::TransformationGroup>> layers;
+        for (int32_t i = 0; i < kLayers; ++i) {
+            layers.push_back(new Engine::TransformationGroup());
+            scene->AddChild(layers.back());
+        }
+        // One animation whose frames are the sheet's cells, row by row; each
+        // sprite stands still on its cell.
+        const int32_t cells = kAtlasCells * kAtlasCells;
+        animation = new Quarrow::SpriteAnimation(sheetPath, kAtlasCells, kAtlasCells, std::vector<float>(cells, 0.1f));
+        for (const Sprite& sprite : sprites) {
+            Core::SmartPointer<Quarrow::Sprite> object = new Quarrow::Sprite({animation.Get()});
+            object->SetCurrentFrameIndex(uint32_t(sprite.cell), true);
+            object->SetPositionXY(float(sprite.x + kSpriteSide / 2), float(kHeight - sprite.y - kSpriteSide / 2));
+            layers[size_t(sprite.layer)]->AddChild(object->GetNode());
+            objects.push_back(object);
+        }
+    }
+
+    ~SpriteNodeScene() {
+        objects.clear();
+        animation = nullptr;
+        scene = nullptr;
+        renderer = nullptr;
+    }
+
+    bool IsReady() const { return renderer && window.GetHandle(); }
+
+    // Update and render; the frame is drawn but not presented.
+    void UpdateAndRender() {
+        scene->UpdateAsCurrent(kFrameStep);
+        scene->RenderFromCamera(camera, viewport);
+    }
+
+    void DrawFrame() {
+        UpdateAndRender();
+        renderer->Present();
+    }
+
+    PixelMask ChangedPixels() {
+        UpdateAndRender();
+        std::vector<uint8_t> rgb(size_t(kWidth) * kHeight * 3);
+        renderer->ReadPixels(rgb.data());
+        renderer->Present();
+        return MaskOf(rgb, true);
+    }
+
+private:
+    PAL::Window window;
+    Core::SmartPointer<Renderer::IRenderer> renderer;
+    Core::SmartPointer<Engine::SceneGraph> scene;
+    Core::SmartPointer<Engine::Camera> camera;
+    Core::SmartPointer<Engine::Viewport> viewport;
+    Core::SmartPointer<Quarrow::SpriteAnimation> animation;
+    std::vector<Core::SmartPointer<Quarrow::Sprite>> objects;
+};
+
+// Named, and kept out of line, so that a profiler can collect this one call.
+__attribute__((noinline)) void SpriteNodeFrame(SpriteNodeScene& scene) { scene.DrawFrame(); }
+
+void SpriteNodes(benchmark::State& state) {
     if (!HasDisplay()) {
         state.SkipWithError("no display");
         return;
     }
     AtlasFile atlas;
-    const std::vector<Sprite> sprites = InDrawingOrder(MakeSprites(int32_t(state.range(0))));
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    SDL_Window* window = SDL_CreateWindow("sprites", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth,
-                                          kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    SDL_Surface* surface = IMG_Load(atlas.path.c_str());
-    SDL_Texture* texture = renderer && surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
-    SDL_RendererInfo info{};
-    if (!texture || SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name) != "opengl") {
-        state.SkipWithError("no SDL opengl renderer");
-    } else {
+    SpriteNodeScene scene(atlas.path, MakeSprites(int32_t(state.range(0))));
+    if (!scene.IsReady()) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    TimeFrames(state, scene.ChangedPixels(), [&] { SpriteNodeFrame(scene); });
+}
+BENCHMARK(SpriteNodes)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
+
+// SDL2's renderer drawing the sprites in the engine's drawing order, with
+// linear filtering.
+class SdlScene {
+public:
+    SdlScene(const std::string& sheetPath, const std::vector<Sprite>& sprites) {
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        window = SDL_CreateWindow("sprites", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+        surface = renderer ? IMG_Load(sheetPath.c_str()) : nullptr;
+        texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+        if (!texture)
+            return;
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         // The engine's texture rows run bottom-up: its cell row r is SDL's
         // row counted from the bottom.
-        std::vector<SDL_Rect> sources;
-        std::vector<SDL_Rect> destinations;
-        for (const Sprite& sprite : sprites) {
+        for (const Sprite& sprite : InDrawingOrder(sprites)) {
             sources.push_back({(sprite.cell % kAtlasCells) * kSpriteSide,
                                (kAtlasCells - 1 - sprite.cell / kAtlasCells) * kSpriteSide, kSpriteSide,
                                kSpriteSide});
             destinations.push_back({sprite.x, sprite.y, kSpriteSide, kSpriteSide});
         }
-        const auto drawFrame = [&] {
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
-            for (size_t i = 0; i < sources.size(); ++i)
-                SDL_RenderCopy(renderer, texture, &sources[i], &destinations[i]);
-            SDL_RenderFlush(renderer);
-            glFinish();
-        };
-        for (int frame = 0; frame < 3; ++frame)
-            drawFrame();
-        for (auto _ : state)
-            drawFrame();
     }
-    if (texture)
-        SDL_DestroyTexture(texture);
-    if (surface)
-        SDL_FreeSurface(surface);
-    if (renderer)
-        SDL_DestroyRenderer(renderer);
-    if (window)
-        SDL_DestroyWindow(window);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+
+    ~SdlScene() {
+        if (texture)
+            SDL_DestroyTexture(texture);
+        if (surface)
+            SDL_FreeSurface(surface);
+        if (renderer)
+            SDL_DestroyRenderer(renderer);
+        if (window)
+            SDL_DestroyWindow(window);
+    }
+
+    bool IsReady() const {
+        SDL_RendererInfo info{};
+        return texture && SDL_GetRendererInfo(renderer, &info) == 0 && std::string(info.name) == "opengl";
+    }
+
+    void Draw() {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        for (size_t i = 0; i < sources.size(); ++i)
+            SDL_RenderCopy(renderer, texture, &sources[i], &destinations[i]);
+    }
+
+    void DrawFrame() {
+        Draw();
+        SDL_RenderPresent(renderer);
+    }
+
+    PixelMask ChangedPixels() {
+        Draw();
+        std::vector<uint8_t> rgb(size_t(kWidth) * kHeight * 3);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), kWidth * 3);
+        SDL_RenderPresent(renderer);
+        return MaskOf(rgb, false);
+    }
+
+private:
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;
+    SDL_Texture* texture = nullptr;
+    std::vector<SDL_Rect> sources;
+    std::vector<SDL_Rect> destinations;
+};
+
+__attribute__((noinline)) void SdlRendererFrame(SdlScene& scene) { scene.DrawFrame(); }
+
+void SdlRendererLinear(benchmark::State& state) {
+    if (!HasDisplay()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    AtlasFile atlas;
+    SdlScene scene(atlas.path, MakeSprites(int32_t(state.range(0))));
+    if (!scene.IsReady()) {
+        state.SkipWithError("no SDL opengl renderer");
+        return;
+    }
+    TimeFrames(state, scene.ChangedPixels(), [&] { SdlRendererFrame(scene); });
 }
-BENCHMARK(SpritesThroughSdlRenderer)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(SdlRendererLinear)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
 
 }  // namespace
