@@ -5,7 +5,12 @@
 #include <ctime>
 #include <limits>
 
+#include <gtest/gtest.h>
+
 #include "Core_Random.h"
+#include "Input_Keyboard.h"
+#include "Input_Mouse.h"
+#include "Quarrow_CollisionQuery.h"
 #include "Quarrow_Layer.h"
 #include "Sound_Engine.h"
 #include "Quarrow_Sound.h"
@@ -86,38 +91,95 @@ Harness::~Harness() { input.SetButtons(0); }
 void Harness::Step(int frames) {
     for (int index = 0; index < frames; ++index) {
         const bool switching = BeforeFrame();
+        const bool drawn = drawEvery > 0 && !switching && (frame + 1) % drawEvery == 0;
+        game.rendering = drawn;
+        Game().SetRenderingEnabled(drawn);
         const double start = ThreadCpuMilliseconds();
         game.Step();
         const double cost = ThreadCpuMilliseconds() - start;
+        game.rendering = false;
+        Game().SetRenderingEnabled(false);
         AfterFrame(switching);
         // A level's build is no frame of play.
-        if (switching)
+        if (switching) {
             buildCosts.emplace_back(LevelName(), cost);
-        else
+        } else if (drawn) {
+            drawnFrameCosts[LevelName()].push_back(cost);
+        } else {
             frameCosts[LevelName()].push_back(cost);
+            frameObjects[LevelName()].emplace_back(frame - levelStartFrame, LiveCount());
+        }
     }
 }
 
-std::string Harness::FrameCostReport() const {
-    std::string report;
-    std::string heaviest;
+namespace {
+
+// One line per level: frames, median, 99th percentile and worst; the level
+// of the highest median is returned as the heaviest.
+std::string CostTable(const std::map<std::string, std::vector<double>>& costs, std::string& heaviest) {
+    std::string table;
     double heaviestMedian = -1.0;
-    for (const auto& [level, costs] : frameCosts) {
-        std::vector<double> sorted = costs;
+    for (const auto& [level, levelCosts] : costs) {
+        std::vector<double> sorted = levelCosts;
         std::sort(sorted.begin(), sorted.end());
         const double median = sorted[sorted.size() / 2];
         const double percentile99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
         char line[160];
         std::snprintf(line, sizeof line, "  %-14s %6zu frames  median %7.3f ms  p99 %7.3f ms  worst %8.3f ms\n",
                       level.c_str(), sorted.size(), median, percentile99, sorted.back());
-        report += line;
+        table += line;
         if (median > heaviestMedian) {
             heaviestMedian = median;
             heaviest = level;
         }
     }
-    if (!report.empty())
+    return table;
+}
+
+}  // namespace
+
+std::string Harness::FrameCostReport() const {
+    std::string heaviest;
+    std::string report = CostTable(frameCosts, heaviest);
+    if (!report.empty()) {
         report = "frame cost (CPU per frame, drawing off):\n" + report + "  heaviest: " + heaviest + "\n";
+        // The stretch of one visit with the most live objects.
+        const std::vector<std::pair<int, size_t>>& objects = frameObjects.at(heaviest);
+        size_t bestSum = 0;
+        size_t bestStart = objects.size();
+        size_t sum = 0;
+        for (size_t index = 0; index < objects.size(); ++index) {
+            sum += objects[index].second;
+            if (index >= kDenseFrames)
+                sum -= objects[index - kDenseFrames].second;
+            const size_t first = index + 1 - std::min(index + 1, kDenseFrames);
+            const bool oneVisit = index + 1 >= kDenseFrames &&
+                                  objects[index].first - objects[first].first == static_cast<int>(kDenseFrames) - 1;
+            if (oneVisit && sum > bestSum) {
+                bestSum = sum;
+                bestStart = first;
+            }
+        }
+        if (bestStart < objects.size()) {
+            const std::vector<double>& costs = frameCosts.at(heaviest);
+            std::vector<double> stretch(costs.begin() + static_cast<std::ptrdiff_t>(bestStart),
+                                        costs.begin() + static_cast<std::ptrdiff_t>(bestStart + kDenseFrames));
+            std::sort(stretch.begin(), stretch.end());
+            char line[200];
+            std::snprintf(line, sizeof line,
+                          "  densest %zu frames of %s: from frame %d after its build, %.1f live objects, median "
+                          "%.3f ms\n",
+                          kDenseFrames, heaviest.c_str(), objects[bestStart].first,
+                          static_cast<double>(bestSum) / kDenseFrames, stretch[stretch.size() / 2]);
+            report += line;
+        }
+    }
+    std::string heaviestDrawn;
+    const std::string drawn = CostTable(drawnFrameCosts, heaviestDrawn);
+    if (!drawn.empty()) {
+        report += "frame cost (CPU per frame, drawing on, every " + std::to_string(drawEvery) + "th frame):\n" + drawn +
+                  "  heaviest: " + heaviestDrawn + "\n";
+    }
     for (const auto& [level, cost] : buildCosts)
         report += "  build of " + level + ": " + Format("%.1f", cost) + " ms\n";
     return report;
@@ -135,6 +197,8 @@ bool Harness::BeforeFrame() {
         ship->HP = 100.0;
     if (bot || chaseBullets)
         SteerBot();
+    musicBeforeSwitch = Game().MusicOn;
+    effectsBeforeSwitch = Game().EffectsOn;
     // The frame starts with the switch asked for, or with the first level.
     return Game().IsLevelSwitchPending() || !Game().GetCurrentLevel();
 }
@@ -151,7 +215,66 @@ void Harness::AfterFrame(bool switched) {
         levelStartFrame = frame;
         // A player lets go while the screen is black; the framework's latch
         // holds the new level's input until everything is up.
-        ReleaseAll();
+        if (releaseAtSwitch)
+            ReleaseAll();
+    }
+    if (levelSwitches > 0 && frame - levelStartFrame <= 1)
+        CheckSwitchedLevel(frame == levelStartFrame);
+}
+
+void Harness::CheckSwitchedLevel(bool built) const {
+    const Quarrow::Level* level = Game().GetCurrentLevel();
+    if (!level)
+        return;
+    SCOPED_TRACE(testing::Message() << "the first frames of " << LevelName() << ", frame " << frame);
+    std::set<const Core::Object*> objects;
+    std::set<const ::Sound::SoundSource*> sources;
+    for (size_t index = 0; index < level->GetLayersCount(); ++index) {
+        const Quarrow::Layer* layer = level->GetLayer(index);
+        std::vector<Core::Object*> found;
+        if (layer)
+            layer->CollectGameObjects(found);
+        for (const Core::Object* object : found) {
+            objects.insert(object);
+            if (const auto* sound = dynamic_cast<const Quarrow::Sound*>(object); sound && sound->GetSource())
+                sources.insert(sound->GetSource());
+        }
+    }
+    // Every hit of the last collision pass is with an object of this level.
+    for (const Core::Object* object : objects) {
+        const Quarrow::CollisionQuery hits = static_cast<const Quarrow::GameObject*>(object)->GetCollisionQuery();
+        for (const bool geometry : {true, false}) {
+            for (int32_t hit = 0; hit < hits.GetNumberOfCollidedSprites(geometry); ++hit) {
+                const Quarrow::GameObject* partner = hits.GetCollidedSprite(hit, geometry);
+                EXPECT_TRUE(partner && objects.count(partner) != 0)
+                    << static_cast<const Quarrow::GameObject*>(object)->GetName() << " hits "
+                    << (partner ? partner->GetName() : std::string("an object that is gone"));
+            }
+        }
+    }
+    // The sound engine holds only the sources of this level's sounds.
+    if (const ::Sound::SoundEngine* engine = Game().GetSoundEngine()) {
+        EXPECT_EQ(engine->GetSourceCount(), sources.size() + (engine->GetDefaultSource() ? 1u : 0u));
+    }
+    if (!built)
+        return;
+    // Nothing held or pressed before the switch reaches the new level as a press.
+    const Input::Keyboard* keyboard = Input::Keyboard::GetInstance();
+    int32_t key = 0;
+    EXPECT_FALSE(keyboard && keyboard->GetTriggered(key)) << "key " << key;
+    const Input::Mouse* mouse = Input::Mouse::GetInstance();
+    EXPECT_FALSE(mouse && mouse->IsTriggered(0));
+    EXPECT_EQ(Game().MusicOn, musicBeforeSwitch);
+    EXPECT_EQ(Game().EffectsOn, effectsBeforeSwitch);
+    // Every level's option page starts marked on, on, full screen, whatever
+    // the switches hold.
+    const std::pair<const char*, uint32_t> radios[] = {{"Radio_BGM_ON", 1},  {"Radio_BGM_OFF", 0},
+                                                       {"Radio_SFX_ON", 1},  {"Radio_SFX_OFF", 0},
+                                                       {"Radio_DSP_FULL", 1}, {"Radio_DSP_WIN", 0}};
+    for (const auto& [name, marked] : radios) {
+        if (const Quarrow::Sprite* radio = Sprite(name)) {
+            EXPECT_EQ(radio->GetCurrentFrameIndex(), marked) << name;
+        }
     }
 }
 

@@ -102,12 +102,21 @@ public:
     // The cursor put on the nearest enemy bullet before every frame.
     bool chaseBullets = false;
     void WriteBossHP(double hp) const;
+    // Off, the keys and buttons held at a level switch stay down through it,
+    // as a player who does not let go keeps them.
+    bool releaseAtSwitch = true;
 
     // ---- Frame cost ----------------------------------------------------------------------
     // Main-thread CPU time of every frame, by level, without drawing:
-    // median, 99th percentile and worst, the heaviest level named. Printed
-    // only; never compared.
+    // median, 99th percentile and worst, the heaviest level named with its
+    // densest stretch (the most live objects over kDenseFrames frames,
+    // counted from the level's build); then the same for the drawn frames.
+    // Printed only; never compared.
     std::string FrameCostReport() const;
+    static constexpr size_t kDenseFrames = 600;
+    // Above 0, every such frame is drawn (not read back), its cost noted
+    // apart. Drawing leaves the game's state as it is.
+    int drawEvery = 0;
 
     // ---- Checkpoints -------------------------------------------------------------------
     // The canonical state: nothing that depends on addresses or on wall-clock
@@ -119,6 +128,11 @@ private:
     bool BeforeFrame();
     void AfterFrame(bool switched);
     void SteerBot();
+    // What every level switch must leave behind, checked on the new level's
+    // first two frames: no hit on an object of the old level, no sound
+    // source of the old level, no key or button edge carried over, the sound
+    // switches kept and the option radios marked afresh.
+    void CheckSwitchedLevel(bool built) const;
     template <class T, class Filter>
     T* Nearest(Filter accepts) const;
 
@@ -127,9 +141,16 @@ private:
     std::set<int32_t> keysDown;
     // Milliseconds of CPU per undrawn frame, by level name.
     std::map<std::string, std::vector<double>> frameCosts;
+    std::map<std::string, std::vector<double>> drawnFrameCosts;
+    // Each undrawn frame's number counted from its level's build, and the
+    // live objects of layer 1 after it, by level name.
+    std::map<std::string, std::vector<std::pair<int, size_t>>> frameObjects;
     // The frames that built a level, in order.
     std::vector<std::pair<std::string, double>> buildCosts;
     bool tapped = false;
+    // The game's sound switches before the frame that switched levels.
+    uint8_t musicBeforeSwitch = 1;
+    uint8_t effectsBeforeSwitch = 1;
     int frame = 0;
     int levelStartFrame = 0;
     int levelSwitches = 0;
