@@ -90,18 +90,14 @@ bool ConstraintSolver::SetRowCount(uint32_t rows) {
         return false;
     rowCapacity = rows;
     Reallocate(jacobians, 6 * static_cast<size_t>(rows));
-    Reallocate(bRows, 6 * static_cast<size_t>(rows));
     Reallocate(rowInfos, rows);
     Reallocate(rightHandSides, rows);
     Reallocate(softness, rows);
     Reallocate(inverseDiagonals, rows);
-    Reallocate(b, rows);
     Reallocate(lowerBounds, rows);
     Reallocate(upperBounds, rows);
     Reallocate(multipliers, rows);
-    Reallocate(rowTriples, 2 * static_cast<size_t>(rows));
-    Reallocate(boundRows, rows);
-    Reallocate(boundFactors, rows);
+    Reallocate(sweepRows, rows);
     return true;
 }
 
@@ -114,7 +110,6 @@ void ConstraintSolver::Resize(uint32_t rows, uint32_t bodies) {
     }
     if (rows > 0) {
         std::fill_n(jacobians.begin(), 6 * static_cast<size_t>(rows), 0.0f);
-        std::fill_n(bRows.begin(), 6 * static_cast<size_t>(rows), 0.0f);
         std::fill_n(rightHandSides.begin(), rows, 0.0f);
         std::fill_n(softness.begin(), rows, 0.0f);
         std::fill_n(lowerBounds.begin(), rows, 0.0f);
@@ -140,22 +135,8 @@ ConstraintRows ConstraintSolver::GetRows(uint32_t first, uint32_t count) {
                           static_cast<int32_t>(count)};
 }
 
-void ConstraintSolver::LinkRowBodies() {
-    for (uint32_t row = 0; row < rowCount; ++row) {
-        const ConstraintRowInfo& info = rowInfos[row];
-        float* triple1 = info.body1 ? info.body1->GetConstraintAcceleration() : nullptr;
-        float* triple2 = info.body2 ? info.body2->GetConstraintAcceleration() : nullptr;
-        rowTriples[2 * row] = triple1 ? triple1 : spareTriple;
-        rowTriples[2 * row + 1] = triple2 ? triple2 : spareTriple;
-    }
-}
-
-void ConstraintSolver::Solve() {
-    if (rowCount == 0)
-        return;
+void ConstraintSolver::PrepareSweepRows() {
     const float inverseStep = PhysicsEngine::simulationInverseStep;
-    LinkRowBodies();
-
     // Steps 1-3 and 5-6 row by row (the start values of step 4 read neither
     // what 5-6 write nor what they read): targets, softness per step, the
     // Jacobians scaled by the inverse masses, inverse diagonals, and the rows
@@ -163,12 +144,19 @@ void ConstraintSolver::Solve() {
     // stored: read back from the arrays, they would wait for the stores.
     for (uint32_t row = 0; row < rowCount; ++row) {
         float* jacobian = &jacobians[6 * row];
-        float* scaled = &bRows[6 * row];
+        SweepRow& sweep = sweepRows[row];
         const ConstraintRowInfo& info = rowInfos[row];
+        const RigidBody* body1 = info.body1.Get();
+        const RigidBody* body2 = info.body2.Get();
+        float* triple1 = body1 ? body1->GetConstraintAcceleration() : nullptr;
+        float* triple2 = body2 ? body2->GetConstraintAcceleration() : nullptr;
+        sweep.triple1 = triple1 ? triple1 : spareTriple;
+        sweep.triple2 = triple2 ? triple2 : spareTriple;
+
         // The velocities the row sees at the end of the step without it.
         float drift = 0.0f;
-        const SideScale side1 = ScaleSide(info.body1.Get(), jacobian, positionMode, inverseStep, drift);
-        const SideScale side2 = ScaleSide(info.body2.Get(), jacobian + 3, positionMode, inverseStep, drift);
+        const SideScale side1 = ScaleSide(body1, jacobian, positionMode, inverseStep, drift);
+        const SideScale side2 = ScaleSide(body2, jacobian + 3, positionMode, inverseStep, drift);
         const float rowSoftness = softness[row] * inverseStep;
         softness[row] = rowSoftness;
 
@@ -183,75 +171,81 @@ void ConstraintSolver::Solve() {
         diagonal = diagonal + j5 * side2.angular;
         diagonal = diagonal + rowSoftness;
         const float inverse = diagonal == 0.0f ? 0.0f : relaxation / diagonal;
-        scaled[0] = side1.x;
-        scaled[1] = side1.y;
-        scaled[2] = side1.angular;
-        scaled[3] = side2.x;
-        scaled[4] = side2.y;
-        scaled[5] = side2.angular;
-        jacobian[0] = j0 * inverse;
-        jacobian[1] = j1 * inverse;
-        jacobian[2] = j2 * inverse;
-        jacobian[3] = j3 * inverse;
-        jacobian[4] = j4 * inverse;
-        jacobian[5] = j5 * inverse;
-        b[row] = (inverseStep * rightHandSides[row] - drift) * inverse;
-        inverseDiagonals[row] = rowSoftness * inverse;
-        boundRows[row] = info.boundRow;
-        boundFactors[row] = info.boundFactor;
+        sweep.scaled[0] = side1.x;
+        sweep.scaled[1] = side1.y;
+        sweep.scaled[2] = side1.angular;
+        sweep.scaled[3] = side2.x;
+        sweep.scaled[4] = side2.y;
+        sweep.scaled[5] = side2.angular;
+        const float s0 = j0 * inverse, s1 = j1 * inverse, s2 = j2 * inverse;
+        const float s3 = j3 * inverse, s4 = j4 * inverse, s5 = j5 * inverse;
+        jacobian[0] = s0;
+        jacobian[1] = s1;
+        jacobian[2] = s2;
+        jacobian[3] = s3;
+        jacobian[4] = s4;
+        jacobian[5] = s5;
+        sweep.jacobian[0] = s0;
+        sweep.jacobian[1] = s1;
+        sweep.jacobian[2] = s2;
+        sweep.jacobian[3] = s3;
+        sweep.jacobian[4] = s4;
+        sweep.jacobian[5] = s5;
+        sweep.target = (inverseStep * rightHandSides[row] - drift) * inverse;
+        const float scaledSoftness = rowSoftness * inverse;
+        inverseDiagonals[row] = scaledSoftness;
+        sweep.softness = scaledSoftness;
+        sweep.multiplier = multipliers[row];
+        sweep.lower = lowerBounds[row];
+        sweep.upper = upperBounds[row];
+        sweep.boundRow = info.boundRow;
+        sweep.boundFactor = info.boundFactor;
     }
+}
 
-    // 4: start values.
-    if (warmStart) {
-        for (uint32_t row = 0; row < rowCount; ++row) {
-            multipliers[row] = multipliers[row] * 0.9f;
-            const float lambda = multipliers[row];
-            const float* scaled = &bRows[6 * row];
-            float* triple1 = rowTriples[2 * row];
-            float* triple2 = rowTriples[2 * row + 1];
-            for (int k = 0; k < 3; ++k) {
-                triple1[k] += lambda * scaled[k];
-                triple2[k] += lambda * scaled[3 + k];
-            }
+// 4: start values.
+void ConstraintSolver::ApplyWarmStart() {
+    if (!warmStart) {
+        for (uint32_t row = 0; row < rowCount; ++row)
+            sweepRows[row].multiplier = 0.0f;
+        return;
+    }
+    for (uint32_t row = 0; row < rowCount; ++row) {
+        SweepRow& sweep = sweepRows[row];
+        sweep.multiplier = sweep.multiplier * 0.9f;
+        const float lambda = sweep.multiplier;
+        for (int k = 0; k < 3; ++k) {
+            sweep.triple1[k] += lambda * sweep.scaled[k];
+            sweep.triple2[k] += lambda * sweep.scaled[3 + k];
         }
-    } else {
-        std::fill_n(multipliers.begin(), rowCount, 0.0f);
     }
+}
 
-    // 7: projected Gauss-Seidel sweeps. The rows' data sit in locals: the
-    // sweeps are the engine's hottest loop.
-    const float* const jacobian = jacobians.data();
-    const float* const scaled = bRows.data();
-    const float* const targets = b.data();
-    const float* const diagonals = inverseDiagonals.data();
-    const int32_t* const bounding = boundRows.data();
-    const float* const factors = boundFactors.data();
-    float* const multiplier = multipliers.data();
-    float* const lower = lowerBounds.data();
-    float* const upper = upperBounds.data();
-    float* const* const triples = rowTriples.data();
+// 7: projected Gauss-Seidel sweeps, the engine's hottest loop.
+void ConstraintSolver::Sweep() {
+    SweepRow* const all = sweepRows.data();
     // A row's change of multiplier, given the triples of its two bodies:
     // the multiplier moves by what the row's velocity error asks, inside
     // the row's bounds.
-    const auto change = [=](uint32_t row, float x1, float y1, float angular1, float x2, float y2, float angular2) {
-        const float* j = jacobian + 6 * row;
-        const float lambda = multiplier[row];
-        float delta = (targets[row] - lambda * diagonals[row]) - (j[0] * x1 + j[1] * y1 + j[2] * angular1) -
+    const auto change = [all](SweepRow& row, float x1, float y1, float angular1, float x2, float y2,
+                              float angular2) {
+        const float* j = row.jacobian;
+        const float lambda = row.multiplier;
+        float delta = (row.target - lambda * row.softness) - (j[0] * x1 + j[1] * y1 + j[2] * angular1) -
                       (j[3] * x2 + j[4] * y2 + j[5] * angular2);
-        const int32_t boundRow = bounding[row];
-        if (boundRow >= 0) {
-            upper[row] = multiplier[boundRow] * factors[row];
-            lower[row] = -upper[row];
+        if (row.boundRow >= 0) {
+            row.upper = all[row.boundRow].multiplier * row.boundFactor;
+            row.lower = -row.upper;
         }
         const float next = lambda + delta;
-        if (next < lower[row]) {
-            delta = lower[row] - lambda;
-            multiplier[row] = lower[row];
-        } else if (next > upper[row]) {
-            delta = upper[row] - lambda;
-            multiplier[row] = upper[row];
+        if (next < row.lower) {
+            delta = row.lower - lambda;
+            row.multiplier = row.lower;
+        } else if (next > row.upper) {
+            delta = row.upper - lambda;
+            row.multiplier = row.upper;
         } else {
-            multiplier[row] = next;
+            row.multiplier = next;
         }
         return delta;
     };
@@ -264,12 +258,12 @@ void ConstraintSolver::Solve() {
     float parked[2][3] = {};
     HeldTriple held1{parked[0], 0.0f, 0.0f, 0.0f};
     HeldTriple held2{parked[1], 0.0f, 0.0f, 0.0f};
-    const uint32_t rows = rowCount;
+    SweepRow* const end = all + rowCount;
     for (uint32_t sweep = 0; sweep < iterations; ++sweep) {
-        for (uint32_t row = 0; row < rows; ++row) {
-            const float* bRow = scaled + 6 * row;
-            float* const want1 = triples[2 * row];
-            float* const want2 = triples[2 * row + 1];
+        for (SweepRow* row = all; row != end; ++row) {
+            float* const want1 = row->triple1;
+            float* const want2 = row->triple2;
+            const float* bRow = row->scaled;
             if (want1 != held1.home || want2 != held2.home) {
                 if (want1 == want2) {
                     // One triple on both sides takes both halves of the row in turn.
@@ -278,7 +272,7 @@ void ConstraintSolver::Solve() {
                     held1.home = parked[0];
                     held2.home = parked[1];
                     float* triple = want1;
-                    const float delta = change(row, triple[0], triple[1], triple[2], triple[0], triple[1], triple[2]);
+                    const float delta = change(*row, triple[0], triple[1], triple[2], triple[0], triple[1], triple[2]);
                     const float b0 = delta * bRow[0], b1 = delta * bRow[1], b2 = delta * bRow[2];
                     const float b3 = delta * bRow[3], b4 = delta * bRow[4], b5 = delta * bRow[5];
                     triple[0] += b0;
@@ -291,7 +285,7 @@ void ConstraintSolver::Solve() {
                 }
                 Hold(held1, held2, want1, want2);
             }
-            const float delta = change(row, held1.x, held1.y, held1.angular, held2.x, held2.y, held2.angular);
+            const float delta = change(*row, held1.x, held1.y, held1.angular, held2.x, held2.y, held2.angular);
             const float b0 = delta * bRow[0], b1 = delta * bRow[1], b2 = delta * bRow[2];
             const float b3 = delta * bRow[3], b4 = delta * bRow[4], b5 = delta * bRow[5];
             held1.x += b0;
@@ -306,20 +300,31 @@ void ConstraintSolver::Solve() {
     held2.WriteBack();
 }
 
+void ConstraintSolver::Solve() {
+    if (rowCount == 0)
+        return;
+    PrepareSweepRows();
+    ApplyWarmStart();
+    Sweep();
+    // What callers read of the rows.
+    for (uint32_t row = 0; row < rowCount; ++row) {
+        const SweepRow& sweep = sweepRows[row];
+        multipliers[row] = sweep.multiplier;
+        lowerBounds[row] = sweep.lower;
+        upperBounds[row] = sweep.upper;
+    }
+}
+
 void ConstraintSolver::FreeArrays() {
     std::vector<float>().swap(jacobians);
-    std::vector<float>().swap(bRows);
     std::vector<ConstraintRowInfo>().swap(rowInfos);
     std::vector<float>().swap(rightHandSides);
     std::vector<float>().swap(softness);
     std::vector<float>().swap(inverseDiagonals);
-    std::vector<float>().swap(b);
     std::vector<float>().swap(lowerBounds);
     std::vector<float>().swap(upperBounds);
     std::vector<float>().swap(multipliers);
-    std::vector<float*>().swap(rowTriples);
-    std::vector<int32_t>().swap(boundRows);
-    std::vector<float>().swap(boundFactors);
+    std::vector<SweepRow>().swap(sweepRows);
     std::vector<float>().swap(accelerations);
     rowCount = rowCapacity = bodyCount = bodyCapacity = 0;
 }

@@ -122,30 +122,46 @@ public:
     bool Load(Core::File& file);
 
 private:
-    // Where the sweeps find each row's body triples.
-    void LinkRowBodies();
+    // Steps 1-6 of a pass: each row's sweep values from its constraint's
+    // values and its bodies.
+    void PrepareSweepRows();
+    void ApplyWarmStart();
+    void Sweep();
 
     uint32_t iterations = kDefaultIterations;
     bool warmStart = false;
     float relaxation = 1.0f;
 
+    // What the sweeps read and write of one row, side by side: a sweep
+    // walks one array instead of a dozen.
+    struct SweepRow {
+        // The Jacobian, and b, scaled by the inverse diagonal.
+        float jacobian[6];
+        float target;
+        // Softness × inverse diagonal.
+        float softness;
+        // The Jacobian scaled by the bodies' inverse masses (B).
+        float scaled[6];
+        float multiplier;
+        float lower;
+        float upper;
+        float boundFactor;
+        int32_t boundRow;
+        float* triple1;
+        float* triple2;
+    };
+
     std::vector<float> jacobians;
-    std::vector<float> bRows;
     uint32_t rowCount = 0;
     uint32_t rowCapacity = 0;
     std::vector<ConstraintRowInfo> rowInfos;
     std::vector<float> rightHandSides;
     std::vector<float> softness;
     std::vector<float> inverseDiagonals;
-    std::vector<float> b;
     std::vector<float> lowerBounds;
     std::vector<float> upperBounds;
     std::vector<float> multipliers;
-    // Per row: the triples of body 1 and body 2, and the row infos' bounds,
-    // gathered for the sweeps.
-    std::vector<float*> rowTriples;
-    std::vector<int32_t> boundRows;
-    std::vector<float> boundFactors;
+    std::vector<SweepRow> sweepRows;
     std::vector<float> accelerations;
     uint32_t bodyCount = 0;
     uint32_t bodyCapacity = 0;
