@@ -397,33 +397,7 @@ void CollisionLayer::FillGrid() {
     }
 }
 
-void CollisionLayer::FindPairs() {
-    for (int32_t column = 0; column < grid.GetColumns(); ++column) {
-        for (int32_t row = 0; row < grid.GetRows(); ++row) {
-            const GridIndexList& list = grid.GetCell(column, row)->dynamicObjects;
-            const int32_t count = list.GetCount();
-            for (int32_t l = 0; l < count; ++l) {
-                DynamicObject* a = dynamics.Get(list[l]);
-                for (int32_t m = l + 1; m < count; ++m) {
-                    DynamicObject* b = dynamics.Get(list[m]);
-                    // Only the lower slot's table decides.
-                    if (!a->GetCanCollid(b->GetZCollision()) ||
-                        !RectanglesOverlap(a->GetSweptRectangle(), b->GetSweptRectangle()))
-                        continue;
-                    // The mover tests; between still objects, one testing on idle.
-                    if (a->HasMoved())
-                        a->AddCandidate(b->GetIndex());
-                    else if (b->HasMoved())
-                        b->AddCandidate(a->GetIndex());
-                    else if (a->GetUpdateOnIdle())
-                        a->AddCandidate(b->GetIndex());
-                    else if (b->GetUpdateOnIdle())
-                        b->AddCandidate(a->GetIndex());
-                }
-            }
-        }
-    }
-}
+void CollisionLayer::FindPairs() { pairFinder.Find(activeObjects); }
 
 void CollisionLayer::TestPairs() {
     for (DynamicObject* holder : activeObjects) {

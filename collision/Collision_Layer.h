@@ -29,6 +29,7 @@
 #include "Collision_Grid.h"
 #include "Collision_ObjectId.h"
 #include "Collision_QwRect.h"
+#include "Collision_SweptPairs.h"
 #include "Core_Script.h"
 #include "Math_Vector2D.h"
 
@@ -160,6 +161,7 @@ private:
 
     // Work lists of the pass, kept so that a steady scene allocates nothing.
     PoolVector<DynamicObject*> activeObjects;
+    SweptPairFinder pairFinder;
     PoolVector<int32_t> visitedCircles;
     PoolVector<int32_t> visitedLineSegments;
     bool visitedMarksCleared = false;

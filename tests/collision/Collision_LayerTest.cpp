@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "Collision_BodySupport.h"
@@ -119,6 +122,102 @@ TEST(LayerPairs, OnlyTheLowerSlotsTableDecides) {
     layer.Update(0.02f);
     EXPECT_FALSE((*a)->GetCollisionResults()->HasHits());
     EXPECT_FALSE((*b)->GetCollisionResults()->HasHits());
+}
+
+// The partners each holder receives, walking the grid's cells as the layer
+// describes its pairing: columns outer, rows inner, every pair of a cell's
+// list in list order, each partner once.
+std::vector<std::vector<int32_t>> CellWalkCandidates(const CollisionLayer& layer) {
+    std::vector<std::vector<int32_t>> expected(static_cast<size_t>(layer.GetDynamicObjectsNumber()));
+    const Collision2D::CollisionGrid& grid = layer.GetGrid();
+    const auto add = [&expected](const DynamicObject& holder, int32_t partner) {
+        std::vector<int32_t>& list = expected[static_cast<size_t>(holder.GetIndex())];
+        if (std::find(list.begin(), list.end(), partner) == list.end())
+            list.push_back(partner);
+    };
+    for (int32_t column = 0; column < grid.GetColumns(); ++column) {
+        for (int32_t row = 0; row < grid.GetRows(); ++row) {
+            const Collision2D::GridIndexList& list = grid.GetCell(column, row)->dynamicObjects;
+            for (int32_t l = 0; l < list.GetCount(); ++l) {
+                const DynamicObject* a = layer.GetDynamicObject(list[l]);
+                for (int32_t m = l + 1; m < list.GetCount(); ++m) {
+                    const DynamicObject* b = layer.GetDynamicObject(list[m]);
+                    if (!a->GetCanCollid(b->GetZCollision()) ||
+                        !Collision2D::RectanglesOverlap(a->GetSweptRectangle(), b->GetSweptRectangle()))
+                        continue;
+                    if (a->HasMoved())
+                        add(*a, b->GetIndex());
+                    else if (b->HasMoved())
+                        add(*b, a->GetIndex());
+                    else if (a->GetUpdateOnIdle())
+                        add(*a, b->GetIndex());
+                    else if (b->GetUpdateOnIdle())
+                        add(*b, a->GetIndex());
+                }
+            }
+        }
+    }
+    return expected;
+}
+
+TEST(LayerPairs, EveryHolderGetsThePartnersOfTheCellWalkInItsOrder) {
+    struct Scene {
+        const char* name;
+        int count;
+        float field;  // square, from the grid's origin
+        int32_t cell;
+        float largest;  // half size of the biggest rectangles
+        int oddEvery;   // every n-th body inverted, NaN or far outside; 0 none
+    };
+    const Scene scenes[] = {
+        {"crowded small movers", 600, 400, 64, 4, 0},
+        {"sparse mixed sizes", 150, 1000, 100, 120, 0},
+        {"odd rectangles among movers", 300, 300, 50, 10, 7},
+        {"movers beyond the grid", 200, 500, 100, 30, 3},
+    };
+    for (const Scene& scene : scenes) {
+        std::mt19937 random(static_cast<uint32_t>(scene.count));
+        const auto uniform = [&random](float low, float high) {
+            return std::uniform_real_distribution<float>(low, high)(random);
+        };
+        std::vector<std::unique_ptr<Mover>> bodies;
+        CollisionLayer layer;
+        const int32_t cells = static_cast<int32_t>(scene.field) / scene.cell + 1;
+        layer.SetGrid({-20, -20}, static_cast<int32_t>(scene.field), static_cast<int32_t>(scene.field), cells, cells,
+                      scene.cell);
+        for (int i = 0; i < scene.count; ++i) {
+            const int odd = scene.oddEvery && i % scene.oddEvery == 0 ? (i / scene.oddEvery) % 3 + 1 : 0;
+            const float w = uniform(0.5f, i % 10 == 0 ? scene.largest : scene.largest / 8 + 1);
+            const float h = uniform(0.5f, i % 10 == 0 ? scene.largest : scene.largest / 8 + 1);
+            // odd 1: an inverted rectangle.
+            bodies.push_back(std::make_unique<Mover>(
+                CollisionTest::BodyShapes{odd == 1 ? QwRect(-h, w, -w, h) : QwRect(h, -w, w, -h)}));
+            Mover& body = *bodies.back();
+            body->SetZCollision(static_cast<uint8_t>(random() % 3));
+            for (int z = 0; z < 3; ++z)
+                body->SetCanCollid(z, random() % 4 != 0);
+            body->SetUpdateOnIdle(random() % 3 == 0);
+            const Math::Point2D from{uniform(-20, scene.field), uniform(-20, scene.field)};
+            const bool still = random() % 4 == 0;
+            Math::Point2D to = still ? from : Math::Point2D{from.x + uniform(-12, 12), from.y + uniform(-12, 12)};
+            if (odd == 2)
+                to.x = std::numeric_limits<float>::quiet_NaN();
+            if (odd == 3)
+                to = {to.x * 4 - 2 * scene.field, -to.y * 3};
+            Place(layer, body, from, to);
+            if (random() % 5 == 0)
+                body->SetOrientation(uniform(0, 90));
+        }
+        layer.Update(0.02f);
+        const std::vector<std::vector<int32_t>> expected = CellWalkCandidates(layer);
+        size_t pairs = 0;
+        for (const auto& body : bodies) {
+            EXPECT_EQ(Candidates(**body), expected[static_cast<size_t>((*body)->GetIndex())])
+                << scene.name << ", slot " << (*body)->GetIndex();
+            pairs += expected[static_cast<size_t>((*body)->GetIndex())].size();
+        }
+        EXPECT_GT(pairs, static_cast<size_t>(scene.count) / 10) << scene.name;
+    }
 }
 
 TEST(LayerSlots, DynamicSlotsAreReusedOldestFirstStaticSlotsNever) {
