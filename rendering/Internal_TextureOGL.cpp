@@ -113,15 +113,21 @@ bool TextureOGL::CreateMipChain(const char* file, bool mipmaps, bool nonPowerOfT
     height = picture.GetHeight();
 
     const TextureSize target = ComputeTextureSize(width, height, nonPowerOfTwo, largestSide);
+    // Each level is scaled from the full picture, not from the level before,
+    // all of them in one pass over it; a level of the picture's own size is
+    // the picture itself, uncopied.
+    const std::vector<TextureSize> sizes = ComputeMipLevelSizes(target, mipmaps);
+    std::vector<PictureSize> scaledSizes;
+    for (const TextureSize& size : sizes) {
+        if (size.width != width || size.height != height)
+            scaledSizes.push_back({size.width, size.height});
+    }
+    const std::vector<Picture> scaled = PictureScaler(picture).ScaledAll(scaledSizes);
     std::vector<Core::SmartPointer<Surface>> levels;
-    // Each level is scaled from the full picture, not from the level before;
-    // a level of the picture's own size is the picture itself, uncopied.
-    PictureScaler scaler(picture);
-    for (const TextureSize& size : ComputeMipLevelSizes(target, mipmaps)) {
-        if (size.width == width && size.height == height)
-            levels.push_back(Surface::FromPicture(picture));
-        else
-            levels.push_back(Surface::FromPicture(scaler.Scaled(size.width, size.height)));
+    size_t nextScaled = 0;
+    for (const TextureSize& size : sizes) {
+        const bool own = size.width == width && size.height == height;
+        levels.push_back(Surface::FromPicture(own ? picture : scaled[nextScaled++]));
     }
     UploadLevels(levels);
     return true;

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "Renderer_Platform.h"
 
@@ -11,42 +13,177 @@ namespace Renderer {
 
 namespace {
 
-// The source pixels one target pixel along an axis draws from, and how much
-// each counts.
-struct Footprint {
-    int32_t first = 0;
+// Four channels worked on at once. Each lane does exactly the scalar
+// arithmetic, so the results are the same bit for bit.
+using Float4 = float __attribute__((vector_size(16)));
+
+// The source pixels each target pixel along an axis draws from, and how much
+// each counts: target t reads counts[t] pixels from firsts[t] on, weighted by
+// weights[offsets[t]] onwards.
+struct Footprints {
+    std::vector<int32_t> firsts;
+    std::vector<int32_t> counts;
+    std::vector<size_t> offsets;
     std::vector<float> weights;
+    int32_t largestCount = 1;
+
+    const float* WeightsOf(int32_t target) const { return &weights[offsets[size_t(target)]]; }
 };
 
 // Shrinking averages the covered area; growing interpolates linearly between
 // the two nearest pixel centres. Equal sizes map each pixel onto itself.
-std::vector<Footprint> MakeFootprints(int32_t sourceSize, int32_t targetSize) {
-    std::vector<Footprint> footprints(targetSize);
+Footprints MakeFootprints(int32_t sourceSize, int32_t targetSize) {
+    Footprints footprints;
+    footprints.firsts.resize(size_t(targetSize));
+    footprints.counts.resize(size_t(targetSize));
+    footprints.offsets.resize(size_t(targetSize));
     const float scale = float(sourceSize) / float(targetSize);
     for (int32_t target = 0; target < targetSize; ++target) {
-        Footprint& footprint = footprints[target];
+        const size_t offset = footprints.weights.size();
+        int32_t first = 0;
         if (sourceSize > targetSize) {
             const float begin = float(target) * scale;
             const float end = float(target + 1) * scale;
-            footprint.first = int32_t(begin);
+            first = int32_t(begin);
             const int32_t last = std::min(sourceSize - 1, int32_t(std::ceil(end)) - 1);
-            for (int32_t source = footprint.first; source <= last; ++source) {
+            for (int32_t source = first; source <= last; ++source) {
                 const float covered = std::min(end, float(source + 1)) - std::max(begin, float(source));
-                footprint.weights.push_back(covered / scale);
+                footprints.weights.push_back(covered / scale);
             }
         } else {
             const float centre = std::clamp((float(target) + 0.5f) * scale - 0.5f, 0.0f, float(sourceSize - 1));
-            footprint.first = int32_t(centre);
-            const float fraction = centre - float(footprint.first);
-            footprint.weights.push_back(1.0f - fraction);
+            first = int32_t(centre);
+            const float fraction = centre - float(first);
+            footprints.weights.push_back(1.0f - fraction);
             if (fraction > 0.0f)
-                footprint.weights.push_back(fraction);
+                footprints.weights.push_back(fraction);
         }
+        const auto count = int32_t(footprints.weights.size() - offset);
+        footprints.firsts[size_t(target)] = first;
+        footprints.counts[size_t(target)] = count;
+        footprints.offsets[size_t(target)] = offset;
+        footprints.largestCount = std::max(footprints.largestCount, count);
     }
     return footprints;
 }
 
+// Source rows are summed across this many at a time.
+constexpr int32_t kRowsAtOnce = 4;
+
+// Columns [begin, end) in which some of the rows summed together has a
+// visible pixel. Elsewhere every weighted value is zero, and adding zero
+// leaves a sum as it is, so only these columns are summed.
+struct Span {
+    int32_t begin;
+    int32_t end;
+};
+
+// Sums kRowsAtOnce rows across. Every sum starts at zero and adds its terms
+// in footprint order; the rows' sums are independent chains of additions, so
+// side by side they do not wait on each other, and they share the weights.
+void SumAcross(const Float4* const (&rows)[kRowsAtOnce], const std::vector<Span>& visible,
+               const Footprints& columns, Float4* const (&sums)[kRowsAtOnce]) {
+    const auto targets = int32_t(columns.firsts.size());
+    size_t span = 0;
+    for (int32_t target = 0; target < targets; ++target) {
+        const int32_t first = columns.firsts[size_t(target)];
+        const int32_t end = first + columns.counts[size_t(target)];
+        const float* weights = columns.WeightsOf(target) - first;
+        Float4 sum0 = {};
+        Float4 sum1 = {};
+        Float4 sum2 = {};
+        Float4 sum3 = {};
+        // Footprints never move left, so neither does the first span used.
+        while (span < visible.size() && visible[span].end <= first)
+            ++span;
+        for (size_t next = span; next < visible.size() && visible[next].begin < end; ++next) {
+            const int32_t stop = std::min(end, visible[next].end);
+            for (int32_t x = std::max(first, visible[next].begin); x < stop; ++x) {
+                const float weight = weights[x];
+                sum0 += rows[0][x] * weight;
+                sum1 += rows[1][x] * weight;
+                sum2 += rows[2][x] * weight;
+                sum3 += rows[3][x] * weight;
+            }
+        }
+        sums[0][target] = sum0;
+        sums[1][target] = sum1;
+        sums[2][target] = sum2;
+        sums[3][target] = sum3;
+    }
+}
+
 uint8_t ToByte(float value) { return uint8_t(std::clamp(value, 0.0f, 255.0f) + 0.5f); }
+
+// One target size's resampling, fed the source rows in order: rows first,
+// then columns. Only the source rows the pending target rows cover keep their
+// sums across, in a ring: source row r in slot r % bandRows. Footprints only
+// move down, so a row is overwritten only when no target row still needs it.
+class Resampling {
+public:
+    Resampling(int32_t sourceWidth, int32_t sourceHeight, Picture& target)
+        : target(target),
+          columns(MakeFootprints(sourceWidth, target.GetWidth())),
+          rows(MakeFootprints(sourceHeight, target.GetHeight())),
+          bandRows(size_t(rows.largestCount + kRowsAtOnce - 1)),
+          rowFloats(size_t(target.GetWidth())),
+          band(bandRows * rowFloats),
+          discarded(rowFloats),
+          sums(rowFloats) {}
+
+    // Sums source rows y onwards across, `count` of them real and the rest
+    // repeats whose sums are dropped, then finishes every target row they
+    // complete.
+    void AddSourceRows(int32_t y, int32_t count, const Float4* const (&values)[kRowsAtOnce],
+                       const std::vector<Span>& visible) {
+        Float4* across[kRowsAtOnce];
+        for (int32_t row = 0; row < kRowsAtOnce; ++row)
+            across[row] = row < count ? &band[size_t(y + row) % bandRows * rowFloats] : discarded.data();
+        SumAcross(values, visible, columns, across);
+        while (nextRow < target.GetHeight() &&
+               rows.firsts[size_t(nextRow)] + rows.counts[size_t(nextRow)] <= y + count)
+            FinishRow(nextRow++);
+    }
+
+private:
+    void FinishRow(int32_t y) {
+        const float* weights = rows.WeightsOf(y);
+        const int32_t first = rows.firsts[size_t(y)];
+        const int32_t count = rows.counts[size_t(y)];
+        Float4* const sum = sums.data();
+        std::fill(sums.begin(), sums.end(), Float4{});
+        for (int32_t k = 0; k < count; ++k) {
+            const Float4* across = &band[size_t(first + k) % bandRows * rowFloats];
+            const float weight = weights[k];
+            for (size_t x = 0; x < rowFloats; ++x)
+                sum[x] += across[x] * weight;
+        }
+        uint8_t* pixel = target.GetPixel(0, y);
+        for (size_t x = 0; x < rowFloats; ++x, pixel += 4) {
+            // A fully transparent result keeps black; the surface conversion
+            // colours it from its neighbours.
+            const float alpha = sum[x][3];
+            if (alpha > 0.0f) {
+                const Float4 colour = sum[x] / alpha;
+                for (int channel = 0; channel < 3; ++channel)
+                    pixel[channel] = ToByte(colour[channel]);
+            } else {
+                pixel[0] = pixel[1] = pixel[2] = 0;
+            }
+            pixel[3] = ToByte(alpha);
+        }
+    }
+
+    Picture& target;
+    const Footprints columns;
+    const Footprints rows;
+    const size_t bandRows;
+    const size_t rowFloats;
+    std::vector<Float4> band;
+    std::vector<Float4> discarded;
+    std::vector<Float4> sums;
+    int32_t nextRow = 0;
+};
 
 }  // namespace
 
@@ -80,104 +217,67 @@ Picture Picture::Scaled(int32_t targetWidth, int32_t targetHeight) const {
     return PictureScaler(*this).Scaled(targetWidth, targetHeight);
 }
 
-PictureScaler::PictureScaler(const Picture& source)
-    : source(source), premultipliedRow(size_t(std::max(source.GetWidth(), 0)) * 4) {}
-
-// Colours are weighted by their alpha, so that invisible pixels lend no
-// colour to visible ones: (r·a, g·a, b·a, a) per pixel. The products are
-// exact in floats.
-const float* PictureScaler::PremultipliedRow(int32_t y) {
-    const uint8_t* pixel = source.GetPixel(0, y);
-    float* value = premultipliedRow.data();
-    const size_t floats = premultipliedRow.size();
-    for (size_t index = 0; index < floats; index += 4) {
-        const float alpha = float(pixel[index + 3]);
-        value[index + 0] = float(pixel[index + 0]) * alpha;
-        value[index + 1] = float(pixel[index + 1]) * alpha;
-        value[index + 2] = float(pixel[index + 2]) * alpha;
-        value[index + 3] = alpha;
-    }
-    return value;
-}
-
-float* PictureScaler::Band(size_t size) {
-    if (size > bandSize) {
-        band.reset(new float[size]);
-        bandSize = size;
-    }
-    return band.get();
-}
+PictureScaler::PictureScaler(const Picture& source) : source(source) {}
 
 Picture PictureScaler::Scaled(int32_t targetWidth, int32_t targetHeight) {
+    return std::move(ScaledAll({{targetWidth, targetHeight}}).front());
+}
+
+std::vector<Picture> PictureScaler::ScaledAll(const std::vector<PictureSize>& sizes) {
     const int32_t width = source.GetWidth();
     const int32_t height = source.GetHeight();
-    if (targetWidth == width && targetHeight == height)
-        return source;
-    Picture target(targetWidth, targetHeight);
-    if (width <= 0 || height <= 0 || targetWidth <= 0 || targetHeight <= 0)
-        return target;
-
-    // Rows first, then columns. Each sum starts at zero and adds its terms in
-    // footprint order, so the result is the same bit for bit however the
-    // buffers are laid out or reused.
-    const std::vector<Footprint> columns = MakeFootprints(width, targetWidth);
-    const std::vector<Footprint> rows = MakeFootprints(height, targetHeight);
-
-    // Only the source rows one target row covers keep their sums across, in
-    // a ring: source row r in slot r % bandRows. Footprints only move down,
-    // so a row is summed once and overwritten only when no longer needed.
-    size_t bandRows = 1;
-    for (const Footprint& footprint : rows)
-        bandRows = std::max(bandRows, footprint.weights.size());
-    const size_t rowFloats = size_t(targetWidth) * 4;
-    float* const across = Band(bandRows * rowFloats);
-    int32_t summedEnd = 0;
-    const auto sumRowAcross = [&](int32_t y) {
-        float* row = &across[size_t(y) % bandRows * rowFloats];
-        const float* values = PremultipliedRow(y);
-        for (int32_t x = 0; x < targetWidth; ++x) {
-            float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-            const Footprint& footprint = columns[x];
-            const float* weights = footprint.weights.data();
-            const size_t count = footprint.weights.size();
-            const float* value = &values[size_t(footprint.first) * 4];
-            for (size_t k = 0; k < count; ++k, value += 4) {
-                for (int channel = 0; channel < 4; ++channel)
-                    sum[channel] += value[channel] * weights[k];
-            }
-            std::copy(sum, sum + 4, &row[size_t(x) * 4]);
+    std::vector<Picture> targets;
+    targets.reserve(sizes.size());
+    std::vector<std::unique_ptr<Resampling>> resamplings;
+    for (const PictureSize& size : sizes) {
+        if (size.width == width && size.height == height) {
+            targets.push_back(source);
+            continue;
         }
-    };
-
-    for (int32_t y = 0; y < targetHeight; ++y) {
-        const Footprint& footprint = rows[y];
-        const int32_t end = footprint.first + int32_t(footprint.weights.size());
-        for (int32_t sourceRow = std::max(summedEnd, footprint.first); sourceRow < end; ++sourceRow)
-            sumRowAcross(sourceRow);
-        summedEnd = std::max(summedEnd, end);
-        // The band rows this target row reads, in footprint order.
-        const float* weights = footprint.weights.data();
-        const size_t count = footprint.weights.size();
-        bandRowsOfRow.resize(count);
-        for (size_t k = 0; k < count; ++k)
-            bandRowsOfRow[k] = &across[(footprint.first + k) % bandRows * rowFloats];
-        for (int32_t x = 0; x < targetWidth; ++x) {
-            float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-            for (size_t k = 0; k < count; ++k) {
-                const float* value = bandRowsOfRow[k] + size_t(x) * 4;
-                for (int channel = 0; channel < 4; ++channel)
-                    sum[channel] += value[channel] * weights[k];
-            }
-            uint8_t* pixel = target.GetPixel(x, y);
-            // A fully transparent result keeps black; the surface conversion
-            // colours it from its neighbours.
-            const float alpha = sum[3];
-            for (int channel = 0; channel < 3; ++channel)
-                pixel[channel] = alpha > 0.0f ? ToByte(sum[channel] / alpha) : 0;
-            pixel[3] = ToByte(alpha);
-        }
+        targets.emplace_back(std::max(size.width, 0), std::max(size.height, 0));
+        if (width > 0 && height > 0 && size.width > 0 && size.height > 0)
+            resamplings.push_back(std::make_unique<Resampling>(width, height, targets.back()));
     }
-    return target;
+    if (resamplings.empty())
+        return targets;
+
+    // Colours are weighted by their alpha, so that invisible pixels lend no
+    // colour to visible ones: (r·a, g·a, b·a, a) per pixel. The products are
+    // exact in floats.
+    std::vector<Float4> premultiplied(size_t(kRowsAtOnce) * size_t(width));
+    std::vector<uint8_t> columnVisible(static_cast<size_t>(width));
+    std::vector<Span> visible;
+    for (int32_t y = 0; y < height; y += kRowsAtOnce) {
+        const int32_t count = std::min(kRowsAtOnce, height - y);
+        const Float4* values[kRowsAtOnce];
+        std::fill(columnVisible.begin(), columnVisible.end(), uint8_t(0));
+        for (int32_t row = 0; row < kRowsAtOnce; ++row) {
+            Float4* value = &premultiplied[size_t(row) * size_t(width)];
+            values[row] = value;
+            if (row >= count) {
+                values[row] = values[count - 1];
+                continue;
+            }
+            const uint8_t* pixel = source.GetPixel(0, y + row);
+            for (int32_t x = 0; x < width; ++x, pixel += 4) {
+                const Float4 colour = {float(pixel[0]), float(pixel[1]), float(pixel[2]), 1.0f};
+                value[x] = colour * float(pixel[3]);
+                columnVisible[size_t(x)] |= pixel[3];
+            }
+        }
+        visible.clear();
+        for (int32_t x = 0; x < width; ++x) {
+            if (!columnVisible[size_t(x)])
+                continue;
+            if (visible.empty() || visible.back().end != x)
+                visible.push_back({x, x + 1});
+            else
+                visible.back().end = x + 1;
+        }
+        for (const auto& resampling : resamplings)
+            resampling->AddSourceRows(y, count, values, visible);
+    }
+    return targets;
 }
 
 }  // namespace Renderer

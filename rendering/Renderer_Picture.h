@@ -3,7 +3,6 @@
 // files store them, and its smooth resampling to another size.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +27,7 @@ public:
     const uint8_t* GetPixel(int32_t x, int32_t y) const { return &pixels[(size_t(y) * width + x) * 4]; }
     uint8_t* GetPixel(int32_t x, int32_t y) { return &pixels[(size_t(y) * width + x) * 4]; }
     std::vector<uint8_t>& GetPixels() { return pixels; }
+    const std::vector<uint8_t>& GetPixels() const { return pixels; }
 
 private:
     int32_t width = 0;
@@ -35,30 +35,27 @@ private:
     std::vector<uint8_t> pixels;
 };
 
-// Resamples one picture to several sizes exactly as Picture::Scaled does,
-// reusing its working buffers from size to size: a mip chain scales every
-// level from the full picture. Pixels are weighted by alpha one source row
-// at a time and only the rows a target row covers keep their sums, so no
-// buffer grows with the whole picture: fresh memory costs far more to touch
-// than the arithmetic redone for each size.
+struct PictureSize {
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// Resamples one picture to several sizes exactly as Picture::Scaled does, in
+// one pass over the source: each source row is weighted by alpha once and
+// summed across for every size, and only the rows a target row covers keep
+// their sums, so no buffer grows with the whole picture. A mip chain scales
+// every level from the full picture this way.
 class PictureScaler {
 public:
     // The picture must outlive the scaler and stay unchanged.
     explicit PictureScaler(const Picture& source);
 
     Picture Scaled(int32_t width, int32_t height);
+    // One picture per size, in the order given.
+    std::vector<Picture> ScaledAll(const std::vector<PictureSize>& sizes);
 
 private:
-    const float* PremultipliedRow(int32_t y);
-    float* Band(size_t size);
-
     const Picture& source;
-    std::vector<float> premultipliedRow;
-    // Every value is written before it is read, so it starts uninitialised.
-    std::unique_ptr<float[]> band;
-    size_t bandSize = 0;
-    // The band rows one target row sums, kept to spare an allocation a row.
-    std::vector<const float*> bandRowsOfRow;
 };
 
 // Whether a file is decoded as a picture: its upper-cased name ends in ".PNG",

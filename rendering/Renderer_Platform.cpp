@@ -252,18 +252,24 @@ bool DecodePicture(const std::string& path, int32_t& width, int32_t& height, std
     if (!decoded)
         return false;
     // Decoders deliver many layouts; RGBA32 is R, G, B, A bytes in memory.
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
-    if (!rgba)
-        return false;
+    // PNGs with alpha usually come so already and need no conversion.
+    SDL_Surface* rgba = decoded;
+    if (decoded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(decoded);
+        if (!rgba)
+            return false;
+    }
     width = rgba->w;
     height = rgba->h;
-    pixels.resize(size_t(width) * size_t(height) * 4);
+    // Rows are appended rather than copied over a zeroed buffer.
+    pixels.clear();
+    pixels.reserve(size_t(width) * size_t(height) * 4);
     SDL_LockSurface(rgba);
     const size_t rowBytes = size_t(width) * 4;
     for (int32_t row = 0; row < height; ++row) {
         const auto* source = static_cast<const uint8_t*>(rgba->pixels) + size_t(row) * size_t(rgba->pitch);
-        std::memcpy(&pixels[size_t(row) * rowBytes], source, rowBytes);
+        pixels.insert(pixels.end(), source, source + rowBytes);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);

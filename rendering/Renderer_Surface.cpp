@@ -1,5 +1,7 @@
 #include "Renderer_Surface.h"
 
+#include <algorithm>
+
 #include "Core_File.h"
 #include "Renderer_Picture.h"
 
@@ -75,6 +77,70 @@ bool Surface::LoadRawSurface(const char* fileName) {
     return true;
 }
 
+namespace {
+
+// Colours the transparent pixels of one converted row as FillTransparentPixel
+// does, reading the picture's rows above and below where they exist. Visible
+// neighbours are counted per column first, so that a transparent pixel with
+// none, the usual case inside empty areas, costs one sum of three counts.
+class TransparentRowFiller {
+public:
+    explicit TransparentRowFiller(int32_t width) : width(width), visibleInColumn(size_t(width) + 2) {}
+
+    void Fill(const Picture& picture, int32_t y, uint8_t* converted) {
+        const uint8_t* row = picture.GetPixel(0, y);
+        if (!HasTransparentPixel(row))
+            return;
+        const uint8_t* above = y > 0 ? picture.GetPixel(0, y - 1) : nullptr;
+        const uint8_t* below = y + 1 < picture.GetHeight() ? picture.GetPixel(0, y + 1) : nullptr;
+        // Column x + 1 holds column x's count; the two outer columns stay 0.
+        uint8_t* visible = visibleInColumn.data() + 1;
+        for (int32_t x = 0; x < width; ++x) {
+            const size_t alpha = size_t(x) * 4 + 3;
+            visible[x] = uint8_t((row[alpha] != 0) + (above && above[alpha] != 0) + (below && below[alpha] != 0));
+        }
+        const uint8_t* rows[3] = {above, row, below};
+        for (int32_t x = 0; x < width; ++x) {
+            if (row[size_t(x) * 4 + 3] != 0 || visible[x - 1] + visible[x] + visible[x + 1] == 0)
+                continue;
+            // Sums of at most eight bytes are exact, as the float sums are.
+            int32_t sum[3] = {0, 0, 0};
+            int32_t count = 0;
+            for (const uint8_t* neighbourRow : rows) {
+                if (!neighbourRow)
+                    continue;
+                for (int32_t neighbourX = std::max(x - 1, 0); neighbourX <= std::min(x + 1, width - 1); ++neighbourX) {
+                    const uint8_t* neighbour = neighbourRow + size_t(neighbourX) * 4;
+                    if (neighbour[3] == 0)
+                        continue;
+                    sum[0] += neighbour[0];
+                    sum[1] += neighbour[1];
+                    sum[2] += neighbour[2];
+                    ++count;
+                }
+            }
+            uint8_t* pixel = converted + size_t(x) * 4;
+            for (int channel = 0; channel < 3; ++channel)
+                pixel[channel] = uint8_t(float(sum[channel]) / float(count));
+            pixel[3] = 0;
+        }
+    }
+
+private:
+    bool HasTransparentPixel(const uint8_t* row) const {
+        for (int32_t x = 0; x < width; ++x) {
+            if (row[size_t(x) * 4 + 3] == 0)
+                return true;
+        }
+        return false;
+    }
+
+    const int32_t width;
+    std::vector<uint8_t> visibleInColumn;
+};
+
+}  // namespace
+
 void Surface::ConvertPicture(const Picture& picture) {
     format = 0;
     width = picture.GetWidth();
@@ -82,17 +148,14 @@ void Surface::ConvertPicture(const Picture& picture) {
     pitch = width * 4;
     pixels.clear();
     pixels.reserve(size_t(width) * height * 4);
-    // The picture's last row becomes the surface's first.
+    // The picture's last row becomes the surface's first; rows are copied
+    // whole, then their transparent pixels coloured in place.
+    TransparentRowFiller filler(width);
+    const size_t rowBytes = size_t(width) * 4;
     for (int32_t y = height - 1; y >= 0; --y) {
-        for (int32_t x = 0; x < width; ++x) {
-            const uint8_t* source = picture.GetPixel(x, y);
-            if (source[3] == 0) {
-                const std::array<uint8_t, 4> filled = FillTransparentPixel(picture, x, y);
-                pixels.insert(pixels.end(), filled.begin(), filled.end());
-            } else {
-                pixels.insert(pixels.end(), source, source + 4);
-            }
-        }
+        const uint8_t* row = picture.GetPixel(0, y);
+        pixels.insert(pixels.end(), row, row + rowBytes);
+        filler.Fill(picture, y, pixels.data() + pixels.size() - rowBytes);
     }
 }
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <random>
 
+#include "Internal_TextureOGL.h"
 #include "PAL_Picture.h"
 #include "PictureFiles.h"
 #include "ReferenceResampler.h"
@@ -444,6 +447,89 @@ INSTANTIATE_TEST_SUITE_P(OddSizes, PictureScalerTest,
                                                              {37, 22}, {80, 50}, {5, 40}, {37, 23}, {3, 17}}},
                                          ScalerCase{1800, 1, {{900, 1}, {1, 1}, {1799, 1}, {2400, 3}, {7, 1}}},
                                          ScalerCase{1, 5, {{1, 2}, {1, 1}, {3, 9}, {1, 5}, {2, 4}}}));
+
+// ---- Mip chains ---------------------------------------------------------------------
+
+// Every pixel of the conversion as first written: the picture's rows bottom
+// up, each transparent pixel coloured on its own.
+std::vector<uint8_t> ReferenceSurfacePixels(const Picture& picture) {
+    std::vector<uint8_t> pixels;
+    for (int32_t y = picture.GetHeight() - 1; y >= 0; --y) {
+        for (int32_t x = 0; x < picture.GetWidth(); ++x) {
+            const uint8_t* own = picture.GetPixel(x, y);
+            const Rgba pixel = own[3] == 0 ? FillTransparentPixel(picture, x, y) : Rgba{own[0], own[1], own[2], own[3]};
+            pixels.insert(pixels.end(), pixel.begin(), pixel.end());
+        }
+    }
+    return pixels;
+}
+
+enum class Shape { kOpaque, kTransparent, kRandom, kSprite };
+
+struct MipChainCase {
+    int32_t width;
+    int32_t height;
+    Shape shape;
+};
+
+// Random colours under the shape's alphas; a sprite is a disc whose rim fades
+// out, with a line of single transparent pixels through it.
+Picture ShapedPicture(const MipChainCase& chainCase) {
+    Picture picture(chainCase.width, chainCase.height);
+    std::mt19937 random(uint32_t(chainCase.width * 131 + chainCase.height * 7 + int(chainCase.shape)));
+    const float radius = 0.45f * float(std::min(chainCase.width, chainCase.height));
+    for (int32_t y = 0; y < chainCase.height; ++y) {
+        for (int32_t x = 0; x < chainCase.width; ++x) {
+            uint8_t* pixel = picture.GetPixel(x, y);
+            for (int channel = 0; channel < 3; ++channel)
+                pixel[channel] = uint8_t(random());
+            const float distance = std::hypot(float(x) - 0.5f * float(chainCase.width - 1),
+                                              float(y) - 0.5f * float(chainCase.height - 1));
+            switch (chainCase.shape) {
+                case Shape::kOpaque: pixel[3] = 255; break;
+                case Shape::kTransparent: pixel[3] = 0; break;
+                case Shape::kRandom: pixel[3] = (x + y) % 3 == 0 ? 0 : uint8_t(random()); break;
+                case Shape::kSprite:
+                    pixel[3] = x == y ? 0 : uint8_t(std::clamp((radius - distance) * 64.0f, 0.0f, 255.0f));
+                    break;
+            }
+        }
+    }
+    return picture;
+}
+
+class MipChainTest : public testing::TestWithParam<MipChainCase> {};
+
+// With and without power-of-two sides, so that levels also grow.
+TEST_P(MipChainTest, EveryLevelMatchesTheFirstResamplerAndConversion) {
+    const Picture picture = ShapedPicture(GetParam());
+    for (const bool nonPowerOfTwo : {true, false}) {
+        const TextureSize target = ComputeTextureSize(picture.GetWidth(), picture.GetHeight(), nonPowerOfTwo, 16384);
+        std::vector<PictureSize> sizes;
+        for (const TextureSize& size : ComputeMipLevelSizes(target, true))
+            sizes.push_back({size.width, size.height});
+        const std::vector<Picture> levels = PictureScaler(picture).ScaledAll(sizes);
+        ASSERT_EQ(levels.size(), sizes.size());
+        for (size_t level = 0; level < sizes.size(); ++level) {
+            SCOPED_TRACE(testing::Message() << "level " << level << ", " << sizes[level].width << " x "
+                                            << sizes[level].height);
+            const std::vector<uint8_t> expected = ReferenceScaled(picture, sizes[level].width, sizes[level].height);
+            ASSERT_TRUE(levels[level].GetPixels() == expected);
+            const Core::SmartPointer<Surface> surface = Surface::FromPicture(levels[level]);
+            const std::vector<uint8_t> converted(surface->GetPixels(),
+                                                 surface->GetPixels() + size_t(surface->GetPitch()) * surface->GetHeight());
+            EXPECT_TRUE(converted == ReferenceSurfacePixels(levels[level]));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MipChainTest,
+                         testing::Values(MipChainCase{1, 1, Shape::kOpaque}, MipChainCase{1, 1, Shape::kTransparent},
+                                         MipChainCase{1, 9, Shape::kRandom}, MipChainCase{13, 1, Shape::kRandom},
+                                         MipChainCase{2, 2, Shape::kRandom}, MipChainCase{7, 5, Shape::kOpaque},
+                                         MipChainCase{13, 11, Shape::kTransparent}, MipChainCase{37, 23, Shape::kSprite},
+                                         MipChainCase{64, 32, Shape::kRandom}, MipChainCase{90, 45, Shape::kSprite},
+                                         MipChainCase{3, 70, Shape::kSprite}));
 
 TEST(PictureTest, UnreadableFileLeavesThePictureEmpty) {
     Picture picture;
