@@ -3,7 +3,9 @@
 // circles, for two moving objects and for a mover and a still partner.
 
 #include <algorithm>
+#include <cmath>
 
+#include "Collision_Actor.h"
 #include "Collision_DynamicObject.h"
 #include "Collision_SweepGeometry.h"
 
@@ -18,6 +20,26 @@ void SetContactPose(DynamicObject& object, const Math::Point2D& position, float 
     DGEO_C& record = object.GetCollisionResults()->geometryHits.GetNext();
     record.contactPosition = position;
     record.contactOrientation = orientation;
+}
+
+// Whether two points, one moving by `relative` against the other over the
+// frame, stay further apart than the distance throughout, with room for
+// rounding. NaN never counts as apart.
+bool StayApart(const Math::Point2D& a, const Math::Point2D& b, const Math::Vector2D& relative, float distance) {
+    const double dx = static_cast<double>(a.x) - b.x;
+    const double dy = static_cast<double>(a.y) - b.y;
+    const double rx = relative.x;
+    const double ry = relative.y;
+    const double length = rx * rx + ry * ry;
+    const double t = length > 0.0 ? std::clamp(-(dx * rx + dy * ry) / length, 0.0, 1.0) : 0.0;
+    const double nearestX = dx + t * rx;
+    const double nearestY = dy + t * ry;
+    const double scale = 1.0 + std::fabs(a.x) + std::fabs(a.y) + std::fabs(b.x) + std::fabs(b.y) + std::fabs(rx) +
+                         std::fabs(ry) + std::fabs(distance);
+    const double limit = distance + 1.0e-3 * scale;
+    if (!(limit > 0.0))
+        return false;
+    return nearestX * nearestX + nearestY * nearestY > limit * limit;
 }
 
 void SetContactTime(DynamicObject& object, float t) {
@@ -95,6 +117,51 @@ void DynamicObject::TestDynamicObject(DynamicObject& partner, uint8_t layerIndex
         subStepPosition = PointAtTime(Origin(), k * dt);
         partner.subStepPosition = partner.PointAtTime(Origin(), k * dt);
     };
+    // The circles a sub-step sweeps, as the circle sweep counts them.
+    const auto sweptCircles = [](const DynamicObject& object) -> size_t {
+        if (!object.currentFrame)
+            return 0;
+        return std::min({object.currentFrame->GetCircles().size(), object.selectedCircles.size(),
+                         object.oldCircles.size(), object.stepCircles.size()});
+    };
+    const size_t ownCircleCount = sweptCircles(*this);
+    const size_t partnerCircleCount = sweptCircles(partner);
+    // Without turns every circle moves in a straight line over the frame.
+    // Each sweep of a sub-step meets the other circle where it stands at one
+    // end of the sub-step, so two circles always further apart than their
+    // radii and a sub-step's travel never touch.
+    const auto circlesStayApart = [&] {
+        if (rotationDelta != 0.0f || partner.rotationDelta != 0.0f)
+            return false;
+        const float stepTravel =
+            std::max(motionDelta.Length(), partner.motionDelta.Length()) / static_cast<float>(count);
+        const Math::Vector2D relative(motionDelta.x - partner.motionDelta.x, motionDelta.y - partner.motionDelta.y);
+        for (size_t i = 0; i < ownCircleCount; ++i) {
+            for (size_t j = 0; j < partnerCircleCount; ++j) {
+                const float reach = selectedCircles[i]->radius + partner.selectedCircles[j]->radius;
+                if (!StayApart(oldCircles[i].center, partner.oldCircles[j].center, relative, reach + stepTravel))
+                    return false;
+            }
+        }
+        return true;
+    };
+    if (!places && circlesStayApart()) {
+        // Nothing can touch: the objects are left as the last sub-step leaves
+        // them, their step circles where it ends them.
+        const float k = static_cast<float>(count);
+        const auto placeStepCircles = [k, dt](DynamicObject& object, size_t circles) {
+            for (size_t i = 0; i < circles; ++i) {
+                const Math::Circle2D& local = *object.selectedCircles[i];
+                object.stepCircles[i] = Math::Circle2D(object.PointAtTime(local.center, k * dt), local.radius);
+            }
+        };
+        if (ownCircleCount > 0) {
+            placeStepCircles(*this, ownCircleCount);
+            placeStepCircles(partner, partnerCircleCount);
+        }
+        placeAt(k);
+        return;
+    }
     for (int32_t step = 1; step <= count; ++step) {
         const float k = static_cast<float>(step);
         float best = 2.0f;
