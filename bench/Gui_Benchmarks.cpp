@@ -1,8 +1,9 @@
 // What the GUI adds to drawing its screen items: a HUD update and render of
 // 1,000 skinned controls with a caption each (skin caching, text layout,
 // hit testing, submission), and of 20 forms with 10 buttons and 3 radio
-// buttons each, beside submitting and rendering the same number of screen
-// items already filled.
+// buttons each, each beside submitting and rendering exactly as many screen
+// items already filled as its frame submits (counted in the setup). Run
+// them interleaved (--benchmark_enable_random_interleaving) for the ratios.
 
 #include <benchmark/benchmark.h>
 
@@ -23,8 +24,16 @@
 namespace {
 
 constexpr int kControlCount = 1000;
-// Nine skin pieces and one text item per control.
+// At most nine skin pieces and one text item per control.
 constexpr int kItemsPerControl = 10;
+
+// The screen items one frame of the HUD submits.
+size_t CountFrameItems(GUI::HUD& hud, Engine::SceneGraph& scene) {
+    hud.Update(0.016f);
+    const size_t count = scene.GetRenderQueue().GetScreenObjects().size();
+    hud.Render();
+    return count;
+}
 
 struct GuiScene {
     GuiScene() {
@@ -41,6 +50,8 @@ struct GuiScene {
         }
     }
 
+    size_t CountFrameItems() { return ::CountFrameItems(*hud, *scene); }
+
     Core::SmartPointer<SceneTest::RecordingRenderer> renderer{new SceneTest::RecordingRenderer(1024, 768)};
     Core::SmartPointer<Engine::SceneGraph> scene{new Engine::SceneGraph(renderer.Get())};
     std::unique_ptr<GUI::HUD> hud;
@@ -48,11 +59,13 @@ struct GuiScene {
 
 void GuiSkinnedControlsFrame(benchmark::State& state) {
     GuiScene gui;
+    const size_t items = gui.CountFrameItems();
     for (auto _ : state) {
         gui.hud->Update(0.016f);
         gui.hud->Render();
     }
-    state.SetItemsProcessed(state.iterations() * kControlCount * kItemsPerControl);
+    state.counters["submitted"] = double(items);
+    state.SetItemsProcessed(state.iterations() * int64_t(items));
 }
 BENCHMARK(GuiSkinnedControlsFrame)->Unit(benchmark::kMicrosecond);
 
@@ -99,13 +112,7 @@ struct FormsScene {
         }
     }
 
-    // The screen items one frame submits.
-    size_t CountFrameItems() {
-        hud->Update(0.016f);
-        const size_t count = scene->GetRenderQueue().GetScreenObjects().size();
-        hud->Render();
-        return count;
-    }
+    size_t CountFrameItems() { return ::CountFrameItems(*hud, *scene); }
 
     Core::SmartPointer<SceneTest::RecordingRenderer> renderer{new SceneTest::RecordingRenderer(1024, 768)};
     Core::SmartPointer<Engine::SceneGraph> scene{new Engine::SceneGraph(renderer.Get())};
@@ -123,20 +130,21 @@ void GuiFormsAndButtonsFrame(benchmark::State& state) {
         gui.hud->Update(0.016f);
         gui.hud->Render();
     }
+    state.counters["submitted"] = double(items);
     state.SetItemsProcessed(state.iterations() * kFormsQuadCount);
 }
 BENCHMARK(GuiFormsAndButtonsFrame)->Unit(benchmark::kMicrosecond);
 
-// The anchor of both GUI frames: as many filled screen quads as they submit.
-void GuiBareScreenQuads(benchmark::State& state) {
-    const int quadCount = int(state.range(0));
+// The anchor of the GUI frames: filled screen quads, as many as a frame
+// submits.
+void DrawBareScreenQuads(benchmark::State& state, size_t quadCount) {
     Core::SmartPointer<SceneTest::RecordingRenderer> renderer{new SceneTest::RecordingRenderer(1024, 768)};
     renderer->logging = false;
     Core::SmartPointer<Engine::SceneGraph> scene{new Engine::SceneGraph(renderer.Get())};
     Engine::RenderQueue& queue = scene->GetRenderQueue();
     Core::SmartPointer<Renderer::Effect> effect = Renderer::Effect::CreateScreenTextEffect();
     std::vector<Core::SmartPointer<Engine::TextRenderContext>> items;
-    for (int i = 0; i < quadCount; ++i) {
+    for (size_t i = 0; i < quadCount; ++i) {
         Core::SmartPointer<Engine::TextRenderContext> item(new Engine::TextRenderContext());
         item->effect = effect;
         item->z = float(i / kItemsPerControl);
@@ -153,8 +161,30 @@ void GuiBareScreenQuads(benchmark::State& state) {
             queue.SubmitScreenObject(item);
         queue.RenderScreenObjects();
     }
-    state.SetItemsProcessed(state.iterations() * quadCount);
+    state.counters["submitted"] = double(quadCount);
+    state.SetItemsProcessed(state.iterations() * int64_t(quadCount));
 }
-BENCHMARK(GuiBareScreenQuads)->Arg(kControlCount * kItemsPerControl)->Arg(kFormsQuadCount)->Unit(benchmark::kMicrosecond);
+
+// Each anchor counts its frame's items with a scene of its own, gone before
+// its quads are drawn.
+void GuiBareScreenQuadsAsSkinnedControls(benchmark::State& state) {
+    size_t items = 0;
+    {
+        GuiScene gui;
+        items = gui.CountFrameItems();
+    }
+    DrawBareScreenQuads(state, items);
+}
+BENCHMARK(GuiBareScreenQuadsAsSkinnedControls)->Unit(benchmark::kMicrosecond);
+
+void GuiBareScreenQuadsAsFormsAndButtons(benchmark::State& state) {
+    size_t items = 0;
+    {
+        FormsScene gui;
+        items = gui.CountFrameItems();
+    }
+    DrawBareScreenQuads(state, items);
+}
+BENCHMARK(GuiBareScreenQuadsAsFormsAndButtons)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
