@@ -167,6 +167,8 @@ struct BossFightPlan {
     // The wave tick that clones the boss.
     int bossTick = 0;
     std::string bossMusic;
+    // Run after every frame of the waves before the boss.
+    Action waveWatch;
     // Frames of the boss's entry until its bar shows; 0: not checked.
     int entryFrames = 0;
     // Per phase: how long it is watched, a watch run after each of its
@@ -203,6 +205,7 @@ std::vector<Step> FightToTheWin(const BossFightPlan& plan, const std::shared_ptr
     const auto boss = [](const Harness& harness) { return dynamic_cast<Boss*>(harness.Boss()); };
     std::vector<Step> steps = {
         Until("the boss", [](const Harness& harness) { return harness.Boss() != nullptr; }, plan.bossTick + 100)
+            .During(plan.waveWatch)
             .Check([marks, plan](Harness& harness) {
                 marks->boss = harness.Frame();
                 EXPECT_EQ(harness.Frame() - marks->control, kWaveDelay - 1 + plan.bossTick);

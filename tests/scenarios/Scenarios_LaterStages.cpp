@@ -4,12 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "Scenario.h"
 #include "ScenarioStages.h"
 #include "Velmora_BossGemeni.h"
 #include "Velmora_BossTaurus.h"
+#include "Velmora_Pisces1.h"
+#include "Velmora_Pisces2.h"
+#include "Velmora_Pisces2Death.h"
+#include "Velmora_PiscesEliteDeath.h"
 #include "Velmora_Sagi2.h"
 
 namespace Scenario {
@@ -58,6 +67,76 @@ Action WatchCharges(const std::shared_ptr<ChargeWatch>& watch) {
     };
 }
 
+// Each Pisces2's death sprite leaves two Pisces1 where it ends, and each
+// PiscesElite's two Pisces2: every split is counted as its sprite goes.
+struct SplitWatch {
+    struct Split {
+        bool elite = false;
+        float x = 0.0f;
+        float y = 0.0f;
+        int frame = 0;
+        int offspring = 0;
+    };
+    // The death sprites of the last frame, by ID.
+    std::map<uint32_t, Split> dying;
+    // Sprites gone, their offspring being counted.
+    std::vector<Split> open;
+    std::set<uint32_t> seen;
+    int eliteSplits = 0;
+    int pisces2Splits = 0;
+};
+
+// Offspring arrive with their sprite's end and may move a step or two
+// before they are seen.
+constexpr float kOffspringReach = 40.0f;
+
+Action WatchPiscesSplits(const std::shared_ptr<SplitWatch>& watch) {
+    return [watch](Harness& harness) {
+        std::map<uint32_t, SplitWatch::Split> dying;
+        for (const Pisces2Death* death : harness.Live<Pisces2Death>())
+            dying[death->GetID()] = {false, death->GetPositionX(), death->GetPositionY(), harness.Frame(), 0};
+        for (const PiscesEliteDeath* death : harness.Live<PiscesEliteDeath>())
+            dying[death->GetID()] = {true, death->GetPositionX(), death->GetPositionY(), harness.Frame(), 0};
+        for (const auto& [id, split] : watch->dying) {
+            if (dying.count(id) == 0) {
+                watch->open.push_back(split);
+                watch->open.back().frame = harness.Frame();
+            }
+        }
+        watch->dying = std::move(dying);
+        // New fish near a sprite that just went are its offspring; the
+        // waves bring others elsewhere. Fish shot at once count too.
+        std::vector<Core::Object*> objects;
+        harness.ObjectLayer()->CollectGameObjects(objects);
+        for (const Core::Object* object : objects) {
+            const auto* fish = dynamic_cast<const Enemy*>(object);
+            const bool small = dynamic_cast<const Pisces1*>(object) != nullptr;
+            if (!(small || dynamic_cast<const Pisces2*>(object)) || fish->IsTemplate ||
+                !watch->seen.insert(fish->GetID()).second)
+                continue;
+            for (SplitWatch::Split& split : watch->open) {
+                if (split.elite != !small)
+                    continue;
+                if (std::abs(fish->GetPositionX() - split.x) <= kOffspringReach &&
+                    std::abs(fish->GetPositionY() - split.y) <= kOffspringReach) {
+                    ++split.offspring;
+                    break;
+                }
+            }
+        }
+        for (auto split = watch->open.begin(); split != watch->open.end();) {
+            if (harness.Frame() - split->frame < 2) {
+                ++split;
+                continue;
+            }
+            EXPECT_EQ(split->offspring, 2) << (split->elite ? "PiscesElite" : "Pisces2") << " split at frame "
+                                           << split->frame;
+            ++(split->elite ? watch->eliteSplits : watch->pisces2Splits);
+            split = watch->open.erase(split);
+        }
+    };
+}
+
 }  // namespace
 
 BossFightPlan TaurusFight(bool buildNext) {
@@ -84,16 +163,25 @@ BossFightPlan TaurusFight(bool buildNext) {
 
 BossFightPlan GemeniFight(bool buildNext) {
     auto cloneSeen = std::make_shared<bool>(false);
+    auto splits = std::make_shared<SplitWatch>();
     BossFightPlan plan;
     plan.bossTick = kGemeniTick;
     plan.bossMusic = "sound_level3boss";
+    plan.waveWatch = WatchPiscesSplits(splits);
     // The descent begins after the fade-in's wait, about 190 frames in.
     plan.phaseFrames[0] = 300;
     plan.phaseWatch[0] = [cloneSeen](Harness& harness) {
         if (harness.Count(BossGemeni::kCloneName) > 0)
             *cloneSeen = true;
     };
-    plan.phaseCheck[0] = [cloneSeen](Harness&) { EXPECT_TRUE(*cloneSeen); };
+    plan.phaseCheck[0] = [cloneSeen, splits](Harness&) {
+        EXPECT_TRUE(*cloneSeen);
+        // The bot shoots down elites and their offspring; each split was
+        // checked as its sprite went.
+        EXPECT_GE(splits->eliteSplits, 1);
+        EXPECT_GE(splits->pisces2Splits, 2);
+        std::printf("Pisces splits: %d of PiscesElite, %d of Pisces2\n", splits->eliteSplits, splits->pisces2Splits);
+    };
     plan.deathCheck = [](Harness& harness) { EXPECT_EQ(harness.Count(BossGemeni::kCloneName), 0u); };
     plan.waitForNumbers = buildNext;
     plan.buildNext = buildNext;
