@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
+#include <vector>
 
 #include "Physics_TestSupport.h"
 
@@ -184,6 +186,123 @@ TEST(ConstraintSolverTest, RowsSeeEveryEarlierRowsPush) {
     for (const RigidBody* body : {a.Get(), b.Get(), c.Get()}) {
         EXPECT_EQ(body->GetConstraintAcceleration()[1], 0.0f);
         EXPECT_EQ(body->GetConstraintAcceleration()[2], 0.0f);
+    }
+}
+
+// The sweeps may overlap where rows share no body; the results must be
+// those of sweeps one after another through memory, bit for bit. A chain of
+// bodies of different masses, two rows per link, with rows bound to an
+// earlier and to a later row, one body on both sides of a row and a row
+// back to the chain's top, against a plain sweep written out here.
+TEST(ConstraintSolverTest, SweepsGiveWhatOneSweepAfterAnotherGives) {
+    PhysicsTest::SettingsGuard settings;
+    PhysicsEngine::simulationInverseStep = 1.0f;
+    constexpr uint32_t kBodies = 12;
+    std::vector<SmartPointer<RigidBody>> bodies;
+    for (uint32_t k = 0; k < kBodies; ++k)
+        bodies.push_back(MakeBody(1.0f + 0.37f * float(k), 0.5f + 0.11f * float(k)));
+    struct Row {
+        uint32_t body1, body2;
+        float j[6];
+        float target, lower, upper;
+        int32_t boundRow;
+        float boundFactor;
+    };
+    std::vector<Row> table;
+    for (uint32_t k = 1; k < kBodies; ++k) {
+        const float lever = 0.3f + 0.05f * float(k);
+        table.push_back({k, k - 1, {1.0f, 0.0f, lever, -1.0f, 0.0f, -lever}, 0.7f - 0.1f * float(k), -kInfinity, kInfinity, -1, 0.0f});
+        table.push_back({k, k - 1, {0.0f, 1.0f, -lever, 0.0f, -1.0f, 0.2f}, 0.3f * float(k), -kInfinity, kInfinity, -1, 0.0f});
+    }
+    table[5].boundRow = 3;  // friction-like, bound by an earlier row
+    table[5].boundFactor = 0.4f;
+    table[8].boundRow = 14;  // bound by a later row
+    table[8].boundFactor = -0.6f;
+    table.push_back({4, 4, {0.5f, 0.25f, 1.0f, -0.5f, 0.5f, 0.75f}, 1.5f, 0.0f, 2.0f, -1, 0.0f});
+    table.push_back({kBodies - 1, 0, {1.0f, 1.0f, 0.0f, -1.0f, -1.0f, 0.0f}, -0.9f, -0.5f, 0.5f, -1, 0.0f});
+    const uint32_t count = static_cast<uint32_t>(table.size());
+
+    for (const uint32_t iterations : {1u, 2u, 5u, 10u}) {
+        ConstraintSolver solver;
+        solver.SetPositionMode(true);
+        solver.SetIterations(iterations);
+        solver.Resize(count, kBodies);
+        const ConstraintRows rows = solver.GetRows(0, count);
+        for (uint32_t row = 0; row < count; ++row) {
+            const Row& r = table[row];
+            solver.GetRowInfo(row).body1 = bodies[r.body1];
+            solver.GetRowInfo(row).body2 = bodies[r.body2];
+            solver.GetRowInfo(row).boundRow = r.boundRow;
+            solver.GetRowInfo(row).boundFactor = r.boundFactor;
+            rows.SetJacobian(static_cast<int32_t>(row), r.j[0], r.j[1], r.j[2], r.j[3], r.j[4], r.j[5]);
+            rows.SetRow(static_cast<int32_t>(row), r.target, 0.0f, r.lower, r.upper);
+        }
+        for (uint32_t k = 0; k < kBodies; ++k)
+            bodies[k]->SetConstraintAcceleration(solver.GetAcceleration(k));
+        solver.Solve();
+
+        // The plain sweeps, in the solver's order of operations.
+        std::vector<float> triples(3 * kBodies, 0.0f);
+        std::vector<float> lambda(count, 0.0f);
+        std::vector<float> lower(count), upper(count);
+        std::vector<std::array<float, 6>> j(count), scaled(count);
+        std::vector<float> target(count);
+        for (uint32_t row = 0; row < count; ++row) {
+            const Row& r = table[row];
+            const Physics2D::MassProperties& m1 = bodies[r.body1]->GetMassProperties();
+            const Physics2D::MassProperties& m2 = bodies[r.body2]->GetMassProperties();
+            scaled[row] = {m1.inverseMass * r.j[0], m1.inverseMass * r.j[1], m1.inverseInertia * r.j[2],
+                           m2.inverseMass * r.j[3], m2.inverseMass * r.j[4], m2.inverseInertia * r.j[5]};
+            float diagonal = 0.0f;
+            for (int k = 0; k < 6; ++k)
+                diagonal = diagonal + r.j[k] * scaled[row][k];
+            const float inverse = 1.0f / diagonal;
+            for (int k = 0; k < 6; ++k)
+                j[row][k] = r.j[k] * inverse;
+            target[row] = (1.0f * r.target - 0.0f) * inverse;
+            lower[row] = r.lower;
+            upper[row] = r.upper;
+        }
+        for (uint32_t sweep = 0; sweep < iterations; ++sweep) {
+            for (uint32_t row = 0; row < count; ++row) {
+                float* t1 = &triples[3 * table[row].body1];
+                float* t2 = &triples[3 * table[row].body2];
+                const float* q = j[row].data();
+                float delta = (target[row] - lambda[row] * 0.0f) - (q[0] * t1[0] + q[1] * t1[1] + q[2] * t1[2]) -
+                              (q[3] * t2[0] + q[4] * t2[1] + q[5] * t2[2]);
+                if (table[row].boundRow >= 0) {
+                    upper[row] = lambda[table[row].boundRow] * table[row].boundFactor;
+                    lower[row] = -upper[row];
+                }
+                const float next = lambda[row] + delta;
+                if (next < lower[row]) {
+                    delta = lower[row] - lambda[row];
+                    lambda[row] = lower[row];
+                } else if (next > upper[row]) {
+                    delta = upper[row] - lambda[row];
+                    lambda[row] = upper[row];
+                } else {
+                    lambda[row] = next;
+                }
+                const float* b = scaled[row].data();
+                const float b0 = delta * b[0], b1 = delta * b[1], b2 = delta * b[2];
+                const float b3 = delta * b[3], b4 = delta * b[4], b5 = delta * b[5];
+                t1[0] += b0;
+                t1[1] += b1;
+                t1[2] += b2;
+                t2[0] += b3;
+                t2[1] += b4;
+                t2[2] += b5;
+            }
+        }
+        for (uint32_t row = 0; row < count; ++row) {
+            EXPECT_EQ(solver.GetMultiplier(row), lambda[row]) << iterations << " sweeps, row " << row;
+            EXPECT_EQ(solver.GetUpperBound(row), upper[row]) << iterations << " sweeps, row " << row;
+        }
+        for (uint32_t k = 0; k < 3 * kBodies; ++k)
+            EXPECT_EQ(solver.GetAcceleration(k / 3)[k % 3], triples[k]) << iterations << " sweeps, value " << k;
+        for (const SmartPointer<RigidBody>& body : bodies)
+            body->SetConstraintAcceleration(nullptr);
     }
 }
 
