@@ -228,7 +228,8 @@ namespace {
 // multiplier moves by what the row's velocity error asks, inside the row's
 // bounds.
 template <class Row>
-inline float Change(Row& row, Row* all, float x1, float y1, float angular1, float x2, float y2, float angular2) {
+inline __attribute__((always_inline)) float Change(Row& row, Row* all, float x1, float y1, float angular1, float x2,
+                                                   float y2, float angular2) {
     const float* j = row.jacobian;
     const float lambda = row.multiplier;
     float delta = (row.target - lambda * row.softness) - (j[0] * x1 + j[1] * y1 + j[2] * angular1) -
@@ -260,8 +261,9 @@ struct SweepWalk {
     HeldTriple held1{parked[0], 0.0f, 0.0f, 0.0f};
     HeldTriple held2{parked[1], 0.0f, 0.0f, 0.0f};
 
+    // Inlined into each loop, so that the held triples stay in registers.
     template <class Row>
-    void Visit(Row& row, Row* all) {
+    inline __attribute__((always_inline)) void Visit(Row& row, Row* all) {
         float* const want1 = row.triple1;
         float* const want2 = row.triple2;
         const float* bRow = row.scaled;

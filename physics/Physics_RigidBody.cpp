@@ -188,7 +188,8 @@ void RigidBody::RebuildMatrices() {
         inverse[5] = (m[2] * m[3] - m[0] * m[5]) / determinant;
         inverse[6] = 0.0f;
         inverse[7] = 0.0f;
-        inverse[8] = (m[0] * m[4] - m[1] * m[3]) / determinant;
+        // The determinant over itself: exactly 1 for any determinant that passed the test.
+        inverse[8] = 1.0f;
     }
     Math::Matrix3x3::TransformPoint(worldCenterOfMass, matrix, centre);
 }
