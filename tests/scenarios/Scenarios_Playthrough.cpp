@@ -67,6 +67,8 @@ Definition PlaythroughLong() {
     auto marks = std::make_shared<Marks>();
     return {"PlaythroughLong",
             Join({
+                // Every fourth frame drawn gives the frame cost with drawing.
+                {For(0, "drawing").Then([](Harness& harness) { harness.drawEvery = 4; })},
                 BootToTheFirstStage(marks),
                 FightToTheWin<BossAeries>(AriesFight(true), marks),
                 NextStage<BossTaurus>("Level2", kSecondStageTemplates, "sound_level2", TaurusFight(true), marks),
