@@ -103,11 +103,9 @@ void Harness::Step(int frames) {
         // A level's build is no frame of play.
         if (switching) {
             buildCosts.emplace_back(LevelName(), cost);
-        } else if (drawn) {
-            drawnFrameCosts[LevelName()].push_back(cost);
         } else {
-            frameCosts[LevelName()].push_back(cost);
-            frameObjects[LevelName()].emplace_back(frame - levelStartFrame, LiveCount());
+            (drawn ? drawnFrameCosts : frameCosts)[LevelName()].push_back(cost);
+            frameSamples[LevelName()].push_back({frame - levelStartFrame, LiveCount(), drawn ? -1.0 : cost});
         }
     }
 }
@@ -144,32 +142,34 @@ std::string Harness::FrameCostReport() const {
     if (!report.empty()) {
         report = "frame cost (CPU per frame, drawing off):\n" + report + "  heaviest: " + heaviest + "\n";
         // The stretch of one visit with the most live objects.
-        const std::vector<std::pair<int, size_t>>& objects = frameObjects.at(heaviest);
+        const std::vector<FrameSample>& samples = frameSamples.at(heaviest);
         size_t bestSum = 0;
-        size_t bestStart = objects.size();
+        size_t bestStart = samples.size();
         size_t sum = 0;
-        for (size_t index = 0; index < objects.size(); ++index) {
-            sum += objects[index].second;
+        for (size_t index = 0; index < samples.size(); ++index) {
+            sum += samples[index].objects;
             if (index >= kDenseFrames)
-                sum -= objects[index - kDenseFrames].second;
+                sum -= samples[index - kDenseFrames].objects;
             const size_t first = index + 1 - std::min(index + 1, kDenseFrames);
             const bool oneVisit = index + 1 >= kDenseFrames &&
-                                  objects[index].first - objects[first].first == static_cast<int>(kDenseFrames) - 1;
+                                  samples[index].frame - samples[first].frame == static_cast<int>(kDenseFrames) - 1;
             if (oneVisit && sum > bestSum) {
                 bestSum = sum;
                 bestStart = first;
             }
         }
-        if (bestStart < objects.size()) {
-            const std::vector<double>& costs = frameCosts.at(heaviest);
-            std::vector<double> stretch(costs.begin() + static_cast<std::ptrdiff_t>(bestStart),
-                                        costs.begin() + static_cast<std::ptrdiff_t>(bestStart + kDenseFrames));
+        if (bestStart < samples.size()) {
+            std::vector<double> stretch;
+            for (size_t index = bestStart; index < bestStart + kDenseFrames; ++index) {
+                if (samples[index].undrawnCost >= 0.0)
+                    stretch.push_back(samples[index].undrawnCost);
+            }
             std::sort(stretch.begin(), stretch.end());
             char line[200];
             std::snprintf(line, sizeof line,
                           "  densest %zu frames of %s: from frame %d after its build, %.1f live objects, median "
-                          "%.3f ms\n",
-                          kDenseFrames, heaviest.c_str(), objects[bestStart].first,
+                          "%.3f ms undrawn\n",
+                          kDenseFrames, heaviest.c_str(), samples[bestStart].frame,
                           static_cast<double>(bestSum) / kDenseFrames, stretch[stretch.size() / 2]);
             report += line;
         }

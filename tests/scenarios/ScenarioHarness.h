@@ -142,9 +142,15 @@ private:
     // Milliseconds of CPU per undrawn frame, by level name.
     std::map<std::string, std::vector<double>> frameCosts;
     std::map<std::string, std::vector<double>> drawnFrameCosts;
-    // Each undrawn frame's number counted from its level's build, and the
-    // live objects of layer 1 after it, by level name.
-    std::map<std::string, std::vector<std::pair<int, size_t>>> frameObjects;
+    // Every frame of play, by level name: its number counted from its
+    // level's build, the live objects of layer 1 after it, and its cost when
+    // it was not drawn (negative when it was).
+    struct FrameSample {
+        int frame;
+        size_t objects;
+        double undrawnCost;
+    };
+    std::map<std::string, std::vector<FrameSample>> frameSamples;
     // The frames that built a level, in order.
     std::vector<std::pair<std::string, double>> buildCosts;
     bool tapped = false;
