@@ -128,18 +128,17 @@ void MipChainPerLevelScaled(benchmark::State& state) {
 }
 BENCHMARK(MipChainPerLevelScaled)->Unit(benchmark::kMillisecond);
 
-// As textures build their chains: one scaler for every level, the full-size
-// level the picture itself.
+// As textures build their chains: every level but the full-size one, which
+// is the picture itself, in one pass of one scaler.
 void MipChainScaler(benchmark::State& state) {
     const MipChainSheet sheet;
-    for (auto _ : state) {
-        Renderer::PictureScaler scaler(sheet.picture);
-        for (const Renderer::TextureSize& size : sheet.sizes) {
-            if (size.width == sheet.picture.GetWidth() && size.height == sheet.picture.GetHeight())
-                continue;
-            benchmark::DoNotOptimize(scaler.Scaled(size.width, size.height).GetPixels().data());
-        }
+    std::vector<Renderer::PictureSize> scaledSizes;
+    for (const Renderer::TextureSize& size : sheet.sizes) {
+        if (size.width != sheet.picture.GetWidth() || size.height != sheet.picture.GetHeight())
+            scaledSizes.push_back({size.width, size.height});
     }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Renderer::PictureScaler(sheet.picture).ScaledAll(scaledSizes).data());
 }
 BENCHMARK(MipChainScaler)->Unit(benchmark::kMillisecond);
 

@@ -88,7 +88,7 @@ void SumAcross(const Float4* const (&rows)[kRowsAtOnce], const std::vector<Span>
     for (int32_t target = 0; target < targets; ++target) {
         const int32_t first = columns.firsts[size_t(target)];
         const int32_t end = first + columns.counts[size_t(target)];
-        const float* weights = columns.WeightsOf(target) - first;
+        const float* weights = columns.WeightsOf(target);
         Float4 sum0 = {};
         Float4 sum1 = {};
         Float4 sum2 = {};
@@ -99,7 +99,7 @@ void SumAcross(const Float4* const (&rows)[kRowsAtOnce], const std::vector<Span>
         for (size_t next = span; next < visible.size() && visible[next].begin < end; ++next) {
             const int32_t stop = std::min(end, visible[next].end);
             for (int32_t x = std::max(first, visible[next].begin); x < stop; ++x) {
-                const float weight = weights[x];
+                const float weight = weights[x - first];
                 sum0 += rows[0][x] * weight;
                 sum1 += rows[1][x] * weight;
                 sum2 += rows[2][x] * weight;
@@ -126,10 +126,10 @@ public:
           columns(MakeFootprints(sourceWidth, target.GetWidth())),
           rows(MakeFootprints(sourceHeight, target.GetHeight())),
           bandRows(size_t(rows.largestCount + kRowsAtOnce - 1)),
-          rowFloats(size_t(target.GetWidth())),
-          band(bandRows * rowFloats),
-          discarded(rowFloats),
-          sums(rowFloats) {}
+          rowLength(size_t(target.GetWidth())),
+          band(bandRows * rowLength),
+          discarded(rowLength),
+          sums(rowLength) {}
 
     // Sums source rows y onwards across, `count` of them real and the rest
     // repeats whose sums are dropped, then finishes every target row they
@@ -138,7 +138,7 @@ public:
                        const std::vector<Span>& visible) {
         Float4* across[kRowsAtOnce];
         for (int32_t row = 0; row < kRowsAtOnce; ++row)
-            across[row] = row < count ? &band[size_t(y + row) % bandRows * rowFloats] : discarded.data();
+            across[row] = row < count ? &band[size_t(y + row) % bandRows * rowLength] : discarded.data();
         SumAcross(values, visible, columns, across);
         while (nextRow < target.GetHeight() &&
                rows.firsts[size_t(nextRow)] + rows.counts[size_t(nextRow)] <= y + count)
@@ -153,13 +153,13 @@ private:
         Float4* const sum = sums.data();
         std::fill(sums.begin(), sums.end(), Float4{});
         for (int32_t k = 0; k < count; ++k) {
-            const Float4* across = &band[size_t(first + k) % bandRows * rowFloats];
+            const Float4* across = &band[size_t(first + k) % bandRows * rowLength];
             const float weight = weights[k];
-            for (size_t x = 0; x < rowFloats; ++x)
+            for (size_t x = 0; x < rowLength; ++x)
                 sum[x] += across[x] * weight;
         }
         uint8_t* pixel = target.GetPixel(0, y);
-        for (size_t x = 0; x < rowFloats; ++x, pixel += 4) {
+        for (size_t x = 0; x < rowLength; ++x, pixel += 4) {
             // A fully transparent result keeps black; the surface conversion
             // colours it from its neighbours.
             const float alpha = sum[x][3];
@@ -178,7 +178,7 @@ private:
     const Footprints columns;
     const Footprints rows;
     const size_t bandRows;
-    const size_t rowFloats;
+    const size_t rowLength;
     std::vector<Float4> band;
     std::vector<Float4> discarded;
     std::vector<Float4> sums;
