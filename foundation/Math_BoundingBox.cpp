@@ -23,31 +23,24 @@ constexpr FaceCorners kFaces[BoundingBox::kFaceCount] = {
     {1, 2, 5},  // −x
 };
 
+// The minimum never exceeds the maximum, so a value above the maximum is
+// never below the minimum, and both tests may run without a branch. A NaN
+// passes neither.
 void Widen(float value, float& minimum, float& maximum) {
-    if (value > maximum)
-        maximum = value;
-    else if (value < minimum)
-        minimum = value;
+    maximum = value > maximum ? value : maximum;
+    minimum = value < minimum ? value : minimum;
 }
 
-}  // namespace
-
-void BoundingBox::Merge(BoundingBox& out, const BoundingBox* boxes, size_t count, float margin) {
-    if (count == 0)
-        return;
-    if (margin < 0.0f)
-        margin = 0.0f;
-
-    Vector3D minimum = boxes[0].corners[0];
-    Vector3D maximum = minimum;
-    for (size_t i = 0; i < count; ++i) {
-        for (const Vector3D& corner : boxes[i].corners) {
-            Widen(corner.x, minimum.x, maximum.x);
-            Widen(corner.y, minimum.y, maximum.y);
-            Widen(corner.z, minimum.z, maximum.z);
-        }
+void WidenByCorners(const BoundingBox& box, Vector3D& minimum, Vector3D& maximum) {
+    for (const Vector3D& corner : box.corners) {
+        Widen(corner.x, minimum.x, maximum.x);
+        Widen(corner.y, minimum.y, maximum.y);
+        Widen(corner.z, minimum.z, maximum.z);
     }
+}
 
+// Centre and corners of the box from minimum to maximum, grown by the margin.
+void SetCornersAround(BoundingBox& out, const Vector3D& minimum, const Vector3D& maximum, float margin) {
     out.center.Set((minimum.x + maximum.x) / 2.0f, (minimum.y + maximum.y) / 2.0f, (minimum.z + maximum.z) / 2.0f);
     const float left = minimum.x - margin;
     const float right = maximum.x + margin;
@@ -63,12 +56,38 @@ void BoundingBox::Merge(BoundingBox& out, const BoundingBox* boxes, size_t count
     out.corners[5].Set(left, bottom, front);
     out.corners[6].Set(left, bottom, back);
     out.corners[7].Set(right, bottom, back);
+}
 
+}  // namespace
+
+void BoundingBox::Merge(BoundingBox& out, const BoundingBox* boxes, size_t count, float margin) {
+    if (count == 0)
+        return;
+    if (margin < 0.0f)
+        margin = 0.0f;
+
+    Vector3D minimum = boxes[0].corners[0];
+    Vector3D maximum = minimum;
+    for (size_t i = 0; i < count; ++i)
+        WidenByCorners(boxes[i], minimum, maximum);
+    SetCornersAround(out, minimum, maximum, margin);
+    out.SetFacePlanes();
+}
+
+void BoundingBox::MergeCornersOfTwo(BoundingBox& out, const BoundingBox& first, const BoundingBox& second) {
+    Vector3D minimum = first.corners[0];
+    Vector3D maximum = minimum;
+    WidenByCorners(first, minimum, maximum);
+    WidenByCorners(second, minimum, maximum);
+    SetCornersAround(out, minimum, maximum, 0.0f);
+}
+
+void BoundingBox::SetFacePlanes() {
     for (int face = 0; face < kFaceCount; ++face) {
-        const Vector3D& corner = out.corners[kFaces[face].corner];
-        const Vector3D firstEdge = out.corners[kFaces[face].firstEdgeEnd].Subtract(corner);
-        const Vector3D secondEdge = out.corners[kFaces[face].secondEdgeEnd].Subtract(corner);
-        out.planes[face].SetPointNormal(corner, Vector3D::Cross(firstEdge, secondEdge));
+        const Vector3D& corner = corners[kFaces[face].corner];
+        const Vector3D firstEdge = corners[kFaces[face].firstEdgeEnd].Subtract(corner);
+        const Vector3D secondEdge = corners[kFaces[face].secondEdgeEnd].Subtract(corner);
+        planes[face].SetPointNormal(corner, Vector3D::Cross(firstEdge, secondEdge));
     }
 }
 

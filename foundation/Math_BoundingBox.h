@@ -28,6 +28,11 @@ public:
     static void Merge(BoundingBox& out, const BoundingBox* boxes, size_t count, float margin);
     // Main thread only: goes through the process-wide scratch list.
     static void MergeTwo(BoundingBox& out, const BoundingBox& first, const BoundingBox& second, float margin);
+    // MergeTwo without margin, read straight from the two boxes, leaving the
+    // face planes for SetFacePlanes. Out may be one of the two.
+    static void MergeCornersOfTwo(BoundingBox& out, const BoundingBox& first, const BoundingBox& second);
+    // The face planes from the corners, as the merges set them.
+    void SetFacePlanes();
 };
 
 // The scratch list of MergeTwo, created and freed by the application's main.

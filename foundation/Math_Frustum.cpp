@@ -94,4 +94,22 @@ int32_t Frustum::ClassifyBox(const BoundingBox& box) const {
     return anyCornerBehind ? Code::Intersecting : Code::Inside;
 }
 
+// A corner in front of a plane, the common case, is settled here; only one
+// behind it needs the full test, which also looks at its distance from the
+// plane's reference point.
+bool Frustum::IsBoxOutside(const BoundingBox& box) const {
+    for (const Plane& plane : planes) {
+        bool allBehind = true;
+        for (const Vector3D& corner : box.corners) {
+            if (!(corner.Subtract(plane.point).Dot(plane.normal) < 0.0f) || !corner.IsBehindPlane(plane)) {
+                allBehind = false;
+                break;
+            }
+        }
+        if (allBehind)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace Math

@@ -29,6 +29,9 @@ public:
     // 2 when the box lies wholly behind one plane, 3 when no corner lies
     // behind any plane, 0 otherwise.
     int32_t ClassifyBox(const BoundingBox& box) const;
+    // Whether ClassifyBox answers 2: a plane's first corner not behind it
+    // settles that plane.
+    bool IsBoxOutside(const BoundingBox& box) const;
 };
 
 }  // namespace Math

@@ -30,4 +30,9 @@ int32_t Vector3D::ClassifyToPlane(const Plane& plane) const {
     return Code::Intersecting;
 }
 
+bool Vector3D::IsBehindPlane(const Plane& plane) const {
+    const Vector3D offset = Subtract(plane.point);
+    return offset.Dot(plane.normal) < 0.0f && !(offset.Length() < kNearReferencePoint);
+}
+
 }  // namespace Math

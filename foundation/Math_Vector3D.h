@@ -43,6 +43,9 @@ public:
     // 8 in front, 9 behind; 0 on the plane or within 0.05 of the plane's
     // reference point, whichever side that is.
     int32_t ClassifyToPlane(const Plane& plane) const;
+    // Whether ClassifyToPlane answers behind; the length is worked out only
+    // for a point on the back side.
+    bool IsBehindPlane(const Plane& plane) const;
 };
 
 }  // namespace Math

@@ -1,5 +1,7 @@
 #include "Engine_BoundingVolume.h"
 
+#include <cstring>
+
 #include "Core_Random.h"
 
 namespace Engine {
@@ -27,7 +29,7 @@ BoundingVolume::BoundingVolume() {
 }
 
 BoundingVolume::BoundingVolume(const BoundingVolume& other)
-    : worldBox(other.worldBox), localBox(other.localBox), debugMesh(other.debugMesh->Clone()) {}
+    : worldBox(other.GetWorldBox()), localBox(other.localBox), debugMesh(other.debugMesh->Clone()) {}
 
 void BoundingVolume::CreateDebugMesh(const Math::Color& color) {
     debugMesh = new ("Engine_BoundingVolume", __LINE__) Mesh();
@@ -54,21 +56,35 @@ void BoundingVolume::CreateDebugMesh(const Math::Color& color) {
     localBox.corners[6].Set(-h, -h, -h);
     localBox.corners[7].Set(h, -h, -h);
     worldBox = localBox;
+    worldIsTransformed = false;
+    worldPlanesPending = false;
 }
 
 void BoundingVolume::SetBox(const Math::BoundingBox& box) {
     localBox = box;
     worldBox = box;
+    worldIsTransformed = false;
+    worldPlanesPending = false;
     UpdateDebugMesh();
 }
 
+// The same bits give the same corners, so a node that has not moved keeps
+// the ones it has.
 void BoundingVolume::Transform(const Math::Matrix4x4& matrix) {
+    if (worldIsTransformed && std::memcmp(transformedBy.m, matrix.m, sizeof matrix.m) == 0)
+        return;
+    SettleWorldPlanes();
     for (int i = 0; i < Math::BoundingBox::kCornerCount; ++i)
         Math::Matrix4x4::TransformPoint(worldBox.corners[i], matrix, localBox.corners[i]);
+    transformedBy = matrix;
+    worldIsTransformed = true;
 }
 
+// As MergeTwo without margin, the planes put off.
 void BoundingVolume::Merge(const BoundingVolume& other) {
-    Math::BoundingBox::MergeTwo(worldBox, worldBox, other.worldBox, 0.0f);
+    Math::BoundingBox::MergeCornersOfTwo(worldBox, worldBox, other.worldBox);
+    worldIsTransformed = false;
+    worldPlanesPending = true;
 }
 
 void BoundingVolume::UpdateDebugMesh() {

@@ -26,7 +26,8 @@ public:
     // Both boxes become the box; the debug mesh follows.
     void SetBox(const Math::BoundingBox& box);
     // World corners become the local corners transformed by the matrix; the
-    // world box's centre and planes stay as they were.
+    // world box's centre and planes stay as they were. Transforming again by
+    // the same matrix, with the world box untouched since, is skipped.
     void Transform(const Math::Matrix4x4& matrix);
     // The world box grows to enclose the other volume's world box.
     void Merge(const BoundingVolume& other);
@@ -34,7 +35,10 @@ public:
     void UpdateDebugMesh();
 
     Core::SmartPointer<Mesh> GetDebugMesh() const { return debugMesh; }
-    const Math::BoundingBox& GetWorldBox() const { return worldBox; }
+    const Math::BoundingBox& GetWorldBox() const {
+        SettleWorldPlanes();
+        return worldBox;
+    }
     const Math::BoundingBox& GetLocalBox() const { return localBox; }
 
     // The debug box: one blended part over 36 indices.
@@ -42,7 +46,22 @@ public:
     static const uint32_t kDebugIndices[kDebugIndexCount];
 
 private:
-    Math::BoundingBox worldBox;
+    // A merge leaves the world box's planes to be worked out when they are
+    // read or before its corners move: most merged boxes are merged into
+    // again before anyone looks.
+    void SettleWorldPlanes() const {
+        if (worldPlanesPending) {
+            worldBox.SetFacePlanes();
+            worldPlanesPending = false;
+        }
+    }
+
+    // The matrix the world corners were last transformed by, while nothing
+    // else has changed them since.
+    Math::Matrix4x4 transformedBy;
+    bool worldIsTransformed = false;
+    mutable bool worldPlanesPending = false;
+    mutable Math::BoundingBox worldBox;
     Math::BoundingBox localBox;
     Core::SmartPointer<Mesh> debugMesh;
 };

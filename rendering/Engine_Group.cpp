@@ -8,6 +8,25 @@ namespace Engine {
 
 CORE_DEFINE_CLASS(Group, "Engine::Group", "Engine_Group")
 
+namespace {
+
+// Children lie scattered in memory, and a walk over thousands of them waits
+// mostly for their first cache lines, where a node keeps what updates and
+// renders read first. Asking for those a few children ahead hides the wait.
+constexpr size_t kChildrenAhead = 4;
+constexpr size_t kLinesAhead = 4;
+
+inline void PrefetchChildAhead(const std::vector<Core::SmartPointer<Node>>& children, size_t index,
+                               size_t count) {
+    if (index + kChildrenAhead >= count)
+        return;
+    const char* node = reinterpret_cast<const char*>(children[index + kChildrenAhead].Get());
+    for (size_t line = 0; line < kLinesAhead; ++line)
+        __builtin_prefetch(node + 64 * line);
+}
+
+}  // namespace
+
 Group::Group(const Group& other) : Node(other) {
     children.reserve(other.children.size());
     for (const Core::SmartPointer<Node>& child : other.children) {
@@ -84,8 +103,12 @@ void Group::Update(float dt) {
 
 void Group::RenderSubtree() {
     Render();
-    for (const Core::SmartPointer<Node>& child : children)
-        child->RenderSubtree();
+    // As a range loop would: the children there were when the walk began.
+    const size_t count = children.size();
+    for (size_t i = 0; i < count; ++i) {
+        PrefetchChildAhead(children, i, count);
+        children[i]->RenderSubtree();
+    }
 }
 
 void Group::SetVisibleRecursive(bool isVisible) {
@@ -121,8 +144,11 @@ void Group::RemoveAllChildren() {
 }
 
 void Group::UpdateChildren(float dt) {
-    for (const Core::SmartPointer<Node>& child : children)
-        child->Update(dt);
+    const size_t count = children.size();
+    for (size_t i = 0; i < count; ++i) {
+        PrefetchChildAhead(children, i, count);
+        children[i]->Update(dt);
+    }
 }
 
 }  // namespace Engine

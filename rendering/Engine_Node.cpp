@@ -16,14 +16,14 @@ Node::Node(const Node& other)
     : Core::Object(other),
       worldMatrix(other.worldMatrix),
       parent(other.parent),
-      boundingVolume(other.boundingVolume),
       reserved(other.reserved),
       updateBoundingVolume(other.updateBoundingVolume),
       showBoundingVolume(other.showBoundingVolume),
       visible(other.visible),
       hudObject(other.hudObject),
       updateCallback(other.updateCallback),
-      name(other.name) {
+      name(other.name),
+      boundingVolume(other.boundingVolume) {
     for (const Core::SmartPointer<Controller>& controller : other.controllers)
         AddController(controller->Clone());
 }

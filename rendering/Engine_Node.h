@@ -131,10 +131,12 @@ protected:
     };
     static bool IsLoading(const Node* node);
 
+    // What updates and renders read of every node first, then the bulky
+    // bounding volume: a frame's walk over the tree touches fewer cache
+    // lines of each node.
     Math::Matrix4x4 worldMatrix;
     // Not counted: the parent's child list holds this node.
     Node* parent = nullptr;
-    BoundingVolume boundingVolume;
     // Stored, copied and streamed; read by nothing.
     bool reserved = true;
     bool updateBoundingVolume = true;
@@ -144,6 +146,7 @@ protected:
     NodeUpdateCallback updateCallback = &Node::DefaultUpdateCallback;
     Core::String name;
     std::vector<Core::SmartPointer<Controller>> controllers;
+    BoundingVolume boundingVolume;
 };
 
 }  // namespace Engine

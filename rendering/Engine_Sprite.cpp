@@ -268,8 +268,7 @@ bool Sprite::IsOutsideFrustum(const Math::Matrix4x4& drawing) {
     const SceneGraph* sceneGraph = SceneGraph::GetCurrent();
     if (!sceneGraph)
         return false;
-    const Math::Frustum frustum = sceneGraph->GetFrustum();
-    return frustum.ClassifyBox(boundingVolume.GetWorldBox()) == Math::Code::Outside;
+    return sceneGraph->GetFrustum().IsBoxOutside(boundingVolume.GetWorldBox());
 }
 
 // The unit quad the queue draws, one unit deep behind it.

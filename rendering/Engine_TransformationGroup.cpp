@@ -1,5 +1,7 @@
 #include "Engine_TransformationGroup.h"
 
+#include <cstring>
+
 #include "Core_File.h"
 
 namespace Engine {
@@ -27,6 +29,7 @@ void TransformationGroup::Load(Core::File& file) {
     Math::ReadMatrix4x4(file, transformation);
     Math::ReadMatrix4x4(file, reservedMatrixA);
     Math::ReadMatrix4x4(file, reservedMatrixB);
+    worldIsProduct = false;
 }
 
 void TransformationGroup::GetWorldMatrix(Math::Matrix4x4& out) const {
@@ -36,12 +39,23 @@ void TransformationGroup::GetWorldMatrix(Math::Matrix4x4& out) const {
         out = transformation;
 }
 
+// Most objects stand still from frame to frame: the same factors give the
+// same bits, so the product is kept.
 void TransformationGroup::Update(float dt) {
     RunUpdateHooks(dt);
-    if (parent)
-        parent->GetStoredWorldMatrix().Multiply(worldMatrix, transformation);
-    else
+    if (parent) {
+        const Math::Matrix4x4& parentMatrix = parent->GetStoredWorldMatrix();
+        if (!worldIsProduct || std::memcmp(productParent.m, parentMatrix.m, sizeof parentMatrix.m) != 0 ||
+            std::memcmp(productTransformation.m, transformation.m, sizeof transformation.m) != 0) {
+            parentMatrix.Multiply(worldMatrix, transformation);
+            productParent = parentMatrix;
+            productTransformation = transformation;
+            worldIsProduct = true;
+        }
+    } else {
         worldMatrix = transformation;
+        worldIsProduct = false;
+    }
     boundingVolume.Transform(worldMatrix);
     UpdateChildren(dt);
     MergeIntoParent();

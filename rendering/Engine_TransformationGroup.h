@@ -46,6 +46,11 @@ private:
     Math::Matrix4x4 reservedMatrixA;
     Math::Matrix4x4 reservedMatrixB;
     Core::SmartPointer<Renderer::Effect> effect;
+    // The factors the stored world matrix was last multiplied from, while it
+    // still holds their product.
+    Math::Matrix4x4 productParent;
+    Math::Matrix4x4 productTransformation;
+    bool worldIsProduct = false;
 };
 
 }  // namespace Engine

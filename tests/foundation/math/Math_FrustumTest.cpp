@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Math_BoundingBox.h"
 #include "Math_Frustum.h"
@@ -129,9 +130,15 @@ TEST(Frustum, ClassifyBox) {
         {"wholly left", {-40, -1, -11}, {-30, 1, -9}, 2},
         {"straddling the near plane", {-0.1f, -0.1f, -2}, {0.1f, 0.1f, -0.5f}, 0},
         {"enclosing the frustum", {-500, -500, -500}, {500, 500, 500}, 0},
+        // Corners within 0.05 of a plane's reference point count as on it.
+        {"behind the near plane by its reference point", {-0.01f, -0.01f, -0.99f}, {0.01f, 0.01f, -0.98f}, 3},
+        {"behind the near plane, partly by its reference point", {-0.01f, -0.01f, -0.99f}, {0.3f, 0.01f, -0.98f}, 0},
     };
-    for (const BoxCase& test : cases)
-        EXPECT_EQ(frustum.ClassifyBox(Box(test.minimum, test.maximum)), test.code) << test.name;
+    for (const BoxCase& test : cases) {
+        const BoundingBox box = Box(test.minimum, test.maximum);
+        EXPECT_EQ(frustum.ClassifyBox(box), test.code) << test.name;
+        EXPECT_EQ(frustum.IsBoxOutside(box), test.code == 2) << test.name;
+    }
 }
 
 TEST(Frustum, UpdateMovesPlanesAndCorners) {
@@ -220,6 +227,21 @@ TEST(BoundingBox, MergeTwoWithAndWithoutTheScratchList) {
         ExpectVector(withScratch.corners[i], expected.corners[i].x, expected.corners[i].y, expected.corners[i].z);
     }
     ExpectVector(withScratch.center, -1, 2, 0.5f);
+}
+
+// The merge in two steps, into one of its own inputs, gives MergeTwo's box
+// bit for bit.
+TEST(BoundingBox, MergeCornersOfTwoThenFacePlanesIsMergeTwo) {
+    const BoundingBox first = Box({0, 0, 0}, {1, 1, 1});
+    BoundingBox second = Box({-3, 2, 0}, {-2, 4, 0.5f});
+    second.corners[3].Set(7.25f, -1.5f, 2.0f);
+    BoundingBox expected;
+    BoundingBox::MergeTwo(expected, first, second, 0.0f);
+
+    BoundingBox merged = first;
+    BoundingBox::MergeCornersOfTwo(merged, merged, second);
+    merged.SetFacePlanes();
+    EXPECT_EQ(std::memcmp(&merged, &expected, sizeof merged), 0);
 }
 
 }  // namespace

@@ -90,6 +90,31 @@ TEST(BoundingVolume, MergeGrowsTheWorldBoxOnly) {
     EXPECT_EQ(outer.GetLocalBox().corners[0].x, 5.0f);
 }
 
+// Transforms by an unchanged matrix are skipped and merges put the planes
+// off; neither may show.
+TEST(BoundingVolume, MergeThenTransformByTheSameMatrixKeepsTheMergesPlanes) {
+    BoundingVolume volume;
+    const Math::Matrix4x4 move = Math::Matrix4x4::Translation(10.0f, 0.0f, 0.0f);
+    volume.Transform(move);
+    BoundingVolume far;
+    far.SetBox(Cube(1.0f, 40.0f));
+    volume.Merge(far);
+    const BoundingBox merged = volume.GetWorldBox();
+    EXPECT_EQ(merged.corners[0].x, 41.0f);
+    EXPECT_EQ(merged.planes[4].point.x, 41.0f);
+
+    volume.Merge(far);
+    volume.Transform(move);
+    ExpectCorner(volume.GetWorldBox().corners[0], 15.0f, 5.0f, 5.0f);
+    ExpectCorner(volume.GetWorldBox().corners[6], 5.0f, -5.0f, -5.0f);
+    for (int face = 0; face < BoundingBox::kFaceCount; ++face) {
+        ExpectCorner(volume.GetWorldBox().planes[face].point, merged.planes[face].point.x,
+                     merged.planes[face].point.y, merged.planes[face].point.z);
+        ExpectCorner(volume.GetWorldBox().planes[face].normal, merged.planes[face].normal.x,
+                     merged.planes[face].normal.y, merged.planes[face].normal.z);
+    }
+}
+
 TEST(BoundingVolume, DebugMeshFollowsTheWorldCornersInOrder) {
     BoundingVolume volume;
     volume.Transform(Math::Matrix4x4::Translation(0.0f, 3.0f, 0.0f));

@@ -76,6 +76,17 @@ TEST(TransformationGroup, WorldMatrixIsTheParentsTimesItsTransformation) {
     Math::Matrix4x4 queried;
     child->GetWorldMatrix(queried);
     ExpectMatrix(queried, expected);
+
+    // A product kept from the last update follows a transformation written
+    // in place, and then a parent that moved.
+    *child->GetTransformation() = Math::Matrix4x4::Scaling(3.0f, 3.0f, 3.0f);
+    parent->Update(0.016f);
+    EXPECT_EQ(child->GetStoredWorldMatrix().m[0], 3.0f);
+    parent->SetTransformation(Math::Matrix4x4::Translation(-4.0f, 0.0f, 0.0f));
+    parent->Update(0.016f);
+    EXPECT_EQ(child->GetStoredWorldMatrix().m[0], 3.0f);
+    EXPECT_EQ(child->GetStoredWorldMatrix().m[12], -4.0f);
+    EXPECT_EQ(leaf->GetStoredWorldMatrix().m[12], -4.0f);
 }
 
 TEST(TransformationGroup, GetWorldMatrixLeavesTheStoredMatrixAlone) {
