@@ -178,6 +178,10 @@ BENCHMARK(PreparedSpriteItemsThroughQueue)->Arg(10000)->Unit(benchmark::kMillise
 constexpr int32_t kLayers = 7;
 constexpr float kFieldOfView = 45.0f;
 constexpr float kFrameStep = 1.0f / 60.0f;
+// A fixed count: a minimum time would be counted in main-thread CPU time,
+// and reaching it would take many times as long on the wall clock while
+// the driver's threads draw.
+constexpr int kTimedFrames = 40;
 
 // Which pixels differ from the black background, top row first.
 using PixelMask = std::vector<bool>;
@@ -327,7 +331,7 @@ void SpriteNodes(benchmark::State& state) {
     }
     TimeFrames(state, scene.ChangedPixels(), [&] { SpriteNodeFrame(scene); });
 }
-BENCHMARK(SpriteNodes)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
+BENCHMARK(SpriteNodes)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(kTimedFrames)->UseManualTime();
 
 // SDL2's renderer drawing the sprites in the engine's drawing order, with
 // linear filtering.
@@ -417,6 +421,6 @@ void SdlRendererLinear(benchmark::State& state) {
     }
     TimeFrames(state, scene.ChangedPixels(), [&] { SdlRendererFrame(scene); });
 }
-BENCHMARK(SdlRendererLinear)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
+BENCHMARK(SdlRendererLinear)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(kTimedFrames)->UseManualTime();
 
 }  // namespace
