@@ -107,7 +107,6 @@ void ConstraintSolver::Resize(uint32_t rows, uint32_t bodies) {
     if (bodyCapacity < bodies) {
         bodyCapacity = bodies;
         Reallocate(accelerations, 3 * static_cast<size_t>(bodies));
-        Reallocate(lastRowOfTriple, static_cast<size_t>(bodies) + 1);
     }
     if (rows > 0) {
         std::fill_n(jacobians.begin(), 6 * static_cast<size_t>(rows), 0.0f);
@@ -222,168 +221,83 @@ void ConstraintSolver::ApplyWarmStart() {
     }
 }
 
-namespace {
+// 7: projected Gauss-Seidel sweeps, the engine's hottest loop.
+void ConstraintSolver::Sweep() {
+    SweepRow* const all = sweepRows.data();
+    // A row's change of multiplier, given the triples of its two bodies:
+    // the multiplier moves by what the row's velocity error asks, inside
+    // the row's bounds.
+    const auto change = [all](SweepRow& row, float x1, float y1, float angular1, float x2, float y2,
+                              float angular2) {
+        const float* j = row.jacobian;
+        const float lambda = row.multiplier;
+        float delta = (row.target - lambda * row.softness) - (j[0] * x1 + j[1] * y1 + j[2] * angular1) -
+                      (j[3] * x2 + j[4] * y2 + j[5] * angular2);
+        if (row.boundRow >= 0) {
+            row.upper = all[row.boundRow].multiplier * row.boundFactor;
+            row.lower = -row.upper;
+        }
+        const float next = lambda + delta;
+        if (next < row.lower) {
+            delta = row.lower - lambda;
+            row.multiplier = row.lower;
+        } else if (next > row.upper) {
+            delta = row.upper - lambda;
+            row.multiplier = row.upper;
+        } else {
+            row.multiplier = next;
+        }
+        return delta;
+    };
 
-// A row's change of multiplier, given the triples of its two bodies: the
-// multiplier moves by what the row's velocity error asks, inside the row's
-// bounds.
-template <class Row>
-inline __attribute__((always_inline)) float Change(Row& row, Row* all, float x1, float y1, float angular1, float x2,
-                                                   float y2, float angular2) {
-    const float* j = row.jacobian;
-    const float lambda = row.multiplier;
-    float delta = (row.target - lambda * row.softness) - (j[0] * x1 + j[1] * y1 + j[2] * angular1) -
-                  (j[3] * x2 + j[4] * y2 + j[5] * angular2);
-    if (row.boundRow >= 0) {
-        row.upper = all[row.boundRow].multiplier * row.boundFactor;
-        row.lower = -row.upper;
-    }
-    const float next = lambda + delta;
-    if (next < row.lower) {
-        delta = row.lower - lambda;
-        row.multiplier = row.lower;
-    } else if (next > row.upper) {
-        delta = row.upper - lambda;
-        row.multiplier = row.upper;
-    } else {
-        row.multiplier = next;
-    }
-    return delta;
-}
-
-// One walk through the rows. The two triples of its last row stay in
-// registers: the rows of one constraint share their bodies, and the next
-// constraint of a chain shares one of them, so a row mostly reads what the
-// row before wrote without a round trip through memory. The values and the
-// order of the operations are those of a sweep through memory.
-struct SweepWalk {
+    // The two triples of the last row stay in registers: the rows of one
+    // constraint share their bodies, and the next constraint of a chain
+    // shares one of them, so a row mostly reads what the row before wrote
+    // without a round trip through memory. The values and the order of the
+    // operations are those of a sweep through memory.
     float parked[2][3] = {};
     HeldTriple held1{parked[0], 0.0f, 0.0f, 0.0f};
     HeldTriple held2{parked[1], 0.0f, 0.0f, 0.0f};
-
-    // Inlined into each loop, so that the held triples stay in registers.
-    template <class Row>
-    inline __attribute__((always_inline)) void Visit(Row& row, Row* all) {
-        float* const want1 = row.triple1;
-        float* const want2 = row.triple2;
-        const float* bRow = row.scaled;
-        if (want1 != held1.home || want2 != held2.home) {
-            if (want1 == want2) {
-                // One triple on both sides takes both halves of the row in turn.
-                Park();
-                float* triple = want1;
-                const float delta = Change(row, all, triple[0], triple[1], triple[2], triple[0], triple[1], triple[2]);
-                const float b0 = delta * bRow[0], b1 = delta * bRow[1], b2 = delta * bRow[2];
-                const float b3 = delta * bRow[3], b4 = delta * bRow[4], b5 = delta * bRow[5];
-                triple[0] += b0;
-                triple[1] += b1;
-                triple[2] += b2;
-                triple[0] += b3;
-                triple[1] += b4;
-                triple[2] += b5;
-                return;
+    SweepRow* const end = all + rowCount;
+    for (uint32_t sweep = 0; sweep < iterations; ++sweep) {
+        for (SweepRow* row = all; row != end; ++row) {
+            float* const want1 = row->triple1;
+            float* const want2 = row->triple2;
+            const float* bRow = row->scaled;
+            if (want1 != held1.home || want2 != held2.home) {
+                if (want1 == want2) {
+                    // One triple on both sides takes both halves of the row in turn.
+                    held1.WriteBack();
+                    held2.WriteBack();
+                    held1.home = parked[0];
+                    held2.home = parked[1];
+                    float* triple = want1;
+                    const float delta = change(*row, triple[0], triple[1], triple[2], triple[0], triple[1], triple[2]);
+                    const float b0 = delta * bRow[0], b1 = delta * bRow[1], b2 = delta * bRow[2];
+                    const float b3 = delta * bRow[3], b4 = delta * bRow[4], b5 = delta * bRow[5];
+                    triple[0] += b0;
+                    triple[1] += b1;
+                    triple[2] += b2;
+                    triple[0] += b3;
+                    triple[1] += b4;
+                    triple[2] += b5;
+                    continue;
+                }
+                Hold(held1, held2, want1, want2);
             }
-            Hold(held1, held2, want1, want2);
-        }
-        const float delta = Change(row, all, held1.x, held1.y, held1.angular, held2.x, held2.y, held2.angular);
-        const float b0 = delta * bRow[0], b1 = delta * bRow[1], b2 = delta * bRow[2];
-        const float b3 = delta * bRow[3], b4 = delta * bRow[4], b5 = delta * bRow[5];
-        held1.x += b0;
-        held1.y += b1;
-        held1.angular += b2;
-        held2.x += b3;
-        held2.y += b4;
-        held2.angular += b5;
-    }
-    // Every triple back in memory; the walk holds nothing.
-    void Park() {
-        held1.WriteBack();
-        held2.WriteBack();
-        held1.home = parked[0];
-        held2.home = parked[1];
-    }
-};
-
-}  // namespace
-
-// Which rows of a sweep may run while the sweep before is still going: a
-// row conflicts with every row that shares a triple with it or that bounds
-// it or is bounded by it, and it may run once the sweep before has passed
-// all of them and one more row (the walk ahead may still hold the triples
-// of its last row in registers). Then it sees exactly what it would see
-// after the whole sweep before. False when a row's triple lies outside the
-// pass's triples: such rows are only swept one sweep at a time.
-bool ConstraintSolver::FindReadyRows() {
-    const float* const first = accelerations.data();
-    const uint32_t spare = bodyCapacity;
-    if (lastRowOfTriple.size() != static_cast<size_t>(spare) + 1)
-        return false;
-    std::fill(lastRowOfTriple.begin(), lastRowOfTriple.end(), 0u);
-    const auto tripleIndex = [&](const float* triple, uint32_t& index) {
-        if (triple == spareTriple) {
-            index = spare;
-            return true;
-        }
-        const std::ptrdiff_t offset = triple - first;
-        if (first == nullptr || offset < 0 || offset >= 3 * static_cast<std::ptrdiff_t>(bodyCapacity) || offset % 3 != 0)
-            return false;
-        index = static_cast<uint32_t>(offset / 3);
-        return true;
-    };
-    for (uint32_t row = 0; row < rowCount; ++row) {
-        SweepRow& sweep = sweepRows[row];
-        if (!tripleIndex(sweep.triple1, sweep.index1) || !tripleIndex(sweep.triple2, sweep.index2))
-            return false;
-        lastRowOfTriple[sweep.index1] = row;
-        lastRowOfTriple[sweep.index2] = row;
-        sweep.readyAfter = row;
-    }
-    for (uint32_t row = 0; row < rowCount; ++row) {
-        SweepRow& sweep = sweepRows[row];
-        uint32_t last = std::max(lastRowOfTriple[sweep.index1], lastRowOfTriple[sweep.index2]);
-        if (sweep.boundRow >= 0) {
-            const uint32_t bound = static_cast<uint32_t>(sweep.boundRow);
-            last = std::max(last, bound);
-            SweepRow& bounding = sweepRows[bound];
-            bounding.readyAfter = std::max(bounding.readyAfter, row);
-        }
-        sweep.readyAfter = std::max(sweep.readyAfter, last);
-    }
-    return true;
-}
-
-// 7: projected Gauss-Seidel sweeps, the engine's hottest loop. Each row
-// waits for the one before it, so one sweep alone leaves the processor
-// idle most of the time; two sweeps run side by side, the second following
-// the first as closely as the rows' bodies allow. Every row still sees the
-// values it would see with the sweeps one after another.
-void ConstraintSolver::Sweep() {
-    SweepRow* const all = sweepRows.data();
-    const uint32_t rows = rowCount;
-    uint32_t sweep = 0;
-    if (FindReadyRows()) {
-        for (; sweep + 1 < iterations; sweep += 2) {
-            SweepWalk ahead;
-            SweepWalk behind;
-            uint32_t next = 0;
-            for (uint32_t row = 0; row < rows; ++row) {
-                ahead.Visit(all[row], all);
-                // row + 1 rows are done ahead.
-                if (next < rows && all[next].readyAfter + 2 <= row + 1)
-                    behind.Visit(all[next++], all);
-            }
-            ahead.Park();
-            while (next < rows)
-                behind.Visit(all[next++], all);
-            behind.Park();
+            const float delta = change(*row, held1.x, held1.y, held1.angular, held2.x, held2.y, held2.angular);
+            const float b0 = delta * bRow[0], b1 = delta * bRow[1], b2 = delta * bRow[2];
+            const float b3 = delta * bRow[3], b4 = delta * bRow[4], b5 = delta * bRow[5];
+            held1.x += b0;
+            held1.y += b1;
+            held1.angular += b2;
+            held2.x += b3;
+            held2.y += b4;
+            held2.angular += b5;
         }
     }
-    for (; sweep < iterations; ++sweep) {
-        SweepWalk walk;
-        for (uint32_t row = 0; row < rows; ++row)
-            walk.Visit(all[row], all);
-        walk.Park();
-    }
+    held1.WriteBack();
+    held2.WriteBack();
 }
 
 void ConstraintSolver::Solve() {
@@ -411,7 +325,6 @@ void ConstraintSolver::FreeArrays() {
     std::vector<float>().swap(upperBounds);
     std::vector<float>().swap(multipliers);
     std::vector<SweepRow>().swap(sweepRows);
-    std::vector<uint32_t>().swap(lastRowOfTriple);
     std::vector<float>().swap(accelerations);
     rowCount = rowCapacity = bodyCount = bodyCapacity = 0;
 }

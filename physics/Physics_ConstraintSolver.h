@@ -126,7 +126,6 @@ private:
     // values and its bodies.
     void PrepareSweepRows();
     void ApplyWarmStart();
-    bool FindReadyRows();
     void Sweep();
 
     uint32_t iterations = kDefaultIterations;
@@ -150,11 +149,6 @@ private:
         int32_t boundRow;
         float* triple1;
         float* triple2;
-        // Where the triples sit among the pass's, and the last row of the
-        // sweep before that this row must wait for.
-        uint32_t index1;
-        uint32_t index2;
-        uint32_t readyAfter;
     };
 
     std::vector<float> jacobians;
@@ -169,8 +163,6 @@ private:
     std::vector<float> multipliers;
     std::vector<SweepRow> sweepRows;
     std::vector<float> accelerations;
-    // Per triple of the pass (and the spare one last): the last row using it.
-    std::vector<uint32_t> lastRowOfTriple;
     uint32_t bodyCount = 0;
     uint32_t bodyCapacity = 0;
     // Where a row whose body has no triple (not in the pass) writes.
