@@ -42,71 +42,18 @@ bool SplitIndex(uint32_t index, int32_t& kind, int32_t& slot) {
     return slot != 0;
 }
 
-// The engine alive that uses the process-wide counters in place.
-const CollisionEngine* counterHolder = nullptr;
-
 }  // namespace
 
-CollisionEngine::Counters CollisionEngine::Counters::Current() {
-    Counters counters;
-    counters.layer = CollisionLayer::GetLayerCounter();
-    counters.circle = StaticCollisionCircle::GetIdCounter();
-    counters.lineSegment = StaticCollisionLineSegment::GetIdCounter();
-    counters.tileMap = TileMap::GetIdCounter();
-    return counters;
-}
-
-void CollisionEngine::Counters::Install() const {
-    CollisionLayer::SetLayerCounter(layer);
-    StaticCollisionCircle::SetIdCounter(circle);
-    StaticCollisionLineSegment::SetIdCounter(lineSegment);
-    TileMap::SetIdCounter(tileMap);
-}
-
-class CollisionEngine::CounterScope {
-public:
-    explicit CounterScope(const CollisionEngine& engine) : engine(engine), borrowing(counterHolder != &engine) {
-        if (!borrowing)
-            return;
-        saved = Counters::Current();
-        engine.ownCounters.Install();
-    }
-    ~CounterScope() {
-        if (!borrowing)
-            return;
-        engine.ownCounters = Counters::Current();
-        saved.Install();
-    }
-    CounterScope(const CounterScope&) = delete;
-    CounterScope& operator=(const CounterScope&) = delete;
-
-private:
-    const CollisionEngine& engine;
-    const bool borrowing;
-    Counters saved;
-};
-
-CollisionEngine::CollisionEngine() {
-    if (!counterHolder)
-        counterHolder = this;
-}
-
-CollisionEngine::~CollisionEngine() {
-    RemoveAllLayers();
-    if (counterHolder == this)
-        counterHolder = nullptr;
-}
+CollisionEngine::~CollisionEngine() { RemoveAllLayers(); }
 
 void CollisionEngine::PushToScript(lua_State* state) { PushScriptObject(state, this); }
 
 int32_t CollisionEngine::AddLayer() {
-    const CounterScope counters(*this);
     layers.push_back(new CollisionLayer());
     return static_cast<int32_t>(layers.size()) - 1;
 }
 
 void CollisionEngine::RemoveAllLayers() {
-    const CounterScope counters(*this);
     for (CollisionLayer* layer : layers)
         delete layer;
     layers.clear();
@@ -135,14 +82,12 @@ void CollisionEngine::Update(float dt) {
 }
 
 void CollisionEngine::Save(Core::File& file) const {
-    const CounterScope counters(*this);
     file << static_cast<int32_t>(layers.size());
     for (const CollisionLayer* layer : layers)
         layer->Save(file);
 }
 
 bool CollisionEngine::Load(Core::File& file) {
-    const CounterScope counters(*this);
     int32_t count = 0;
     file >> count;
     // A layer's stream form takes well over 64 bytes (its four free-slot
@@ -177,8 +122,6 @@ ObjectId CollisionEngine::CloneObject(ObjectId id, const Math::Point2D& position
     uint8_t z = 0;
     SplitObjectId(id, index, layerIndex, z);
     CollisionLayer* layer = GetLayer(layerIndex);
-    // Copies of statics and tile maps take new ids.
-    const CounterScope counters(*this);
     return layer ? layer->CloneObject(index, position, gameObject) : 0;
 }
 

@@ -3,14 +3,6 @@
 // layer per framework layer, runs every layer's pass once per frame, and
 // reaches every collision object through its ObjectId (Collision_ObjectId.h).
 //
-// A game has one engine, but a program may make more, for example to read a
-// saved game beside the running one. Layer indices and the static and
-// tile-map ids come from process-wide counters, which the stream form
-// carries: the first engine alive uses them in place, and any other engine
-// alive at the same time keeps a set of its own, put in place only for its
-// own calls that number or renumber. So every engine numbers its layers from
-// 0 as it adds them, and no engine's reset or load moves another's counters.
-//
 // Stream form (little-endian): int32 number of layers, then each layer's
 // stream form in index order (Collision_Layer.h).
 
@@ -45,7 +37,7 @@ public:
     static constexpr const char* kScriptName = "CollisionEngine";
     static const ScriptMethodEntry scriptMethods[];
 
-    CollisionEngine();
+    CollisionEngine() = default;
     CollisionEngine(const CollisionEngine&) = delete;
     CollisionEngine& operator=(const CollisionEngine&) = delete;
     virtual ~CollisionEngine();
@@ -112,25 +104,7 @@ public:
     QwRect GetCurrentObjectBoundingRectangle(ObjectId id) const;
 
 private:
-    // The process-wide counters that number layers and static and tile-map
-    // objects.
-    struct Counters {
-        uint8_t layer = 0;
-        int32_t circle = 1;
-        int32_t lineSegment = 1;
-        int32_t tileMap = 1;
-
-        static Counters Current();
-        void Install() const;
-    };
-    // Puts an engine's own counters in place for one call when the engine
-    // does not use the process-wide ones, and restores them after.
-    class CounterScope;
-
     PoolVector<CollisionLayer*> layers;
-    // Used instead of the process-wide counters while another engine holds
-    // those; kept up to date by every CounterScope.
-    mutable Counters ownCounters;
 };
 
 }  // namespace Collision2D

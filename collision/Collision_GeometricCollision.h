@@ -175,7 +175,6 @@ public:
     static int32_t GetIdCounter() { return nextId; }
     // Restarts the ids at 1 (the collision engine does so with its layers).
     static void ResetIdCounter() { nextId = 1; }
-    static void SetIdCounter(int32_t value) { nextId = value; }
 
     void PushToScript(lua_State* state) override;
 

@@ -216,8 +216,6 @@ int32_t TileMap::GetIdCounter() { return nextTileMapId; }
 
 void TileMap::ResetIdCounter() { nextTileMapId = 1; }
 
-void TileMap::SetIdCounter(int32_t value) { nextTileMapId = value; }
-
 TileMap::TileMap() : MainCollisionObject(kTileMapKind), id(nextTileMapId++) {}
 
 TileMap::TileMap(const TileMap& source)

@@ -240,7 +240,6 @@ public:
     static int32_t GetIdCounter();
     // Restarts the ids at 1 (the collision engine does so with its layers).
     static void ResetIdCounter();
-    static void SetIdCounter(int32_t value);
 
     // ---- Tests against dynamic objects (Collision_TileMapTests.cpp) -----------------------
     // Fills the object's current tile-map record and commits it when any

@@ -130,52 +130,6 @@ void Step(CollisionEngine& engine, ObjectId left, ObjectId right, float x) {
     engine.Update(0.02f);
 }
 
-// A second engine alive beside the first (a program reading a saved game
-// beside the running one) numbers its own layers from 0, finds its objects
-// by their ids, and leaves the first engine's counters as they were.
-TEST(EngineInstances, ASecondEngineBesideTheFirstKeepsItsOwnNumbering) {
-    auto first = Box();
-    CollisionEngine engine;
-    engine.AddLayer();
-    engine.AddLayer();
-    const ObjectId firstId = engine.AddObject(first->Release(), 1, {0, 0});
-    engine.AddObject(new Collision2D::StaticCollisionCircle(), 1, {});
-    const int32_t circleCounter = Collision2D::StaticCollisionCircle::GetIdCounter();
-    Core::MemoryFile saved;
-    engine.Save(saved);
-    {
-        auto left = Box();
-        auto right = Box();
-        CollisionEngine second;
-        EXPECT_EQ(second.AddLayer(), 0);
-        EXPECT_EQ(second.GetLayer(0)->GetLayerIndex(), 0);
-        const ObjectId leftId = second.AddObject(left->Release(), 0, {100, 100});
-        const ObjectId rightId = second.AddObject(right->Release(), 0, {200, 100});
-        EXPECT_EQ(leftId >> 24, 0u);
-        Step(second, leftId, rightId, 40);
-        ASSERT_NE(second.GetObjectCollisionResults(leftId), nullptr);
-        EXPECT_EQ(second.GetObjectCollisionResults(leftId)->rectangleHits.GetCurrentNumber(), 1);
-        EXPECT_EQ(second.GetObjectCollisionResults(leftId)->rectangleHits.GetEntry(0).id, rightId);
-
-        // A third reads the first's stream; neither touches the first's counters.
-        CollisionEngine third;
-        Core::MemoryFile reader = CollisionTest::Reader(CollisionTest::Bytes(saved));
-        ASSERT_TRUE(third.Load(reader));
-        EXPECT_NE(third.GetObject(firstId), nullptr);
-        second.RemoveAllLayers();
-        EXPECT_EQ(second.AddLayer(), 0);
-        EXPECT_EQ(second.GetLayer(0)->GetLayerIndex(), 0);
-    }
-    EXPECT_EQ(Collision2D::CollisionLayer::GetLayerCounter(), 2);
-    EXPECT_EQ(Collision2D::StaticCollisionCircle::GetIdCounter(), circleCounter);
-    auto later = Box();
-    EXPECT_EQ(engine.AddLayer(), 2);
-    EXPECT_EQ(engine.GetLayer(2)->GetLayerIndex(), 2);
-    const ObjectId laterId = engine.AddObject(later->Release(), 2, {0, 0});
-    EXPECT_EQ(engine.GetObject(laterId), later->get());
-    EXPECT_EQ(engine.GetObject(firstId), first->get());
-}
-
 TEST(EngineStream, SavedLayersGiveTheSameContactsNextFrame) {
     Scene scene;
     Step(scene.engine, scene.leftId, scene.rightId, 20);
