@@ -6,7 +6,7 @@
 namespace Sound {
 namespace {
 
-uint32_t RoundDown(uint32_t value, uint32_t multiple) { return multiple ? value - value % multiple : value; }
+uint32_t RoundDownToBlock(uint32_t value, uint32_t multiple) { return multiple ? value - value % multiple : value; }
 
 // Fills one buffer with the whole sound, or the intro and loop buffers with
 // the split's share and the rest.
@@ -15,7 +15,7 @@ bool UploadWholeSound(SoundData& sound, float split) {
     if (split == 0.0f)
         return sound.CreateBuffers(1) && sound.UploadToBuffer(0, 0, size);
     const double share = static_cast<double>(split) * static_cast<double>(size);
-    const uint32_t intro = std::min(size, RoundDown(static_cast<uint32_t>(share), sound.GetBlockAlign()));
+    const uint32_t intro = std::min(size, RoundDownToBlock(static_cast<uint32_t>(share), sound.GetBlockAlign()));
     return sound.CreateBuffers(2) && sound.UploadToBuffer(0, 0, intro) &&
            sound.UploadToBuffer(1, intro, size - intro);
 }

@@ -38,7 +38,7 @@ namespace {
 
 constexpr int32_t kWidth = 1024;
 constexpr int32_t kHeight = 768;
-constexpr int kEnemies = 40;
+constexpr int kStormEnemies = 40;
 // The storm is made again this often, before its first objects end.
 constexpr int kFramesPerStorm = 24;
 constexpr float kShipY = -250.0f;
@@ -88,7 +88,7 @@ public:
     StormStage(const StormStage&) = delete;
     StormStage& operator=(const StormStage&) = delete;
 
-    bool Ready() const { return layer != nullptr && enemies.size() == kEnemies; }
+    bool Ready() const { return layer != nullptr && enemies.size() == kStormEnemies; }
 
     void Frame() {
         game->BeginFrame();
@@ -144,7 +144,7 @@ private:
         const auto* look = layer->FindGameObject<Enemy1>("Enemy1Instance");
         if (!look)
             return;
-        for (int index = 0; index < kEnemies; ++index) {
+        for (int index = 0; index < kStormEnemies; ++index) {
             Core::SmartPointer<Enemy> enemy = new ("Velmora_SkillStormBenchmarks", __LINE__) Enemy(*look);
             enemy->SetName("StormEnemy");
             enemy->SetHP(0.0);

@@ -17,7 +17,7 @@ namespace {
 
 ObjectId IdArgument(lua_State* state, int index) { return ScriptNumberToBits32(luaL_checknumber(state, index)); }
 
-bool FlagArgument(lua_State* state, int index) { return lua_toboolean(state, index) != 0; }
+bool EngineFlagArgument(lua_State* state, int index) { return lua_toboolean(state, index) != 0; }
 
 bool HasArguments(lua_State* state, int count) { return ScriptArgumentCount(state) >= count; }
 
@@ -100,7 +100,7 @@ int SetCanCollid(CollisionEngine* self, lua_State* state) {
     if (!HasArguments(state, 3))
         return 0;
     if (DynamicObject* object = self->GetDynamicObject(IdArgument(state, 1)))
-        object->SetCanCollid(ScriptNumberToInt32(luaL_checknumber(state, 2)), FlagArgument(state, 3));
+        object->SetCanCollid(ScriptNumberToInt32(luaL_checknumber(state, 2)), EngineFlagArgument(state, 3));
     return 0;
 }
 
@@ -120,7 +120,7 @@ int SetDynamicFlag(CollisionEngine* self, lua_State* state) {
     if (!HasArguments(state, Optional ? 1 : 2))
         return 0;
     if (DynamicObject* object = self->GetDynamicObject(IdArgument(state, 1)))
-        (object->*Set)(FlagArgument(state, 2));
+        (object->*Set)(EngineFlagArgument(state, 2));
     return 0;
 }
 

@@ -11,7 +11,7 @@ namespace Collision2D {
 
 namespace {
 
-Math::Vector2D Normalised(const Math::Vector2D& vector) {
+Math::Vector2D UnitVector(const Math::Vector2D& vector) {
     Math::Vector2D result = vector;
     result.Normalize();
     return result;
@@ -115,7 +115,7 @@ void PartnerSink::Record(ContactCause cause, const FoundContact& found) {
 }
 
 StillSegment::StillSegment(const Math::LineSegment2D& value)
-    : segment(value), direction(Normalised(value.GetDirection())), normal(-direction.y, direction.x) {}
+    : segment(value), direction(UnitVector(value.GetDirection())), normal(-direction.y, direction.x) {}
 
 // ---- A segment of the object against a still segment --------------------------------------
 
@@ -137,7 +137,7 @@ void SweepSegmentAgainstStillSegment(const SubStep& step, size_t element, const 
     DynamicObject& object = step.object;
     const int32_t userId = object.GetLineSegmentUserId(element);
     const Math::LineSegment2D& local = *object.GetSelectedLineSegments()[element];
-    const Math::Vector2D ownDirection = Normalised(start.GetDirection());
+    const Math::Vector2D ownDirection = UnitVector(start.GetDirection());
     const Math::Vector2D ownNormal(-ownDirection.y, ownDirection.x);
     const Math::Vector2D& nS = target.normal;
     const Math::Point2D& A = target.segment.pointA;
@@ -307,7 +307,7 @@ void SweepCircleAgainstStillSegment(const SubStep& step, size_t element, const M
                 std::min(Distance(target.segment.pointA, nearest), Distance(target.segment.pointB, nearest));
             if (CrossingTime(distance, length, time))
                 sink.Record(ContactCause::kCrossing,
-                            OnePoint(time, nearest, Normalised(Between(nearest, start.center)), 0.0f,
+                            OnePoint(time, nearest, UnitVector(Between(nearest, start.center)), 0.0f,
                                      ElementKind::kCircle, userId));
         } else if (CastAt(target.segment, nearest, nS, hit) == 0 &&
                    sink.AcceptOverlap(Distance(nearest, hit), false)) {
@@ -341,14 +341,14 @@ void SweepCircleAgainstStillSegment(const SubStep& step, size_t element, const M
     float time = 0.0f;
     if (CrossingTime(distances[i], lengths[i], time)) {
         const Math::Point2D centre = Offset(start.center, Between(start.center, end.center), time);
-        const Math::Vector2D normal = Normalised(Between(Q, centre));
+        const Math::Vector2D normal = UnitVector(Between(Q, centre));
         sink.Record(ContactCause::kCrossing, OnePoint(time, Q, normal, depthAt(normal), ElementKind::kCircle, userId));
         return;
     }
     Math::Point2D hit;
     if (nS.Dot(travels[i]) >= 0.0f && CastAt(start, Q, travels[i].Negate(), hit) == 14 &&
         sink.AcceptOverlap(Distance(hit, Q), false)) {
-        const Math::Vector2D normal = Normalised(Between(Q, start.center));
+        const Math::Vector2D normal = UnitVector(Between(Q, start.center));
         sink.Record(ContactCause::kOverlap, OnePoint(0.0f, Q, normal, depthAt(normal), ElementKind::kCircle, userId));
     }
 }
@@ -361,14 +361,14 @@ void SweepSegmentAgainstStillCircle(const SubStep& step, size_t element, const M
     const int32_t userId = object.GetLineSegmentUserId(element);
     const Math::Point2D& K = target.center;
     const float rS = target.radius;
-    const Math::Vector2D direction = Normalised(end.GetDirection());
+    const Math::Vector2D direction = UnitVector(end.GetDirection());
     const Math::Vector2D normal(-direction.y, direction.x);
     Math::Point2D foot;
     const float distance = K.DistanceToLine(end.pointA, direction, foot);
     const float footSide = Between(foot, end.pointA).Dot(Between(foot, end.pointB));
     const auto carried = [&](const Math::Point2D& point) { return step.CarryFromEnd(point); };
     const auto record = [&](ContactCause cause, float time, const Math::Point2D& point, const Math::Point2D& atEnd) {
-        const Math::Vector2D g = Normalised(Between(K, point));
+        const Math::Vector2D g = UnitVector(Between(K, point));
         sink.Record(cause, OnePoint(time, point, g, std::max(0.0f, g.Dot(Between(atEnd, point))),
                                     ElementKind::kLineSegment, userId));
     };
@@ -381,7 +381,7 @@ void SweepSegmentAgainstStillCircle(const SubStep& step, size_t element, const M
             sink.MarkApproach();
         if (normal.Dot(travel) <= 0.0f && CastAt(target, foot, travel, exit) == 14) {
             const float x = Distance(foot, exit);
-            const Math::Vector2D g = Normalised(Between(K, exit));
+            const Math::Vector2D g = UnitVector(Between(K, exit));
             if (length > 0.0f && length >= x)
                 record(ContactCause::kCrossing, (length - x) / length, exit, carried(foot));
             else if (sink.AcceptOverlap(std::max(0.0f, Between(foot, exit).Dot(g)), false))
@@ -413,7 +413,7 @@ void SweepSegmentAgainstStillCircle(const SubStep& step, size_t element, const M
         if (lengths[i] > 0.0f && lengths[i] >= distances[i]) {
             record(ContactCause::kCrossing, distances[i] / lengths[i], exits[i], carried(points[i]));
         } else {
-            const Math::Vector2D g = Normalised(Between(K, exits[i]));
+            const Math::Vector2D g = UnitVector(Between(K, exits[i]));
             if (sink.AcceptOverlap(Between(points[i], exits[i]).Dot(g), false))
                 record(ContactCause::kOverlap, 0.0f, exits[i], carried(points[i]));
         }
@@ -453,7 +453,7 @@ void SweepCircleAgainstStillCircle(const SubStep& step, size_t element, const Ma
     const float back = std::sqrt(reach * reach - miss * miss);
     const float x = along - back;
     const Math::Point2D centre = Offset(nearest, travel, -back);
-    const Math::Vector2D g = Normalised(Between(K, centre));
+    const Math::Vector2D g = UnitVector(Between(K, centre));
     const Math::Point2D point = Offset(K, g, target.radius);
     const auto depthFrom = [&](const Math::Point2D& centreAt) {
         return std::max(0.0f, -g.Dot(Between(point, Offset(centreAt, g, -r))));

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "Core_Core.h"
+#include "Internal_PathSafety.h"
 #include "PAL_Platform.h"
 #include "PAL_Window.h"
 #include "Quarrow_Camera.h"
@@ -29,17 +30,6 @@ std::string UpperCase(std::string text) {
 
 bool EndsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-bool HasParentComponent(const std::string& name) {
-    size_t start = 0;
-    while (start <= name.size()) {
-        const size_t end = std::min(name.find_first_of("/\\", start), name.size());
-        if (name.compare(start, end - start, "..") == 0)
-            return true;
-        start = end + 1;
-    }
-    return false;
 }
 
 // A stream that opened for reading or writing.

@@ -5,6 +5,7 @@
 
 #include "Core_File.h"
 #include "Core_Random.h"
+#include "Internal_PathSafety.h"
 #include "Lua_ScriptEngine.h"
 #include "Quarrow_Game.h"
 #include "Quarrow_GameEngines.h"
@@ -23,18 +24,6 @@ std::string SavedTrackName(const std::string& name) {
     if (start == std::string::npos)
         start = name.find("\\Resources");
     return start == std::string::npos ? name : name.substr(start);
-}
-
-// A track name from a stream must not climb out of the game's directory.
-bool HasParentComponent(const std::string& path) {
-    std::string::size_type start = 0;
-    while (start <= path.size()) {
-        const std::string::size_type end = std::min(path.find_first_of("/\\", start), path.size());
-        if (path.compare(start, end - start, "..") == 0)
-            return true;
-        start = end + 1;
-    }
-    return false;
 }
 
 // The least a track name takes in a stream: its length.

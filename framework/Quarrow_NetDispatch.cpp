@@ -8,16 +8,12 @@
 #include "Network_Session.h"
 #include "Quarrow_Game.h"
 #include "Quarrow_GameObject.h"
+#include "Quarrow_NetMessages.h"
 #include "Quarrow_Network.h"
 
 namespace Quarrow {
 
 namespace {
-
-constexpr int32_t kListenerKey = 1;
-constexpr int32_t kServerKey = 2;
-constexpr int32_t kClientStreamKey = 3;
-constexpr int32_t kClientDatagramKey = 5;
 
 // Without a live network the packet is freed here, as nobody else will.
 bool NoNetwork(Network::NetEvent* event) {

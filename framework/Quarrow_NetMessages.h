@@ -68,6 +68,13 @@ enum JoinReply : int32_t {
     kJoinRefused = -4,
 };
 
+// The session's socket keys.
+constexpr int32_t kListenerKey = 1;
+constexpr int32_t kServerKey = 2;
+constexpr int32_t kClientStreamKey = 3;
+constexpr int32_t kHostDatagramKey = 4;
+constexpr int32_t kClientDatagramKey = 5;
+
 constexpr uint32_t kAddressSize = 16;
 constexpr uint32_t kPlayerRecordFixedSize = 22;
 // Bytes of an announcement before its session name.

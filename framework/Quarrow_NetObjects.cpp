@@ -23,6 +23,7 @@
 #include "Quarrow_GameObject.h"
 #include "Quarrow_Layer.h"
 #include "Quarrow_Level.h"
+#include "Quarrow_NetMessages.h"
 #include "Quarrow_Network.h"
 
 namespace Quarrow {
@@ -31,7 +32,6 @@ namespace {
 
 uint32_t g_objectIdCounter = 0;
 
-constexpr int32_t kServerKey = 2;
 // Smallest snapshot entry: a layer index and an empty base name.
 constexpr uint32_t kSmallestSnapshotEntry = 8;
 

@@ -8,6 +8,7 @@
 #include "Network_Session.h"
 #include "Quarrow_Game.h"
 #include "Quarrow_GameObject.h"
+#include "Quarrow_NetMessages.h"
 
 namespace Quarrow {
 
@@ -18,11 +19,6 @@ QwNet* g_liveNetwork = nullptr;
 uint32_t g_playerIdCounter = 0;
 uint32_t g_groupIdCounter = 0;
 
-constexpr int32_t kListenerKey = 1;
-constexpr int32_t kServerKey = 2;
-constexpr int32_t kClientStreamKey = 3;
-constexpr int32_t kHostDatagramKey = 4;
-constexpr int32_t kClientDatagramKey = 5;
 constexpr uint32_t kServedByWorker = 1;
 constexpr uint32_t kNonBlocking = 0x40;
 

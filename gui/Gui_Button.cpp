@@ -5,6 +5,7 @@
 #include "Gui_HUD.h"
 #include "Gui_ResourcePaths.h"
 #include "Input_Mouse.h"
+#include "Internal_ControlSupport.h"
 #include "Renderer_TextureCache.h"
 
 namespace GUI {
@@ -19,11 +20,6 @@ Core::SmartPointer<Renderer::ITexture> LoadOverlay(const char* file) {
     if (Renderer::TextureCache* cache = Renderer::TextureCache::GetInstance())
         return cache->GetTexture(GetOverlayFile(file).c_str(), true);
     return nullptr;
-}
-
-bool Loading() {
-    const HUD* hud = HUD::GetInstance();
-    return hud && hud->IsLoading();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "Gui_ResourcePaths.h"
 #include "Input_Keyboard.h"
 #include "Input_Mouse.h"
+#include "Internal_ControlSupport.h"
 
 namespace GUI {
 
@@ -25,23 +26,9 @@ bool IsHudPointer(Control* (HUD::*getter)() const, const Control* control) {
 }
 
 template <class List>
-void RemoveAll(List& list, const Control* control) {
-    list.erase(std::remove_if(list.begin(), list.end(), [control](const auto& entry) { return entry == control; }),
-               list.end());
-}
-
-template <class List>
 bool Contains(const List& list, const Control* control) {
     return std::find_if(list.begin(), list.end(), [control](const auto& entry) { return entry == control; }) !=
            list.end();
-}
-
-Math::Point2D MousePosition() {
-    int32_t x = 0;
-    int32_t y = 0;
-    if (Input::Mouse* mouse = Input::Mouse::GetInstance())
-        mouse->GetPositionXY(x, y);
-    return Math::Point2D(float(x), float(y));
 }
 
 bool MouseIs(bool (Input::Mouse::*query)(int32_t) const, int32_t button) {

@@ -5,6 +5,7 @@
 #include "Gui_HUD.h"
 #include "Gui_ResourcePaths.h"
 #include "Input_Mouse.h"
+#include "Internal_ControlSupport.h"
 #include "Renderer_TextureCache.h"
 
 namespace GUI {
@@ -18,11 +19,6 @@ constexpr uint32_t kLeftFrame = 1;
 constexpr uint32_t kRightFrame = 2;
 constexpr uint32_t kBottomFrame = 3;
 
-bool Loading() {
-    const HUD* hud = HUD::GetInstance();
-    return hud && hud->IsLoading();
-}
-
 Core::SmartPointer<GuiImage> MakeImage(const Core::String& skin, float width, float height, uint32_t frame) {
     Core::SmartPointer<GuiImage> image(new ("Gui_Form", __LINE__) GuiImage(GetSkinPath(skin), Math::Point2D(width, height)));
     image->SetFrame(frame);
@@ -32,14 +28,6 @@ Core::SmartPointer<GuiImage> MakeImage(const Core::String& skin, float width, fl
 Core::SmartPointer<GuiImage> ReloadImage(const Core::SmartPointer<GuiImage>& old, const Core::String& skin) {
     const GuiImage model;
     return GuiImage::CreateFrom(GetSkinPath(skin), old ? *old : model);
-}
-
-Math::Point2D MousePosition() {
-    int32_t x = 0;
-    int32_t y = 0;
-    if (Input::Mouse* mouse = Input::Mouse::GetInstance())
-        mouse->GetPositionXY(x, y);
-    return Math::Point2D(float(x), float(y));
 }
 
 }  // namespace

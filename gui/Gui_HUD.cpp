@@ -6,6 +6,7 @@
 #include "Gui_Form.h"
 #include "Gui_ResourcePaths.h"
 #include "Input_Mouse.h"
+#include "Internal_ControlSupport.h"
 #include "Internal_RenderQueue.h"
 
 namespace GUI {
@@ -13,12 +14,6 @@ namespace GUI {
 namespace {
 
 HUD* g_instance = nullptr;
-
-template <class List>
-void RemoveAll(List& list, const Control* control) {
-    list.erase(std::remove_if(list.begin(), list.end(), [control](const auto& entry) { return entry == control; }),
-               list.end());
-}
 
 void ShowSystemCursor(bool show) {
     if (Input::Mouse* mouse = Input::Mouse::GetInstance())

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "Internal_ScriptNumbers.h"
 #include "Math_ScriptValue.h"
 
 namespace GUI {
@@ -128,13 +129,6 @@ NRectangle* ToScriptRectangle(lua_State* state, int index) {
 namespace {
 
 using Rect = NRectangle;
-
-float CheckFloat(lua_State* state, int index) { return static_cast<float>(luaL_checknumber(state, index)); }
-
-int PushNumber(lua_State* state, float value) {
-    lua_pushnumber(state, value);
-    return 1;
-}
 
 int ScriptZeroize(Rect* self, lua_State*) {
     *self = Rect();

@@ -7,10 +7,11 @@
 #include "Gui_Button.h"
 #include "Gui_Control.h"
 #include "Gui_Form.h"
-#include "Gui_RadioButton.h"
 #include "Gui_HUD.h"
+#include "Gui_RadioButton.h"
 #include "Gui_Rectangle.h"
 #include "Gui_Script.h"
+#include "Internal_ScriptNumbers.h"
 #include "Math_Color.h"
 #include "Math_Vector2D.h"
 
@@ -22,8 +23,6 @@ ScriptObjectResolver g_resolver = nullptr;
 
 bool HasArgument(lua_State* state, int count = 1) { return lua_gettop(state) >= count; }
 
-float CheckFloat(lua_State* state, int index) { return static_cast<float>(luaL_checknumber(state, index)); }
-
 Core::String CheckString(lua_State* state, int index) { return Core::String(luaL_checkstring(state, index)); }
 
 // A script number truncated toward zero; NaN and out-of-range values give -1.
@@ -31,11 +30,6 @@ int64_t ToIndex(lua_Number number) {
     if (!(number > -1.0e15 && number < 1.0e15))
         return -1;
     return static_cast<int64_t>(std::trunc(number));
-}
-
-int PushNumber(lua_State* state, float value) {
-    lua_pushnumber(state, value);
-    return 1;
 }
 
 int PushBoolean(lua_State* state, bool value) {

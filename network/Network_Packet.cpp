@@ -14,7 +14,7 @@
 namespace Network {
 namespace {
 
-constexpr const char* kSourceName = "Network_Engine";
+constexpr const char* kPacketSource = "Network_Engine";
 // Frames up to a chunk are received a chunk at a time through the buffer; a
 // larger frame is received in place once its header came. Large reads keep
 // TCP's receive window growing: reading 64 KiB at a time, a fast sender
@@ -122,7 +122,7 @@ uint8_t* AllocatePacket(size_t size) {
         if (uint8_t* recycled = g_recycler.Take(size))
             return recycled;
     }
-    return static_cast<uint8_t*>(Core::TrackedHeapAllocateArray(size, kSourceName, __LINE__));
+    return static_cast<uint8_t*>(Core::TrackedHeapAllocateArray(size, kPacketSource, __LINE__));
 }
 
 void FreePacket(uint8_t* packet) {

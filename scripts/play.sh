@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQUARROW_BUILD_TESTS=OFF -DQUARROW_BUILD_BENCHMARKS=OFF
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCMAKE_UNITY_BUILD=ON -DQUARROW_BUILD_TESTS=OFF -DQUARROW_BUILD_BENCHMARKS=OFF
 cmake --build build/release -j"$(nproc)"
 
 program=build/release/game/velmora

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=${QUARROW_BUILD_JOBS:-$(nproc)}
-CC=clang CXX=clang++ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang CXX=clang++ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
   -DQUARROW_SANITIZE=ON -DQUARROW_BUILD_FUZZERS=ON -DQUARROW_BUILD_TESTS=ON \
   -DQUARROW_BUILD_BENCHMARKS=OFF -DQUARROW_MEMORY_POOL=OFF >/dev/null

@@ -9,7 +9,7 @@ CORE_DEFINE_CLASS(Enemy1Elite, "Enemy1Elite", "Velmora_Enemy1Elite")
 namespace {
 
 // The volley leaves this far below the enemy.
-constexpr float kMuzzleDrop = 25.0f;
+constexpr float kEliteMuzzleDrop = 25.0f;
 
 // 105 and 15 degrees, converted with pi taken as 3.14 as the design does.
 constexpr double k105Degrees = 1.8316668;
@@ -55,7 +55,7 @@ void Enemy1Elite::Fire() {
         return;
     for (int index = 0; index < kVolleySize; ++index) {
         BulletBlueSmall* bullet = CloneFromObjectLayer<BulletBlueSmall>("BulletBlueSmallInstance");
-        if (!bullet || !AddToObjectLayer(*bullet, GetPositionX(), GetPositionY() - kMuzzleDrop))
+        if (!bullet || !AddToObjectLayer(*bullet, GetPositionX(), GetPositionY() - kEliteMuzzleDrop))
             continue;
         bullet->Speed = kShotSpeed;
         bullet->Direction = VolleyDirection(index);

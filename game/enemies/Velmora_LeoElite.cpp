@@ -10,7 +10,7 @@ CORE_DEFINE_CLASS(LeoElite, "LeoElite", "Velmora_LeoElite")
 namespace {
 
 // The shot leaves this far below the enemy.
-constexpr float kMuzzleDrop = 25.0f;
+constexpr float kLeoEliteMuzzleDrop = 25.0f;
 // The big bullet grows in from a tenth of its size.
 constexpr float kShotStartScale = 0.1f;
 constexpr double kShotScaleStep = 0.05;
@@ -57,7 +57,7 @@ void LeoElite::Fire() {
     bullet->ScaleStep = kShotScaleStep;
     bullet->ScaleLimit = kShotScaleLimit;
     bullet->SetScale(kShotStartScale, kShotStartScale);
-    if (!AddToObjectLayer(*bullet, GetPositionX(), GetPositionY() - kMuzzleDrop))
+    if (!AddToObjectLayer(*bullet, GetPositionX(), GetPositionY() - kLeoEliteMuzzleDrop))
         return;
     AimAtPlayer(*bullet);
     PlaySound("sound_monsterbullet_big");

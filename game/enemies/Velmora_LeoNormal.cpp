@@ -10,7 +10,7 @@ CORE_DEFINE_CLASS(LeoNormal, "LeoNormal", "Velmora_LeoNormal")
 namespace {
 
 // The shot leaves this far below the enemy.
-constexpr float kMuzzleDrop = 25.0f;
+constexpr float kLeoMuzzleDrop = 25.0f;
 // The curve's vertical part grows e-fold every this many units of x.
 constexpr float kCurveLength = 100.0f;
 
@@ -55,7 +55,7 @@ void LeoNormal::Fire() {
         return;
     const BulletYellowSmall* original = FindGameObjectInLevel<BulletYellowSmall>("BulletYellowSmallInstance");
     BulletYellowSmall* bullet = original ? original->Clone() : nullptr;
-    if (!bullet || !AddToObjectLayer(*bullet, GetPositionX(), GetPositionY() - kMuzzleDrop))
+    if (!bullet || !AddToObjectLayer(*bullet, GetPositionX(), GetPositionY() - kLeoMuzzleDrop))
         return;
     // Without a ship the bullet flies as made, and the next frame fires again.
     if (!AimAtPlayer(*bullet))

@@ -69,7 +69,7 @@ void OpenOptionsFromPause() {
         pause->DisableButtons();
 }
 
-void QuitGame() {
+void QuitVelmora() {
     if (Velmora* game = Velmora::GetGame())
         game->Quit();
 }
@@ -114,7 +114,7 @@ const ButtonAction kActions[] = {
     {"PauseBtnOption", OpenOptionsFromPause},
     {"BtnCredits", OnMainMenu<&LevelMainMenu::ShowCredits>},
     {"BtnHelp", OnMainMenu<&LevelMainMenu::ShowHelp>},
-    {"BtnExit", QuitGame},
+    {"BtnExit", QuitVelmora},
     {"BtnMainMenu", OnMainMenu<&LevelMainMenu::HideHelp>},
     {"BtnNext", OnMainMenu<&LevelMainMenu::NextHelpPage>},
     {"BtnPrevious", OnMainMenu<&LevelMainMenu::PreviousHelpPage>},

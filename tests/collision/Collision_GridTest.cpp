@@ -8,7 +8,7 @@ namespace {
 
 using Collision2D::CollisionGrid;
 
-void WriteInt(std::vector<uint8_t>& bytes, size_t offset, int32_t value) {
+void WriteGridInt(std::vector<uint8_t>& bytes, size_t offset, int32_t value) {
     for (int i = 0; i < 4; ++i)
         bytes[offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
 }
@@ -170,7 +170,7 @@ TEST(CollisionGrid, HostileRecordsFailTheLoad) {
     };
     for (const auto& damage : damages) {
         std::vector<uint8_t> damaged = bytes;
-        WriteInt(damaged, damage.offset, damage.value);
+        WriteGridInt(damaged, damage.offset, damage.value);
         CollisionGrid loaded;
         Core::MemoryFile input = CollisionTest::Reader(damaged);
         EXPECT_FALSE(loaded.Load(input)) << damage.offset << " " << damage.value;

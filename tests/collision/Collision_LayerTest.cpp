@@ -21,7 +21,7 @@ using Collision2D::StaticCollisionLineSegment;
 using CollisionTest::Mover;
 
 // A rectangle-only body 40 x 40 that meets group 0.
-std::unique_ptr<Mover> Box() {
+std::unique_ptr<Mover> LayerBox() {
     auto body = std::make_unique<Mover>(CollisionTest::BodyShapes{QwRect(20, -20, 20, -20)});
     (*body)->SetCanCollid(0, true);
     return body;
@@ -49,8 +49,8 @@ StaticCollisionCircle* NewCircle(Math::Point2D centre, float radius) {
 }
 
 TEST(LayerPairs, TwoMoversSharingFourCellsAreTestedOnceByTheLowerSlot) {
-    auto a = Box();
-    auto b = Box();
+    auto a = LayerBox();
+    auto b = LayerBox();
     CollisionLayer layer;
     ASSERT_EQ(Place(layer, *a, {95, 95}, {100, 100}), 1);
     ASSERT_EQ(Place(layer, *b, {105, 105}, {100, 100}), 2);
@@ -78,8 +78,8 @@ TEST(LayerPairs, TheHolderFollowsMotionThenIdleTesting) {
         {"still, neither tests on idle", false, false, false, false, 0},
     };
     for (const Case& c : cases) {
-        auto lower = Box();
-        auto upper = Box();
+        auto lower = LayerBox();
+        auto upper = LayerBox();
         CollisionLayer layer;
         (*lower)->SetUpdateOnIdle(c.lowerIdle);
         (*upper)->SetUpdateOnIdle(c.upperIdle);
@@ -97,13 +97,13 @@ TEST(LayerPairs, AMoverWithAHigherSlotHoldsThePairWithAStillOne) {
     CollisionLayer layer;
     const Math::Point2D far[] = {{550, 50}, {0, 0}, {550, 350}, {50, 350}};
     for (int i = 0; i < 4; ++i) {
-        bodies.push_back(Box());
+        bodies.push_back(LayerBox());
         Place(layer, *bodies.back(), far[i], far[i]);
     }
     // Slot 2 stands where slot 5 arrives.
     (*bodies[1])->SetPosition({300, 200});
     (*bodies[1])->SetOldPosition({300, 200});
-    bodies.push_back(Box());
+    bodies.push_back(LayerBox());
     ASSERT_EQ(Place(layer, *bodies.back(), {340, 200}, {320, 200}), 5);
     layer.Update(0.02f);
     EXPECT_EQ(Candidates(**bodies[4]), (std::vector<int32_t>{2}));
@@ -111,8 +111,8 @@ TEST(LayerPairs, AMoverWithAHigherSlotHoldsThePairWithAStillOne) {
 }
 
 TEST(LayerPairs, OnlyTheLowerSlotsTableDecides) {
-    auto a = Box();
-    auto b = Box();
+    auto a = LayerBox();
+    auto b = LayerBox();
     (*a)->SetCanCollid(0, false);
     (*a)->SetCanCollid(3, false);
     (*b)->SetZCollision(3);
@@ -224,17 +224,17 @@ TEST(LayerSlots, DynamicSlotsAreReusedOldestFirstStaticSlotsNever) {
     std::vector<std::unique_ptr<Mover>> bodies;
     CollisionLayer layer;
     for (int i = 0; i < 8; ++i) {
-        bodies.push_back(Box());
+        bodies.push_back(LayerBox());
         layer.AddObject(bodies.back()->Release(), {0, 0});
     }
     layer.RemoveDynamicObject(3);
     layer.RemoveDynamicObject(7);
     layer.RemoveDynamicObject(7);
-    bodies.push_back(Box());
+    bodies.push_back(LayerBox());
     EXPECT_EQ(layer.AddObject(bodies.back()->Release(), {0, 0}) & 0xFFFF, 9535u + 3);
-    bodies.push_back(Box());
+    bodies.push_back(LayerBox());
     EXPECT_EQ(layer.AddObject(bodies.back()->Release(), {0, 0}) & 0xFFFF, 9535u + 7);
-    bodies.push_back(Box());
+    bodies.push_back(LayerBox());
     EXPECT_EQ(layer.AddObject(bodies.back()->Release(), {0, 0}) & 0xFFFF, 9535u + 9);
 
     layer.AddObject(NewCircle({10, 10}, 5), {});
@@ -278,7 +278,7 @@ TEST(LayerGrid, StaticsEnterTheCellsTheirOutlinesCross) {
 }
 
 TEST(LayerPass, AStillObjectMeetsTileMapsButNoStatics) {
-    auto body = Box();
+    auto body = LayerBox();
     (*body)->SetCollisionType(true);
     CollisionLayer layer;
     layer.AddObject(NewCircle({100, 100}, 30), {});
@@ -335,7 +335,7 @@ TEST(LayerStream, SaveAndLoadKeepSlotsCountersAndRemovals) {
     CollisionLayer layer;
     ASSERT_EQ(layer.GetLayerIndex(), 1);
     for (int i = 0; i < 5; ++i) {
-        bodies.push_back(Box());
+        bodies.push_back(LayerBox());
         layer.AddObject(bodies.back()->Release(), {10.0f * i, 0});
     }
     for (int i = 0; i < 3; ++i) {

@@ -28,13 +28,13 @@ constexpr int32_t kClientKey = 3;
 constexpr int32_t kDatagramKey = 5;
 constexpr uint32_t kNonBlockingNoDelay = Network::kOptionNonBlocking | Network::kOptionNoDelay;
 
-std::vector<uint8_t> Frame(int32_t tag, const std::vector<uint8_t>& payload) {
+std::vector<uint8_t> KeyedFrame(int32_t tag, const std::vector<uint8_t>& payload) {
     std::vector<uint8_t> bytes(8 + payload.size());
     Network::WriteFrame(bytes.data(), tag, payload.data(), static_cast<uint32_t>(payload.size()));
     return bytes;
 }
 
-std::vector<uint8_t> Header(int32_t tag, uint32_t totalLength) {
+std::vector<uint8_t> KeyedHeader(int32_t tag, uint32_t totalLength) {
     std::vector<uint8_t> bytes(8);
     Network::NetPacketHeader header{tag, totalLength};
     header.Write(bytes.data());
@@ -242,7 +242,7 @@ TEST_F(KeyedSockets, HostileDatagramsAreDroppedAndTheSocketStaysOpen) {
     const NetAddress target = Loopback(local.GetPort());
     const int sender = socket(AF_INET, SOCK_DGRAM, 0);
     const std::vector<std::vector<uint8_t>> hostile = {
-        Header(1, 4), Header(2, 200), {}, {1, 2, 3}, Frame(3, {5, 6})};
+        KeyedHeader(1, 4), KeyedHeader(2, 200), {}, {1, 2, 3}, KeyedFrame(3, {5, 6})};
     for (const std::vector<uint8_t>& datagram : hostile)
         sendto(sender, datagram.data(), datagram.size(), 0, target.GetSockAddrPointer(), sizeof(sockaddr_in));
     close(sender);
@@ -277,8 +277,8 @@ TEST_P(StreamViolations, CloseTheConnection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StreamViolations,
-                         ::testing::Values(ViolationCase{"LengthSeven", Header(1, 7)},
-                                           ViolationCase{"LengthPastTheMaximum", Header(1, 1025)}),
+                         ::testing::Values(ViolationCase{"LengthSeven", KeyedHeader(1, 7)},
+                                           ViolationCase{"LengthPastTheMaximum", KeyedHeader(1, 1025)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyedSockets, ANewConnectionOnAReusedHandleInheritsNoBytes) {
@@ -291,7 +291,7 @@ TEST_F(KeyedSockets, ANewConnectionOnAReusedHandleInheritsNoBytes) {
 
     const int second = RawConnect(port);
     ASSERT_TRUE(serverLog.WaitForKind(Network::kIncomingConnection, 2));
-    RawSend(second, Frame(6, {7, 8, 9}));
+    RawSend(second, KeyedFrame(6, {7, 8, 9}));
     ASSERT_TRUE(serverLog.WaitForKind(Network::kData));
     const SeenEvent frame = serverLog.OfKind(Network::kData).at(0);
     EXPECT_EQ(frame.tag, 6);
@@ -364,7 +364,7 @@ TEST_F(KeyedCalls, ABlockingReceiveCompletesAHeaderCutInTwo) {
     const int peer = accept(listener, nullptr, nullptr);
     close(listener);
 
-    const std::vector<uint8_t> frame = Frame(12, {1, 2, 3, 4});
+    const std::vector<uint8_t> frame = KeyedFrame(12, {1, 2, 3, 4});
     RawSend(peer, std::vector<uint8_t>(frame.begin(), frame.begin() + 3));
     std::thread rest([&] {
         usleep(50 * 1000);

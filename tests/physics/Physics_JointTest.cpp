@@ -22,7 +22,7 @@ using Physics2D::PhysicsEngine;
 using Physics2D::RigidBody;
 using PhysicsTest::MakeBody;
 
-constexpr float kInfinity = std::numeric_limits<float>::max();
+constexpr float kLargestFloat = std::numeric_limits<float>::max();
 
 // An engine with one dynamic body at index 1; a joint's rows are read back
 // from a solver block of its own.
@@ -60,12 +60,12 @@ TEST_F(JointRows, NailLimitRow) {
         float lower, upper;
     };
     const Case cases[] = {
-        {"zeroLimit", 0.0f, 0.0f, true, 0.0f, -kInfinity, 0.0f},
+        {"zeroLimit", 0.0f, 0.0f, true, 0.0f, -kLargestFloat, 0.0f},
         {"wideLimit", 400.0f, 359.0f, false, 0, 0, 0},
         {"justInside", 30.0f, 29.98f, false, 0, 0, 0},
-        {"upperMargin", 30.0f, 29.995f, true, -0.005f, 0.0f, kInfinity},
-        {"lowerMargin", 30.0f, -29.995f, true, 0.005f, -kInfinity, 0.0f},
-        {"beyond", 30.0f, 40.0f, true, 10.0f, 0.0f, kInfinity},
+        {"upperMargin", 30.0f, 29.995f, true, -0.005f, 0.0f, kLargestFloat},
+        {"lowerMargin", 30.0f, -29.995f, true, 0.005f, -kLargestFloat, 0.0f},
+        {"beyond", 30.0f, 40.0f, true, 10.0f, 0.0f, kLargestFloat},
     };
     for (const Case& c : cases) {
         body->SetOrientation(0.0f);
@@ -104,7 +104,7 @@ TEST_F(JointRows, SpringSoftensTheAxisRow) {
         EXPECT_FLOAT_EQ(rows.rightHandSide[0], c.axisFactor);
         EXPECT_EQ(rows.rightHandSide[1], 0.0f);
         EXPECT_EQ(rows.softness[1], 0.0f);
-        EXPECT_EQ(rows.lower[0], -kInfinity);
+        EXPECT_EQ(rows.lower[0], -kLargestFloat);
     }
 }
 
@@ -220,7 +220,7 @@ TEST_F(JointRows, ContactAgainstTheWorld) {
     // Restitution 0.3 of an approach at −2.
     EXPECT_FLOAT_EQ(rows.rightHandSide[0], 0.6f);
     EXPECT_EQ(rows.lower[0], 0.0f);
-    EXPECT_EQ(rows.upper[0], kInfinity);
+    EXPECT_EQ(rows.upper[0], kLargestFloat);
     // A negative friction writes reversed bounds; the sweeps replace them.
     EXPECT_EQ(rows.lower[1], 0.5f);
     EXPECT_EQ(rows.upper[1], -0.5f);

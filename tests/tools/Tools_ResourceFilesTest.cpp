@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kResources = QUARROW_RESOURCES_DIRECTORY;
+const std::string kResourceFolder = QUARROW_RESOURCES_DIRECTORY;
 
 std::vector<uint8_t> ReadBytes(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -78,13 +78,13 @@ TEST(ResourceFiles, TheFolderHoldsEveryNamedFileAndNothingElse) {
     const std::set<std::string> expected = ExpectedFiles();
     // 94 sheets, 31 sounds, 2 x 2 font files, 16 collision files, 3 extras.
     EXPECT_EQ(expected.size(), 94u + 31u + 4u + 16u + 3u);
-    EXPECT_EQ(ListFiles(kResources), expected);
+    EXPECT_EQ(ListFiles(kResourceFolder), expected);
     // Names as the game spells them, on a file system that minds case.
     for (const char* name : {"Animations/SCROPIO_NORMAL_DEATH.png", "Animations/menuback.png",
                              "Animations/Selection1.png", "Animations/OKBtn.png", "Animations/page.png",
                              "Layers Collisions/level0_layer3.txt", "Layers Collisions/level4_layer2.txt",
                              "Fonts/DefaultFont0/DefaultFont0.fbf", "GameIcon/GameIcon.ico"})
-        EXPECT_TRUE(fs::is_regular_file(kResources + "/" + name)) << name;
+        EXPECT_TRUE(fs::is_regular_file(kResourceFolder + "/" + name)) << name;
 }
 
 // Whether every pixel of the picture's rectangle (rows from the top) has
@@ -110,7 +110,7 @@ TEST(ResourceFiles, FramesFillTheirSheetsRowsFromTheBottom) {
         if (sheet.frames >= sheet.columns * sheet.rows)
             continue;
         SCOPED_TRACE(sheet.file);
-        SDL_Surface* picture = IMG_Load((kResources + "/Animations/" + sheet.file).c_str());
+        SDL_Surface* picture = IMG_Load((kResourceFolder + "/Animations/" + sheet.file).c_str());
         ASSERT_NE(picture, nullptr);
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(picture);
@@ -130,13 +130,13 @@ TEST(ResourceFiles, EverySheetIsItsGridOfCells) {
     for (const Tools::SheetEntry& sheet : Tools::Sheets()) {
         SCOPED_TRACE(sheet.file);
         int32_t width = 0, height = 0;
-        ASSERT_TRUE(PngSize(kResources + "/Animations/" + sheet.file, width, height));
+        ASSERT_TRUE(PngSize(kResourceFolder + "/Animations/" + sheet.file, width, height));
         EXPECT_EQ(width, sheet.columns * sheet.cellWidth);
         EXPECT_EQ(height, sheet.rows * sheet.cellHeight);
         EXPECT_LE(sheet.frames, sheet.columns * sheet.rows);
     }
     // Scaled to the whole screen by the fades: one opaque black pixel.
-    SDL_Surface* black = IMG_Load((kResources + "/Animations/BLACK_PIXEL.png").c_str());
+    SDL_Surface* black = IMG_Load((kResourceFolder + "/Animations/BLACK_PIXEL.png").c_str());
     ASSERT_NE(black, nullptr);
     ASSERT_EQ(black->w, 1);
     ASSERT_EQ(black->h, 1);
@@ -177,7 +177,7 @@ TEST(ResourceFiles, MusicStreamsAndEveryEffectLoadsWhole) {
     for (const Tools::SoundEntry& sound : Tools::Sounds()) {
         SCOPED_TRACE(sound.file);
         DecodedSound decoded;
-        ASSERT_TRUE(Decode(kResources + "/Sounds/" + sound.file, decoded));
+        ASSERT_TRUE(Decode(kResourceFolder + "/Sounds/" + sound.file, decoded));
         EXPECT_EQ(decoded.channels, sound.music ? 2 : 1);
         EXPECT_EQ(decoded.rate, Tools::kSampleRate);
         const size_t decodedBytes = decoded.samples.size() * 2;
@@ -200,7 +200,7 @@ TEST(ResourceFiles, MusicStreamsAndEveryEffectLoadsWhole) {
 
 TEST(ResourceFiles, TheMistLoopJoinsItsEndToItsStart) {
     DecodedSound mist;
-    ASSERT_TRUE(Decode(kResources + "/Sounds/mist.ogg", mist));
+    ASSERT_TRUE(Decode(kResourceFolder + "/Sounds/mist.ogg", mist));
     ASSERT_GT(mist.samples.size(), 1000u);
     // The step across the loop point is no larger than the steps inside.
     int largestStep = 0;
@@ -213,7 +213,7 @@ TEST(ResourceFiles, TheMistLoopJoinsItsEndToItsStart) {
 
 TEST(ResourceFiles, TheIconCursorSkinAndCollisionFilesReadBack) {
     // The window gives its icon path to IMG_Load after resolving it.
-    SDL_Surface* icon = IMG_Load(PAL::ResolvePath(kResources + "/GameIcon/GameIcon.ico").c_str());
+    SDL_Surface* icon = IMG_Load(PAL::ResolvePath(kResourceFolder + "/GameIcon/GameIcon.ico").c_str());
     ASSERT_NE(icon, nullptr) << IMG_GetError();
     EXPECT_EQ(icon->w, 32);
     EXPECT_EQ(icon->h, 32);
@@ -233,15 +233,15 @@ TEST(ResourceFiles, TheIconCursorSkinAndCollisionFilesReadBack) {
     SDL_FreeSurface(icon);
 
     int32_t width = 0, height = 0;
-    ASSERT_TRUE(PngSize(kResources + "/" + Tools::kCursorFile, width, height));
+    ASSERT_TRUE(PngSize(kResourceFolder + "/" + Tools::kCursorFile, width, height));
     EXPECT_EQ(width, 32);
     EXPECT_EQ(height, 32);
-    ASSERT_TRUE(PngSize(kResources + "/" + Tools::kSkinFile, width, height));
+    ASSERT_TRUE(PngSize(kResourceFolder + "/" + Tools::kSkinFile, width, height));
     EXPECT_GT(width, 0);
 
     const std::string empty = "Segments\n0\nCircles\n0\n";
     for (const std::string& file : Tools::StaticCollisionFiles()) {
-        const std::vector<uint8_t> bytes = ReadBytes(kResources + "/" + file);
+        const std::vector<uint8_t> bytes = ReadBytes(kResourceFolder + "/" + file);
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()), empty) << file;
     }
 }
@@ -254,10 +254,10 @@ TEST(ResourceFiles, ASecondRunWritesTheSameBytes) {
     const std::string command =
         std::string("\"") + QUARROW_RESOURCE_GENERATOR + "\" \"" + again.string() + "\" > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    const std::set<std::string> files = ListFiles(kResources);
+    const std::set<std::string> files = ListFiles(kResourceFolder);
     EXPECT_EQ(ListFiles(again), files);
     for (const std::string& file : files)
-        EXPECT_TRUE(ReadBytes(again / file) == ReadBytes(fs::path(kResources) / file)) << file;
+        EXPECT_TRUE(ReadBytes(again / file) == ReadBytes(fs::path(kResourceFolder) / file)) << file;
     std::error_code ignored;
     fs::remove_all(folder, ignored);
 }

@@ -23,14 +23,14 @@ constexpr int32_t kClientY = 50;
 constexpr int32_t kClientWidth = 1024;
 constexpr int32_t kClientHeight = 768;
 
-struct FrameState {
+struct MouseFrameState {
     bool held;
     bool pressed;
     bool downEdge;
     bool released;
 };
 
-void ExpectFrame(const Mouse& mouse, int32_t button, const FrameState& expected, int frame) {
+void ExpectFrame(const Mouse& mouse, int32_t button, const MouseFrameState& expected, int frame) {
     SCOPED_TRACE("frame " + std::to_string(frame));
     EXPECT_EQ(mouse.IsPressed(button), expected.held);
     EXPECT_EQ(mouse.IsTriggered(button), expected.pressed);
@@ -75,7 +75,7 @@ protected:
 
 TEST_F(MouseTest, ButtonHeldOverThreeFramesThenReleased) {
     Core::SmartPointer<Mouse> mouse = CreateLocal();
-    const FrameState frames[] = {
+    const MouseFrameState frames[] = {
         {true, true, true, false},
         {true, false, false, false},
         {true, false, false, false},
@@ -93,7 +93,7 @@ TEST_F(MouseTest, ButtonHeldOverThreeFramesThenReleased) {
 TEST_F(MouseTest, ReleasedByteClearsOnlyInAFrameWithTheButtonUp) {
     Core::SmartPointer<Mouse> mouse = CreateLocal();
     const uint32_t held[] = {PAL::kMouseRight, 0, PAL::kMouseRight, PAL::kMouseRight, 0, 0};
-    const FrameState frames[] = {
+    const MouseFrameState frames[] = {
         {true, true, true, false},   {false, false, false, true}, {true, true, true, true},
         {true, false, false, true},  {false, false, false, true}, {false, false, false, false},
     };

@@ -128,7 +128,7 @@ TEST(LineSegment2D, ClassifyToLine) {
     }
 }
 
-struct CircleCase {
+struct SegmentCircleCase {
     const char* name;
     LineSegment2D segment;
     Circle2D circle;
@@ -138,7 +138,7 @@ struct CircleCase {
 };
 
 TEST(LineSegment2D, ClassifyToCircle) {
-    const CircleCase cases[] = {
+    const SegmentCircleCase cases[] = {
         {"through", Segment(-5, 0, 5, 0), kUnitCircle, 15, {-1, 0}, {1, 0}},
         {"from the centre", Segment(0, 0, 5, 0), kUnitCircle, 14, {1, 0}, {}},
         {"into the circle", Segment(5, 0, 0, 0), kUnitCircle, 14, {1, 0}, {}},
@@ -150,7 +150,7 @@ TEST(LineSegment2D, ClassifyToCircle) {
         {"missing", Segment(-5, 2, 5, 2), kUnitCircle, 1, {}, {}},
         {"off-centre circle", Segment(0, 3, 10, 3), {{5, 3}, 2}, 15, {3, 3}, {7, 3}},
     };
-    for (const CircleCase& test : cases) {
+    for (const SegmentCircleCase& test : cases) {
         IntersectionPoints points;
         EXPECT_EQ(test.segment.ClassifyToCircleResult(test.circle, points), test.code) << test.name;
         ExpectPoints(points, test.first, test.second, test.name);

@@ -153,7 +153,7 @@ TEST(Vector2D, ComponentRatioFallsBackToYForANearlyVerticalDivisor) {
     EXPECT_EQ(Math::ComponentRatio(Vector2D(1.0f, 6.0f), Vector2D(0.0005f, 2.0f)), 1.0f / 0.0005f);
 }
 
-struct CircleCase {
+struct VectorCircleCase {
     const char* name;
     Point2D point;
     Math::Circle2D circle;
@@ -161,14 +161,14 @@ struct CircleCase {
 };
 
 TEST(Point2D, ClassifyToCircle) {
-    const CircleCase cases[] = {
+    const VectorCircleCase cases[] = {
         {"outside", {6.0f, 0.0f}, {{0.0f, 0.0f}, 5.0f}, 2},
         {"inside", {1.0f, 0.0f}, {{0.0f, 0.0f}, 5.0f}, 3},
         {"exactly on the circle", {3.0f, 4.0f}, {{0.0f, 0.0f}, 5.0f}, 0},
         {"centre of a circle of radius 0", {2.0f, 2.0f}, {{2.0f, 2.0f}, 0.0f}, 0},
         {"off-centre circle", {4.0f, 4.0f}, {{1.0f, 0.0f}, 5.0f}, 0},
     };
-    for (const CircleCase& test : cases)
+    for (const VectorCircleCase& test : cases)
         EXPECT_EQ(test.point.ClassifyToCircle(test.circle), test.code) << test.name;
 }
 

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kArrowFrame = 1.0f / 60.0f;
 
 // Every arrow colour's copy bears the arrow kind's one identifier.
 const std::string& ArrowName() { return ID_BulletYellowArrow; }
@@ -293,26 +293,26 @@ TEST_F(SagiScorpio, TheSagiElitesOwnGateHoldsTemplatesObjectsOnTheirWayOutAndIce
     ASSERT_NE(elite, nullptr);
     // The stage ended: it acts on.
     stage->Playing = 0;
-    elite->Update(kFrame);
+    elite->Update(kArrowFrame);
     EXPECT_EQ(elite->GetPositionX(), 5.0f);
-    EXPECT_EQ(elite->Clock, kFrame);
+    EXPECT_EQ(elite->Clock, kArrowFrame);
     stage->Playing = 1;
 
     elite->Frozen = 1;
-    elite->Update(kFrame);
+    elite->Update(kArrowFrame);
     EXPECT_EQ(elite->GetPositionX(), 5.0f);
     EXPECT_EQ(elite->FireCounter, 1);
     elite->Frozen = 0;
 
     elite->Quarrow::GameObject::Destroy();
-    elite->Update(kFrame);
+    elite->Update(kArrowFrame);
     EXPECT_EQ(elite->GetPositionX(), 5.0f);
-    EXPECT_EQ(elite->Clock, kFrame);
+    EXPECT_EQ(elite->Clock, kArrowFrame);
 
     auto* original = layer->FindGameObject<SagiElite>("SagiEliteInstance");
     ASSERT_NE(original, nullptr);
     const float templateX = original->GetPositionX();
-    original->Update(kFrame);
+    original->Update(kArrowFrame);
     EXPECT_EQ(original->GetPositionX(), templateX);
     EXPECT_EQ(original->Clock, 0.0f);
 }
@@ -447,7 +447,7 @@ TEST_F(SagiScorpio, UnderABlackHolesPullOnlyTheSagiEliteAndTheScorpioActOnTheirO
         if (auto* elite = dynamic_cast<SagiElite*>(enemy.Get()))
             elite->FireCounter = elite->FireInterval;
 
-        enemy->Update(kFrame);
+        enemy->Update(kArrowFrame);
         EXPECT_EQ(enemy->Pulled, 1);
         EXPECT_EQ(enemy->HP, enemy->MaxHP);
         if (row.actsWhilePulled) {

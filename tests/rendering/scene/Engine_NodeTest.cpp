@@ -25,7 +25,7 @@ SmartPointer<Group> NamedGroup(const char* name) {
     return group;
 }
 
-void ExpectMatrix(const Math::Matrix4x4& actual, const Math::Matrix4x4& expected) {
+void ExpectSameMatrix(const Math::Matrix4x4& actual, const Math::Matrix4x4& expected) {
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(actual.m[i], expected.m[i]) << "element " << i;
 }
@@ -41,7 +41,7 @@ TEST(Node, ConstructedWithItsDefaults) {
     EXPECT_EQ(node->GetParent(), nullptr);
     EXPECT_TRUE(node->GetName().empty());
     EXPECT_STREQ(node->GetClassName(), "Engine::Node");
-    ExpectMatrix(node->GetStoredWorldMatrix(), Math::Matrix4x4::Identity());
+    ExpectSameMatrix(node->GetStoredWorldMatrix(), Math::Matrix4x4::Identity());
 
     SmartPointer<Group> group = new Group();
     EXPECT_EQ(group->GetNodeType(), Node::kTypeGroup);
@@ -64,18 +64,18 @@ TEST(TransformationGroup, WorldMatrixIsTheParentsTimesItsTransformation) {
     // Without a parent the transformation is the world matrix.
     Math::Matrix4x4 alone;
     parent->GetWorldMatrix(alone);
-    ExpectMatrix(alone, Math::Matrix4x4::Translation(10.0f, 0.0f, 0.0f));
+    ExpectSameMatrix(alone, Math::Matrix4x4::Translation(10.0f, 0.0f, 0.0f));
 
     parent->Update(0.016f);
     Math::Matrix4x4 expected;
     Math::Matrix4x4::Translation(10.0f, 0.0f, 0.0f).Multiply(expected, Math::Matrix4x4::Scaling(2.0f, 2.0f, 2.0f));
     EXPECT_EQ(expected.m[0], 2.0f);
     EXPECT_EQ(expected.m[12], 10.0f);
-    ExpectMatrix(child->GetStoredWorldMatrix(), expected);
-    ExpectMatrix(leaf->GetStoredWorldMatrix(), expected);
+    ExpectSameMatrix(child->GetStoredWorldMatrix(), expected);
+    ExpectSameMatrix(leaf->GetStoredWorldMatrix(), expected);
     Math::Matrix4x4 queried;
     child->GetWorldMatrix(queried);
-    ExpectMatrix(queried, expected);
+    ExpectSameMatrix(queried, expected);
 
     // A product kept from the last update follows a transformation written
     // in place, and then a parent that moved.
@@ -95,7 +95,7 @@ TEST(TransformationGroup, GetWorldMatrixLeavesTheStoredMatrixAlone) {
     Math::Matrix4x4 out;
     group->GetWorldMatrix(out);
     EXPECT_EQ(out.m[13], 2.0f);
-    ExpectMatrix(group->GetStoredWorldMatrix(), Math::Matrix4x4::Identity());
+    ExpectSameMatrix(group->GetStoredWorldMatrix(), Math::Matrix4x4::Identity());
     // Written in place by the framework.
     group->GetTransformation()->m[14] = 7.0f;
     group->GetWorldMatrix(out);

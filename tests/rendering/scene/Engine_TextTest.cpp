@@ -178,7 +178,7 @@ TEST_F(TextTest, AnOffFrustumTextIsCulledUnlessItIsAHudObject) {
     EXPECT_EQ(Queue().GetBlendedItems().size(), 1u);
 }
 
-std::vector<uint8_t> Saved(const Core::Object& object) {
+std::vector<uint8_t> SavedBytes(const Core::Object& object) {
     Core::MemoryFile file;
     file.WriteObject(&object);
     return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
@@ -201,7 +201,7 @@ TEST_F(TextTest, StreamRoundTripIsByteExact) {
         text->SetOpacity(0.5f);
         text->SetName("score");
         text->SetHUDObject(true);
-        const std::vector<uint8_t> bytes = Saved(*text);
+        const std::vector<uint8_t> bytes = SavedBytes(*text);
         SmartPointer<Text> loaded = LoadedText(bytes);
         ASSERT_TRUE(loaded);
         EXPECT_EQ(loaded->GetText(), text->GetText());
@@ -210,11 +210,11 @@ TEST_F(TextTest, StreamRoundTripIsByteExact) {
         EXPECT_EQ(loaded->GetFont()->GetName(), text->GetFont()->GetName());
         EXPECT_EQ(loaded->GetOpacity(), 0.5f);
         EXPECT_TRUE(loaded->IsHUDObject());
-        EXPECT_EQ(Saved(*loaded), bytes);
+        EXPECT_EQ(SavedBytes(*loaded), bytes);
     }
 
     SmartPointer<Text> screen = new Text("Paused", true);
-    const std::vector<uint8_t> bytes = Saved(*screen);
+    const std::vector<uint8_t> bytes = SavedBytes(*screen);
     SmartPointer<Text> loaded = LoadedText(bytes);
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(loaded->IsScreenText());
@@ -245,7 +245,7 @@ TEST_F(TextTest, LoadedFontPathsMustLieUnderTheResourcesFolder) {
         SCOPED_TRACE(test.stored);
         SmartPointer<Text> text = new Text("A", false);
         text->SetFont(new BitmapFont("unused"));
-        std::vector<uint8_t> bytes = Saved(*text);
+        std::vector<uint8_t> bytes = SavedBytes(*text);
         // Replace the stored font name ("unused", after its length).
         const std::string unused = "unused";
         auto at = std::search(bytes.begin(), bytes.end(), unused.begin(), unused.end());

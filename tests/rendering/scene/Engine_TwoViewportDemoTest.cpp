@@ -28,13 +28,13 @@ namespace {
 
 using Core::SmartPointer;
 
-constexpr int32_t kWidth = 800;
-constexpr int32_t kHeight = 600;
+constexpr int32_t kWindowWidth = 800;
+constexpr int32_t kWindowHeight = 600;
 // Where the right camera looks: far enough that neither camera sees the
 // other's part of the world.
 constexpr float kRightWorldX = 2000.0f;
 
-struct Rgb {
+struct PixelRgb {
     int r;
     int g;
     int b;
@@ -86,9 +86,9 @@ protected:
 
     void BuildScene() {
         // Left half: a dark blue picture; right half: a dark green one.
-        viewports.emplace_back(new Engine::Viewport(0, 0, kWidth / 2, kHeight, 0));
+        viewports.emplace_back(new Engine::Viewport(0, 0, kWindowWidth / 2, kWindowHeight, 0));
         viewports.back()->SetBackgroundTexture(Written("left", 0, 0, 128).c_str());
-        viewports.emplace_back(new Engine::Viewport(kWidth / 2, 0, kWidth / 2, kHeight, 0));
+        viewports.emplace_back(new Engine::Viewport(kWindowWidth / 2, 0, kWindowWidth / 2, kWindowHeight, 0));
         viewports.back()->SetBackgroundTexture(Written("right", 0, 100, 0).c_str());
         AddCamera(0.0f);
         AddCamera(kRightWorldX);
@@ -149,19 +149,19 @@ protected:
         gl.ReadPixels();
     }
 
-    Rgb PixelAt(int32_t x, int32_t y) const {
+    PixelRgb PixelAt(int32_t x, int32_t y) const {
         const uint8_t* pixel = gl.Pixel(x, y);
         return {pixel[0], pixel[1], pixel[2]};
     }
 
     // The pixel of a small square around (x, y) that most resembles the
     // colour, for thin smoothed lines.
-    Rgb ClosestNear(int32_t x, int32_t y, const Rgb& color) const {
-        Rgb best{-1000, -1000, -1000};
+    PixelRgb ClosestNear(int32_t x, int32_t y, const PixelRgb& color) const {
+        PixelRgb best{-1000, -1000, -1000};
         int bestDistance = 1 << 30;
         for (int32_t dy = -2; dy <= 2; ++dy) {
             for (int32_t dx = -2; dx <= 2; ++dx) {
-                const Rgb pixel = PixelAt(x + dx, y + dy);
+                const PixelRgb pixel = PixelAt(x + dx, y + dy);
                 const int distance = std::abs(pixel.r - color.r) + std::abs(pixel.g - color.g) +
                                      std::abs(pixel.b - color.b);
                 if (distance < bestDistance) {
@@ -173,7 +173,7 @@ protected:
         return best;
     }
 
-    TestSupport::GLSceneWindow gl{kWidth, kHeight};
+    TestSupport::GLSceneWindow gl{kWindowWidth, kWindowHeight};
     std::vector<SmartPointer<Engine::Camera>> cameras;
     std::vector<SmartPointer<Engine::Viewport>> viewports;
     SmartPointer<Engine::TextRenderContext> overlayQuad;
@@ -182,7 +182,7 @@ protected:
 
 #define EXPECT_RGB_NEAR(actual, expectedR, expectedG, expectedB, tolerance) \
     do {                                                                    \
-        const Rgb pixel = (actual);                                         \
+        const PixelRgb pixel = (actual);                                         \
         EXPECT_NEAR(pixel.r, expectedR, tolerance);                         \
         EXPECT_NEAR(pixel.g, expectedG, tolerance);                         \
         EXPECT_NEAR(pixel.b, expectedB, tolerance);                         \
@@ -212,7 +212,7 @@ TEST_F(TwoViewportDemo, RendersBothViewportsWithTheirOwnCameras) {
     // outline only has to stand out clearly from the dark green.
     const int32_t outline[4][2] = {{700, 300}, {600, 400}, {500, 300}, {600, 200}};
     for (const auto& point : outline) {
-        const Rgb pixel = ClosestNear(point[0], point[1], {255, 255, 255});
+        const PixelRgb pixel = ClosestNear(point[0], point[1], {255, 255, 255});
         EXPECT_GT(pixel.r, 150) << point[0] << ", " << point[1];
         EXPECT_GT(pixel.b, 150) << point[0] << ", " << point[1];
     }
@@ -243,8 +243,8 @@ TEST_F(TwoViewportDemo, FramesRepeatIdenticallyAndLeaveTheRendererAsFound) {
     EXPECT_TRUE(first == gl.pixels);
     // Every pass put the viewport and the scissor back.
     const Renderer::ViewportParameters viewport = gl.renderer->GetViewport();
-    EXPECT_EQ(viewport.width, kWidth);
-    EXPECT_EQ(viewport.height, kHeight);
+    EXPECT_EQ(viewport.width, kWindowWidth);
+    EXPECT_EQ(viewport.height, kWindowHeight);
     Renderer::ScissorState scissor;
     gl.renderer->GetScissorState(scissor);
     EXPECT_FALSE(scissor.enabled);
