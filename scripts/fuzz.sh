@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang (in build/sanitize, see
-# sanitize-build.sh) and runs each for the given number of seconds (default
-# 15; 0 runs only the regression inputs), first over its regression inputs in
-# fuzz/regressions/<target>/.
-# Corpora grow under build/sanitize/corpus/.
+# Builds the libFuzzer targets with clang (see sanitize-build.sh) and runs
+# each for the given number of seconds (default 15; 0 runs only the
+# regression inputs), first over its regression inputs in
+# fuzz/regressions/<target>/. Fuzzing builds in build/fuzz, every library
+# instrumented for coverage; the regression inputs alone run from
+# build/sanitize, which the tests share.
+# Corpora grow under build/fuzz/corpus/.
 # QUARROW_FUZZ_JOBS bounds the build jobs and the targets run side by side
 # (default: one per core); QUARROW_FUZZ_DETECT_LEAKS=0 stops the timed runs
 # (not the regression inputs) from failing on leaks; further arguments name
@@ -21,7 +23,11 @@ seconds=${1:-15}
 shift || true
 jobs=${QUARROW_FUZZ_JOBS:-$(nproc)}
 leaks=${QUARROW_FUZZ_DETECT_LEAKS:-1}
-build=build/sanitize
+if [ "$seconds" -eq 0 ]; then
+  build=build/sanitize coverage=OFF
+else
+  build=build/fuzz coverage=ON
+fi
 export QUARROW_HEADLESS=1 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
 export ASAN_OPTIONS=detect_leaks=$leaks UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
@@ -33,7 +39,8 @@ if [ ${#targets[@]} -eq 0 ]; then
   done
 fi
 [ ${#targets[@]} -eq 0 ] && { echo "No fuzz targets."; exit 0; }
-QUARROW_BUILD_JOBS=$jobs scripts/sanitize-build.sh "${targets[@]}"
+QUARROW_BUILD_JOBS=$jobs QUARROW_SANITIZE_BUILD=$build QUARROW_FUZZ_COVERAGE=$coverage \
+  scripts/sanitize-build.sh "${targets[@]}"
 
 run_target() {
   local name=$1 seconds=$2 build=$3 leaks=$4
