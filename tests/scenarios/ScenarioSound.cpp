@@ -10,7 +10,6 @@ namespace Scenario {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 // RIFF, its size and WAVE, then the chunks.
 constexpr size_t kFirstChunk = 12;
 constexpr size_t kChunkHeading = 8;

@@ -12,6 +12,8 @@
 
 namespace Scenario {
 
+constexpr double kTwoPi = 6.283185307179586;
+
 // The writer's file while it is still being written: its heading names the
 // format, but its sizes are filled in only when the device closes.
 class WaveCapture {

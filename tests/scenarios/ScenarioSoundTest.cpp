@@ -20,7 +20,6 @@ namespace Scenario {
 namespace {
 
 constexpr uint32_t kRate = 44100;
-constexpr double kTwoPi = 6.283185307179586;
 
 // Plucked beats over a root that sounds loudest, half its pitch below and a
 // triad above, each beat starting its tones afresh.
