@@ -36,8 +36,8 @@
 
 namespace {
 
-constexpr int32_t kWidth = 1024;
-constexpr int32_t kHeight = 768;
+constexpr int32_t kStormWidth = 1024;
+constexpr int32_t kStormHeight = 768;
 constexpr int kStormEnemies = 40;
 // The storm is made again this often, before its first objects end.
 constexpr int kFramesPerStorm = 24;
@@ -50,10 +50,10 @@ class StormStage {
 public:
     explicit StormStage(bool withSkills) : withSkills(withSkills) {
         PAL::ClientRectangle client;
-        client.width = kWidth;
-        client.height = kHeight;
+        client.width = kStormWidth;
+        client.height = kStormHeight;
         input.SetClientRectangle(client);
-        input.SetCursorPosition(kWidth / 2, kHeight / 2 - static_cast<int32_t>(kShipY));
+        input.SetCursorPosition(kStormWidth / 2, kStormHeight / 2 - static_cast<int32_t>(kShipY));
         PAL::SetSystemInput(&input);
         Engine::ApplicationSettings settings = Velmora::Settings();
         settings.fullScreen = false;
