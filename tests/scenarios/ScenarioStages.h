@@ -317,6 +317,10 @@ std::vector<Step> FightToTheWin(const BossFightPlan& plan, const std::shared_ptr
 std::vector<Step> BootSteps();
 // The first wave's first enemy, as the first stage spawns it.
 Condition FirstSpawn();
+// A lose path's start: the first spawn awaited, then at a fixed frame after
+// it, with the enemies' shots in flight, the ship's HP written to 1 and the
+// ship steered onto the nearest enemy bullet until it dies.
+std::vector<Step> ShipDiesOnABullet(const std::string& suffix, Condition firstSpawn);
 Action CheckFirstSpawn(const std::shared_ptr<Marks>& marks);
 // The three bosses' fights, each going on to the next level or only asking for it.
 BossFightPlan AriesFight(bool buildNext);

@@ -87,27 +87,11 @@ Definition FirstStageWin() {
                              })};
 }
 
-// At a fixed frame after the first spawn the ship's HP is written to 1 and
-// the ship steered onto the nearest enemy bullet; the lose screen's Replay
-// builds the stage again, three times in a row.
-constexpr int kLoseAfterSpawn = 60;
-
+// The ship dies on an enemy bullet; the lose screen's Replay builds the
+// stage again, three times in a row.
 std::vector<Step> LoseAndReplay(int round, const std::shared_ptr<Marks>& marks) {
     const std::string suffix = " " + std::to_string(round);
-    return {
-        Until("the first spawn" + suffix, FirstSpawn(), 400),
-        For(kLoseAfterSpawn, "enemy shots in flight" + suffix).Then([](Harness& harness) {
-            harness.Ship()->HP = 1.0;
-            harness.chaseBullets = true;
-        }),
-        Until("the ship's death" + suffix, [](const Harness& harness) { return !harness.Live<PlayerDeath>().empty(); },
-              600)
-            .Check([](Harness& harness) {
-                harness.chaseBullets = false;
-                EXPECT_EQ(harness.Stage()->Playing, 0);
-                EXPECT_EQ(harness.Live<PlayerDeath>().size(), 1u);
-            })
-            .Checkpoint("ship dies" + suffix),
+    return Join({ShipDiesOnABullet(suffix, FirstSpawn()), {
         // The first time the screen's numbers are awaited; later the
         // button is pressed as the screen appears, as it takes clicks at once.
         round == 1 ? Until("the lose screen's numbers", [](const Harness& harness) { return ResultShown(harness, false); },
@@ -134,7 +118,7 @@ std::vector<Step> LoseAndReplay(int round, const std::shared_ptr<Marks>& marks) 
                 EXPECT_EQ(harness.LiveCount(), marks->builtLiveCount);
             })
             .Checkpoint("replayed" + suffix),
-    };
+    }});
 }
 
 Definition FirstStageLose() {

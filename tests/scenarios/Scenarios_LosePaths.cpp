@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Input_Keyboard.h"
@@ -21,6 +22,28 @@
 #include "Velmora_TextScore.h"
 
 namespace Scenario {
+
+std::vector<Step> ShipDiesOnABullet(const std::string& suffix, Condition firstSpawn) {
+    // Frames from the first spawn to the ship's HP written to 1; the
+    // enemies' shots are in flight by then.
+    constexpr int kLoseAfterSpawn = 60;
+    return {
+        Until("the first spawn" + suffix, std::move(firstSpawn), 400),
+        For(kLoseAfterSpawn, "enemy shots in flight" + suffix).Then([](Harness& harness) {
+            harness.Ship()->HP = 1.0;
+            harness.chaseBullets = true;
+        }),
+        Until("the ship's death" + suffix, [](const Harness& harness) { return !harness.Live<PlayerDeath>().empty(); },
+              600)
+            .Check([](Harness& harness) {
+                harness.chaseBullets = false;
+                EXPECT_EQ(harness.Stage()->Playing, 0);
+                EXPECT_EQ(harness.Live<PlayerDeath>().size(), 1u);
+            })
+            .Checkpoint("ship dies" + suffix),
+    };
+}
+
 namespace {
 
 // A stage's name, music and template count, and the level switches seen
@@ -37,10 +60,6 @@ struct LoseStage {
 Condition FirstSagi() {
     return [](const Harness& harness) { return harness.Count(ID_Sagi) > 0; };
 }
-
-// Frames from the first spawn to the ship's HP written to 1; the enemies'
-// shots are in flight by then.
-constexpr int kLoseAfterSpawn = 60;
 
 enum class LoseButton { kReplay, kMenu };
 
@@ -59,27 +78,14 @@ std::vector<Step> LoseRound(const LoseStage& stage, int round, LoseButton button
         const TextScore* score = harness.Score();
         return score && score->LoseScreen && score->LoseScreen->GetVisible();
     };
-    std::vector<Step> steps = {
-        Until("the first spawn" + suffix, FirstSagi(), 400),
-        For(kLoseAfterSpawn, "enemy shots in flight" + suffix).Then([](Harness& harness) {
-            harness.Ship()->HP = 1.0;
-            harness.chaseBullets = true;
-        }),
-        Until("the ship's death" + suffix, [](const Harness& harness) { return !harness.Live<PlayerDeath>().empty(); },
-              600)
-            .Check([](Harness& harness) {
-                harness.chaseBullets = false;
-                EXPECT_EQ(harness.Stage()->Playing, 0);
-                EXPECT_EQ(harness.Live<PlayerDeath>().size(), 1u);
-            })
-            .Checkpoint("ship dies" + suffix),
+    std::vector<Step> steps = Join({ShipDiesOnABullet(suffix, FirstSagi()), {
         round == 1 ? Until("the lose screen's numbers" + suffix,
                            [](const Harness& harness) { return ResultShown(harness, false); }, 1500)
                          .Screenshot("lose screen" + suffix, ResultScreenLook("LOSE_SCREEN.png"))
                          .Checkpoint("lose screen" + suffix)
                          .Then(press)
                    : Until("the lose screen" + suffix, screenUp, 1500).Checkpoint("lose screen" + suffix).Then(press),
-    };
+    }});
     if (button == LoseButton::kReplay) {
         steps.push_back(Until("the stage again" + suffix,
                               [stage](const Harness& harness) {
