@@ -42,6 +42,7 @@
 #include "Quarrow_Sprite.h"
 #include "Quarrow_SpriteAnimation.h"
 #include "Renderer_TextureCache.h"
+#include "ThreadCpuClock.h"
 
 namespace {
 
@@ -208,12 +209,6 @@ PixelMask MaskOf(const std::vector<uint8_t>& rgb, bool bottomUp) {
     return mask;
 }
 
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 // Times each frame by the main thread's CPU time; the wall time per frame is
 // kept as a counter.
 template <typename DrawFrame>
@@ -228,9 +223,9 @@ void TimeFrames(benchmark::State& state, const PixelMask& mask, DrawFrame&& draw
     double wallSeconds = 0.0;
     for (auto _ : state) {
         const auto wallStart = std::chrono::steady_clock::now();
-        const double start = ThreadSeconds();
+        const double start = TestSupport::ThreadCpuSeconds();
         drawFrame();
-        state.SetIterationTime(ThreadSeconds() - start);
+        state.SetIterationTime(TestSupport::ThreadCpuSeconds() - start);
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     }
     state.counters["wall_ms"] = benchmark::Counter(wallSeconds * 1e3, benchmark::Counter::kAvgIterations);

@@ -167,24 +167,20 @@ void DrawBareScreenQuads(benchmark::State& state, size_t quadCount) {
 
 // Each anchor counts its frame's items with a scene of its own, gone before
 // its quads are drawn.
-void GuiBareScreenQuadsAsSkinnedControls(benchmark::State& state) {
+template <class Scene>
+void DrawBareScreenQuadsAs(benchmark::State& state) {
     size_t items = 0;
     {
-        GuiScene gui;
+        Scene gui;
         items = gui.CountFrameItems();
     }
     DrawBareScreenQuads(state, items);
 }
+
+void GuiBareScreenQuadsAsSkinnedControls(benchmark::State& state) { DrawBareScreenQuadsAs<GuiScene>(state); }
 BENCHMARK(GuiBareScreenQuadsAsSkinnedControls)->Unit(benchmark::kMicrosecond);
 
-void GuiBareScreenQuadsAsFormsAndButtons(benchmark::State& state) {
-    size_t items = 0;
-    {
-        FormsScene gui;
-        items = gui.CountFrameItems();
-    }
-    DrawBareScreenQuads(state, items);
-}
+void GuiBareScreenQuadsAsFormsAndButtons(benchmark::State& state) { DrawBareScreenQuadsAs<FormsScene>(state); }
 BENCHMARK(GuiBareScreenQuadsAsFormsAndButtons)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

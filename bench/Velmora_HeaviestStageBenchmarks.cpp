@@ -37,6 +37,7 @@
 #include "Velmora_MyLevelFactory.h"
 #include "Velmora_Player.h"
 #include "Velmora_Velmora.h"
+#include "ThreadCpuClock.h"
 
 namespace {
 
@@ -52,12 +53,6 @@ constexpr int32_t kHeight = 768;
 // of its upper one.
 constexpr int32_t kBotY = -300;
 constexpr int32_t kLowerBoundLift = 25;
-
-double ThreadCpuMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
-}
 
 // The game started at the stage, played by the scenarios' god mode and bot.
 class BotPlayedStage {
@@ -168,9 +163,9 @@ void HeaviestStageFrames(benchmark::State& state, bool drawing) {
     std::vector<double> costs;
     costs.reserve(kTimedFrames);
     for (auto _ : state) {
-        const double start = ThreadCpuMilliseconds();
+        const double start = TestSupport::ThreadCpuMilliseconds();
         stage.Frame();
-        costs.push_back(ThreadCpuMilliseconds() - start);
+        costs.push_back(TestSupport::ThreadCpuMilliseconds() - start);
     }
     std::sort(costs.begin(), costs.end());
     const double budget = drawing ? kFrameBudgetMs : kLogicBudgetMs;

@@ -26,6 +26,7 @@
 #include "Velmora_MyLevelFactory.h"
 #include "Velmora_Player.h"
 #include "Velmora_TextScore.h"
+#include "ThreadCpuClock.h"
 
 namespace Scenario {
 
@@ -76,12 +77,6 @@ std::string ObjectLine(const Quarrow::GameObject& object) {
     return line;
 }
 
-double ThreadCpuMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
-}
-
 }  // namespace
 
 Harness::Harness() : game(MyLevelFactory::kLevelIntro) { Core::SeedRand(1); }
@@ -94,9 +89,9 @@ void Harness::Step(int frames) {
         const bool drawn = drawEvery > 0 && !switching && (frame + 1) % drawEvery == 0;
         game.rendering = drawn;
         Game().SetRenderingEnabled(drawn);
-        const double start = ThreadCpuMilliseconds();
+        const double start = TestSupport::ThreadCpuMilliseconds();
         game.Step();
-        const double cost = ThreadCpuMilliseconds() - start;
+        const double cost = TestSupport::ThreadCpuMilliseconds() - start;
         game.rendering = false;
         Game().SetRenderingEnabled(false);
         AfterFrame(switching);
