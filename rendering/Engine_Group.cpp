@@ -103,10 +103,10 @@ void Group::Update(float dt) {
 
 void Group::RenderSubtree() {
     Render();
-    // As a range loop would: the children there were when the walk began.
+    // The children there were when the walk began, fewer if one was removed.
     const size_t count = children.size();
-    for (size_t i = 0; i < count; ++i) {
-        PrefetchChildAhead(children, i, count);
+    for (size_t i = 0; i < count && i < children.size(); ++i) {
+        PrefetchChildAhead(children, i, children.size());
         children[i]->RenderSubtree();
     }
 }
@@ -145,8 +145,8 @@ void Group::RemoveAllChildren() {
 
 void Group::UpdateChildren(float dt) {
     const size_t count = children.size();
-    for (size_t i = 0; i < count; ++i) {
-        PrefetchChildAhead(children, i, count);
+    for (size_t i = 0; i < count && i < children.size(); ++i) {
+        PrefetchChildAhead(children, i, children.size());
         children[i]->Update(dt);
     }
 }

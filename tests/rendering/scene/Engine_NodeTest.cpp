@@ -177,6 +177,35 @@ TEST(Group, DuplicateAddThenRemoveTakesOutTheFirstEntry) {
     EXPECT_EQ(group->GetChildCount(), 2);
 }
 
+// A node whose update empties the group it sits in.
+class EmptyingNode : public Node {
+public:
+    explicit EmptyingNode(Group* group) : group(group) {}
+    void Update(float) override {
+        ++updates;
+        if (group)
+            group->RemoveAllChildren();
+    }
+    Group* group;
+    int updates = 0;
+};
+
+TEST(Group, AWalkEndsWhereAChildEmptiedItsGroup) {
+    SmartPointer<Group> group = new Group();
+    std::vector<SmartPointer<EmptyingNode>> nodes;
+    nodes.emplace_back(new EmptyingNode(group));
+    for (int i = 0; i < 4; ++i)
+        nodes.emplace_back(new EmptyingNode(nullptr));
+    for (const SmartPointer<EmptyingNode>& node : nodes)
+        group->AddChild(node);
+
+    group->Update(0.016f);
+    EXPECT_EQ(group->GetChildCount(), 0);
+    EXPECT_EQ(nodes[0]->updates, 1);
+    for (size_t i = 1; i < nodes.size(); ++i)
+        EXPECT_EQ(nodes[i]->updates, 0) << "child " << i;
+}
+
 TEST(Group, RemoveAllChildrenDetachesEachOnceAndKeepsTheirParent) {
     SmartPointer<Group> group = new Group();
     std::vector<SmartPointer<CountingNode>> nodes;
