@@ -42,18 +42,73 @@ bool SplitIndex(uint32_t index, int32_t& kind, int32_t& slot) {
     return slot != 0;
 }
 
+// The engine that uses the process-wide counters in place; null while none
+// does.
+const CollisionEngine* counterHolder = nullptr;
+
 }  // namespace
 
-CollisionEngine::~CollisionEngine() { RemoveAllLayers(); }
+CollisionEngine::Counters CollisionEngine::Counters::InPlace() {
+    Counters counters;
+    counters.layer = CollisionLayer::GetLayerCounter();
+    counters.circle = StaticCollisionCircle::GetIdCounter();
+    counters.lineSegment = StaticCollisionLineSegment::GetIdCounter();
+    counters.tileMap = TileMap::GetIdCounter();
+    return counters;
+}
+
+void CollisionEngine::Counters::PutInPlace() const {
+    CollisionLayer::SetLayerCounter(layer);
+    StaticCollisionCircle::SetIdCounter(circle);
+    StaticCollisionLineSegment::SetIdCounter(lineSegment);
+    TileMap::SetIdCounter(tileMap);
+}
+
+class CollisionEngine::CounterScope {
+public:
+    explicit CounterScope(const CollisionEngine& engine) : engine(engine), borrowing(counterHolder != &engine) {
+        if (!borrowing)
+            return;
+        found = Counters::InPlace();
+        engine.ownCounters.PutInPlace();
+    }
+    ~CounterScope() {
+        if (!borrowing)
+            return;
+        engine.ownCounters = Counters::InPlace();
+        found.PutInPlace();
+    }
+    CounterScope(const CounterScope&) = delete;
+    CounterScope& operator=(const CounterScope&) = delete;
+
+private:
+    const CollisionEngine& engine;
+    const bool borrowing;
+    Counters found;
+};
+
+CollisionEngine::CollisionEngine() {
+    if (!counterHolder)
+        counterHolder = this;
+}
+
+CollisionEngine::~CollisionEngine() {
+    RemoveAllLayers();
+    // The counters are back at their start for the next engine to hold.
+    if (counterHolder == this)
+        counterHolder = nullptr;
+}
 
 void CollisionEngine::PushToScript(lua_State* state) { PushScriptObject(state, this); }
 
 int32_t CollisionEngine::AddLayer() {
+    const CounterScope counters(*this);
     layers.push_back(new CollisionLayer());
     return static_cast<int32_t>(layers.size()) - 1;
 }
 
 void CollisionEngine::RemoveAllLayers() {
+    const CounterScope counters(*this);
     for (CollisionLayer* layer : layers)
         delete layer;
     layers.clear();
@@ -82,12 +137,14 @@ void CollisionEngine::Update(float dt) {
 }
 
 void CollisionEngine::Save(Core::File& file) const {
+    const CounterScope counters(*this);
     file << static_cast<int32_t>(layers.size());
     for (const CollisionLayer* layer : layers)
         layer->Save(file);
 }
 
 bool CollisionEngine::Load(Core::File& file) {
+    const CounterScope counters(*this);
     int32_t count = 0;
     file >> count;
     // A layer's stream form takes well over 64 bytes (its four free-slot
@@ -113,7 +170,31 @@ bool CollisionEngine::Load(Core::File& file) {
 
 ObjectId CollisionEngine::AddObject(MainCollisionObject* object, uint8_t layerIndex, const Math::Point2D& position) {
     CollisionLayer* layer = GetLayer(layerIndex);
-    return layer && object ? layer->AddObject(object, position) : 0;
+    const ObjectId id = layer && object ? layer->AddObject(object, position) : 0;
+    if (id != 0 && counterHolder != this)
+        TakeOwnId(*object);
+    return id;
+}
+
+void CollisionEngine::TakeOwnId(MainCollisionObject& object) const {
+    const auto renumber = [this](auto& element) {
+        element.ReturnId();
+        const CounterScope counters(*this);
+        element.TakeNewId();
+    };
+    switch (object.GetKind()) {
+    case kStaticCircleKind:
+        renumber(static_cast<StaticCollisionCircle&>(object));
+        break;
+    case kStaticLineSegmentKind:
+        renumber(static_cast<StaticCollisionLineSegment&>(object));
+        break;
+    case kTileMapKind:
+        renumber(static_cast<TileMap&>(object));
+        break;
+    default:
+        break;
+    }
 }
 
 ObjectId CollisionEngine::CloneObject(ObjectId id, const Math::Point2D& position, Quarrow::GameObject* gameObject) {
@@ -122,6 +203,8 @@ ObjectId CollisionEngine::CloneObject(ObjectId id, const Math::Point2D& position
     uint8_t z = 0;
     SplitObjectId(id, index, layerIndex, z);
     CollisionLayer* layer = GetLayer(layerIndex);
+    // Copies of static elements and tile maps take new ids.
+    const CounterScope counters(*this);
     return layer ? layer->CloneObject(index, position, gameObject) : 0;
 }
 

@@ -3,6 +3,18 @@
 // layer per framework layer, runs every layer's pass once per frame, and
 // reaches every collision object through its ObjectId (Collision_ObjectId.h).
 //
+// A game has one engine, but a program may make more beside it, for example
+// to read a saved game while the game runs. Layer indices and the static and
+// tile-map ids come from process-wide counters, which the stream form
+// carries. The first engine made while no other holds those counters uses
+// them in place; any other engine keeps a set of its own and puts it in their
+// place only for its own calls that number or renumber (adding layers,
+// removing them all, saving, loading, cloning). So every engine numbers its
+// layers from 0, its identifiers name its own layers, and no engine's load or
+// reset moves another's counters. Static elements and tile maps take their
+// ids when made, from the counters in place; those given to an engine that
+// keeps its own counters are renumbered from them as they enter.
+//
 // Stream form (little-endian): int32 number of layers, then each layer's
 // stream form in index order (Collision_Layer.h).
 
@@ -37,7 +49,7 @@ public:
     static constexpr const char* kScriptName = "CollisionEngine";
     static const ScriptMethodEntry scriptMethods[];
 
-    CollisionEngine() = default;
+    CollisionEngine();
     CollisionEngine(const CollisionEngine&) = delete;
     CollisionEngine& operator=(const CollisionEngine&) = delete;
     virtual ~CollisionEngine();
@@ -104,7 +116,30 @@ public:
     QwRect GetCurrentObjectBoundingRectangle(ObjectId id) const;
 
 private:
+    // The counters that number layers and static and tile-map objects.
+    struct Counters {
+        uint8_t layer = 0;
+        int32_t circle = 1;
+        int32_t lineSegment = 1;
+        int32_t tileMap = 1;
+
+        static Counters InPlace();
+        void PutInPlace() const;
+    };
+    // Puts an engine's own counters in place for one call when it does not
+    // hold the process-wide ones, and puts those back after.
+    class CounterScope;
+
+    // A static element or tile map given to an engine that does not hold the
+    // process-wide counters took its id from them when it was made: it gives
+    // that id back when no later object took one, and takes the engine's own
+    // next, as it would have from a sole engine's counters.
+    void TakeOwnId(MainCollisionObject& object) const;
+
     PoolVector<CollisionLayer*> layers;
+    // Used instead of the process-wide counters while another engine holds
+    // them; brought up to date at the end of every call that uses them.
+    mutable Counters ownCounters;
 };
 
 }  // namespace Collision2D

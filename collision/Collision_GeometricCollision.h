@@ -175,6 +175,16 @@ public:
     static int32_t GetIdCounter() { return nextId; }
     // Restarts the ids at 1 (the collision engine does so with its layers).
     static void ResetIdCounter() { nextId = 1; }
+    static void SetIdCounter(int32_t value) { nextId = value; }
+
+    // For a collision engine that numbers the elements it is given with
+    // counters of its own (Collision_Engine.h): the id goes back to the
+    // counter when it was the last one taken, and a new one is taken.
+    void ReturnId() {
+        if (nextId == Following(id))
+            nextId = id;
+    }
+    void TakeNewId() { id = TakeId(); }
 
     void PushToScript(lua_State* state) override;
 
@@ -212,9 +222,10 @@ private:
     // again at 1 rather than overflow into negative ids.
     static int32_t TakeId() {
         const int32_t taken = nextId;
-        nextId = taken == std::numeric_limits<int32_t>::max() ? 1 : taken + 1;
+        nextId = Following(taken);
         return taken;
     }
+    static int32_t Following(int32_t taken) { return taken == std::numeric_limits<int32_t>::max() ? 1 : taken + 1; }
     // The shape as a script value that refers to it.
     void PushShapeReference(lua_State* state);
 

@@ -142,6 +142,8 @@ uint8_t CollisionLayer::GetLayerCounter() { return layerCounter; }
 
 void CollisionLayer::ResetLayerCounter() { layerCounter = 0; }
 
+void CollisionLayer::SetLayerCounter(uint8_t value) { layerCounter = value; }
+
 CollisionLayer::CollisionLayer() : layerIndex(layerCounter++) {
     InitialiseTable(dynamics, kDynamicGrowth);
     InitialiseTable(circles, kStaticGrowth);

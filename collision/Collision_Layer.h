@@ -122,6 +122,7 @@ public:
     // The process-wide counter that numbers new layers.
     static uint8_t GetLayerCounter();
     static void ResetLayerCounter();
+    static void SetLayerCounter(uint8_t value);
 
 private:
     void EnterStaticCircle(int32_t slot);

@@ -216,6 +216,15 @@ int32_t TileMap::GetIdCounter() { return nextTileMapId; }
 
 void TileMap::ResetIdCounter() { nextTileMapId = 1; }
 
+void TileMap::SetIdCounter(int32_t value) { nextTileMapId = value; }
+
+void TileMap::ReturnId() {
+    if (id < INT32_MAX && nextTileMapId == id + 1)
+        nextTileMapId = id;
+}
+
+void TileMap::TakeNewId() { id = nextTileMapId++; }
+
 TileMap::TileMap() : MainCollisionObject(kTileMapKind), id(nextTileMapId++) {}
 
 TileMap::TileMap(const TileMap& source)

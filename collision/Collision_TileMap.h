@@ -240,6 +240,12 @@ public:
     static int32_t GetIdCounter();
     // Restarts the ids at 1 (the collision engine does so with its layers).
     static void ResetIdCounter();
+    static void SetIdCounter(int32_t value);
+    // For a collision engine that numbers the maps it is given with counters
+    // of its own (Collision_Engine.h): the id goes back to the counter when
+    // it was the last one taken, and a new one is taken.
+    void ReturnId();
+    void TakeNewId();
 
     // ---- Tests against dynamic objects (Collision_TileMapTests.cpp) -----------------------
     // Fills the object's current tile-map record and commits it when any

@@ -130,6 +130,80 @@ void Step(CollisionEngine& engine, ObjectId left, ObjectId right, float x) {
     engine.Update(0.02f);
 }
 
+// A second engine alive beside the first (a program reading a saved game
+// beside the running one) numbers its own layers and tile maps from the
+// start, finds its objects by their identifiers and those its hits name,
+// reads and writes its own counters, and leaves the first engine's numbering
+// as it was, while it lives and after.
+TEST(EngineInstances, ASecondEngineBesideTheFirstKeepsItsOwnNumbering) {
+    auto first = Box();
+    CollisionEngine engine;
+    engine.AddLayer();
+    engine.AddLayer();
+    const ObjectId firstId = engine.AddObject(first->Release(), 1, {0, 0});
+    const ObjectId circleId = engine.AddObject(new Collision2D::StaticCollisionCircle(), 1, {});
+    engine.AddObject(FullMap(2, 2, 50), 1, {500, 0});
+    const int32_t circleCounter = Collision2D::StaticCollisionCircle::GetIdCounter();
+    const int32_t mapCounter = Collision2D::TileMap::GetIdCounter();
+    Core::MemoryFile saved;
+    engine.Save(saved);
+    const std::vector<uint8_t> savedBytes = CollisionTest::Bytes(saved);
+    {
+        auto left = Box();
+        auto right = Box();
+        CollisionEngine second;
+        EXPECT_EQ(second.AddLayer(), 0);
+        EXPECT_EQ(second.GetLayer(0)->GetLayerIndex(), 0);
+        const ObjectId leftId = second.AddObject(left->Release(), 0, {100, 100});
+        const ObjectId rightId = second.AddObject(right->Release(), 0, {200, 100});
+        const ObjectId mapId = second.AddObject(FullMap(8, 8, 50), 0, {0, 0});
+        EXPECT_EQ(leftId >> 24, 0u);
+        EXPECT_EQ(second.GetObject(rightId), right->get());
+        ASSERT_NE(second.GetTileMap(mapId), nullptr);
+        EXPECT_EQ(second.GetTileMap(mapId)->GetId(), 1);
+        EXPECT_EQ(Collision2D::TileMap::GetIdCounter(), mapCounter);
+        Step(second, leftId, rightId, 40);
+        const Collision2D::CollisionResults* results = second.GetObjectCollisionResults(leftId);
+        ASSERT_NE(results, nullptr);
+        ASSERT_EQ(results->rectangleHits.GetCurrentNumber(), 1);
+        EXPECT_EQ(results->rectangleHits.GetEntry(0).id, static_cast<int32_t>(rightId));
+        ASSERT_EQ(results->tileMapHits.GetCurrentNumber(), 1);
+        EXPECT_EQ(second.GetTileMap(static_cast<ObjectId>(results->tileMapHits.GetEntry(0).id)),
+                  second.GetTileMap(mapId));
+
+        // A third reads the first's stream; a copy of its circle takes the
+        // third's next id, and the first adding a layer meanwhile changes
+        // nothing the third writes.
+        CollisionEngine third;
+        Core::MemoryFile reader = CollisionTest::Reader(savedBytes);
+        ASSERT_TRUE(third.Load(reader));
+        EXPECT_NE(third.GetObject(firstId), nullptr);
+        EXPECT_EQ(engine.AddLayer(), 2);
+        Core::MemoryFile again;
+        third.Save(again);
+        EXPECT_EQ(CollisionTest::Bytes(again), savedBytes);
+        const ObjectId copyId = third.CloneObject(circleId, {}, nullptr);
+        ASSERT_NE(third.GetObject(copyId), nullptr);
+        EXPECT_EQ(static_cast<Collision2D::StaticCollisionCircle*>(third.GetObject(copyId))->GetId(), circleCounter);
+        EXPECT_EQ(Collision2D::StaticCollisionCircle::GetIdCounter(), circleCounter);
+
+        // Emptying the second renumbers the second alone.
+        second.RemoveAllLayers();
+        EXPECT_EQ(second.AddLayer(), 0);
+        EXPECT_EQ(second.GetLayer(0)->GetLayerIndex(), 0);
+    }
+    EXPECT_EQ(Collision2D::CollisionLayer::GetLayerCounter(), 3);
+    EXPECT_EQ(Collision2D::StaticCollisionCircle::GetIdCounter(), circleCounter);
+    EXPECT_EQ(Collision2D::TileMap::GetIdCounter(), mapCounter);
+    auto later = Box();
+    EXPECT_EQ(engine.AddLayer(), 3);
+    EXPECT_EQ(engine.GetLayer(3)->GetLayerIndex(), 3);
+    const ObjectId laterId = engine.AddObject(later->Release(), 3, {0, 0});
+    EXPECT_EQ(laterId >> 24, 3u);
+    EXPECT_EQ(engine.GetObject(laterId), later->get());
+    EXPECT_EQ(engine.GetObject(firstId), first->get());
+}
+
 TEST(EngineStream, SavedLayersGiveTheSameContactsNextFrame) {
     Scene scene;
     Step(scene.engine, scene.leftId, scene.rightId, 20);

@@ -98,6 +98,34 @@ TEST_F(LayerCollisionTest, ACopyGetsItsOwnCollisionObject) {
     copy->Dispose();
 }
 
+// A second collision engine made while the game's is alive (a tool reading
+// a save beside the running game) numbers and finds its own objects, and the
+// game's next layer and static circle are numbered as if it had never been.
+TEST_F(LayerCollisionTest, ASecondCollisionEngineLeavesTheGamesNumberingAlone) {
+    const Collision2D::ObjectId firstCircle = layer->AddCircle(Math::Point2D(5, 5), 2.0f, 0, 1);
+    Collision2D::CollisionLayer* collisionLayer = Engine()->GetLayer(layer->GetCollisionId());
+    ASSERT_NE(collisionLayer, nullptr);
+    const int32_t firstId = collisionLayer->GetStaticCircle(1)->GetId();
+    {
+        Collision2D::CollisionEngine second;
+        ASSERT_EQ(second.AddLayer(), 0);
+        auto* circle = new Collision2D::StaticCollisionCircle();
+        circle->SetCircle(Math::Circle2D(Math::Point2D(5, 5), 2.0f));
+        const Collision2D::ObjectId secondCircle = second.AddObject(circle, 0, Math::Point2D());
+        EXPECT_EQ(secondCircle >> 24, 0u);
+        EXPECT_EQ(second.GetObject(secondCircle), circle);
+        EXPECT_EQ(circle->GetId(), 1);
+        EXPECT_EQ(Engine()->GetObject(firstCircle), collisionLayer->GetStaticCircle(1));
+    }
+    SmartPointer<Layer> next = new ("Quarrow_LayerCollisionTest", __LINE__) Layer(6.0f);
+    EXPECT_EQ(next->GetCollisionId(), layer->GetCollisionId() + 1);
+    ASSERT_NE(Engine()->GetLayer(next->GetCollisionId()), nullptr);
+    EXPECT_EQ(Engine()->GetLayer(next->GetCollisionId())->GetLayerIndex(), next->GetCollisionId());
+    EXPECT_NE(layer->AddCircle(Math::Point2D(9, 9), 2.0f, 0, 2), 0u);
+    EXPECT_EQ(collisionLayer->GetStaticCircle(2)->GetId(), firstId + 1);
+    next->Release();
+}
+
 TEST_F(LayerCollisionTest, ALevelSwitchRestartsTheObjectNumbering) {
     game->Update();
     SmartPointer<GameObject> before = new ("Quarrow_LayerCollisionTest", __LINE__) GameObject();
