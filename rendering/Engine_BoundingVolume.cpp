@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "Core_Random.h"
 
 namespace Engine {
@@ -12,6 +16,46 @@ constexpr float kDefaultHalfSize = 5.0f;
 constexpr float kDebugAlpha = 0.5f;
 
 float RandomChannel() { return static_cast<float>(Core::Rand()) / static_cast<float>(Core::kRandMax); }
+
+// The box grows over each value as Math::BoundingBox's merges widen it:
+// maximum = value > maximum ? value : maximum, and the same for the minimum
+// with <, so a NaN moves neither.
+void WidenByCorners(const Math::BoundingBox& box, Math::Vector3D& minimum, Math::Vector3D& maximum) {
+#if defined(__SSE__)
+    // maxps (a, b) is a > b ? a : b, minps (a, b) is a < b ? a : b. The
+    // fourth lane, read past a corner but inside the box, is never stored.
+    __m128 low = _mm_setr_ps(minimum.x, minimum.y, minimum.z, 0.0f);
+    __m128 high = _mm_setr_ps(maximum.x, maximum.y, maximum.z, 0.0f);
+    for (const Math::Vector3D& corner : box.corners) {
+        const __m128 value = _mm_loadu_ps(&corner.x);
+        high = _mm_max_ps(value, high);
+        low = _mm_min_ps(value, low);
+    }
+    alignas(16) float lows[4];
+    alignas(16) float highs[4];
+    _mm_store_ps(lows, low);
+    _mm_store_ps(highs, high);
+    minimum.Set(lows[0], lows[1], lows[2]);
+    maximum.Set(highs[0], highs[1], highs[2]);
+#else
+    for (const Math::Vector3D& corner : box.corners) {
+        const float values[3] = {corner.x, corner.y, corner.z};
+        float* lows[3] = {&minimum.x, &minimum.y, &minimum.z};
+        float* highs[3] = {&maximum.x, &maximum.y, &maximum.z};
+        for (int axis = 0; axis < 3; ++axis) {
+            *highs[axis] = values[axis] > *highs[axis] ? values[axis] : *highs[axis];
+            *lows[axis] = values[axis] < *lows[axis] ? values[axis] : *lows[axis];
+        }
+    }
+#endif
+}
+
+// Widening from corner 0 over the corners of a box written out from an
+// extent meets on each axis just two values: the high side (maximum + 0,
+// corner 0's) and then the low side (minimum - 0); every later corner repeats
+// one of them and changes nothing. So the widening ends as below.
+float WidenedHigh(float low, float high) { return low > high ? low : high; }
+float WidenedLow(float low, float high) { return low < high ? low : high; }
 
 }  // namespace
 
@@ -57,6 +101,7 @@ void BoundingVolume::CreateDebugMesh(const Math::Color& color) {
     localBox.corners[7].Set(h, -h, -h);
     worldBox = localBox;
     worldIsTransformed = false;
+    worldCornersPending = false;
     worldPlanesPending = false;
 }
 
@@ -64,6 +109,7 @@ void BoundingVolume::SetBox(const Math::BoundingBox& box) {
     localBox = box;
     worldBox = box;
     worldIsTransformed = false;
+    worldCornersPending = false;
     worldPlanesPending = false;
     UpdateDebugMesh();
 }
@@ -73,21 +119,64 @@ void BoundingVolume::SetBox(const Math::BoundingBox& box) {
 void BoundingVolume::Transform(const Math::Matrix4x4& matrix) {
     if (worldIsTransformed && std::memcmp(transformedBy.m, matrix.m, sizeof matrix.m) == 0)
         return;
-    SettleWorldPlanes();
+    SettleWorldBox();
     for (int i = 0; i < Math::BoundingBox::kCornerCount; ++i)
         Math::Matrix4x4::TransformPoint(worldBox.corners[i], matrix, localBox.corners[i]);
     transformedBy = matrix;
     worldIsTransformed = true;
 }
 
-// As MergeTwo without margin, the planes put off.
+// As Math::BoundingBox::MergeCornersOfTwo (worldBox, worldBox, other's),
+// with the writing out put off.
 void BoundingVolume::Merge(const BoundingVolume& other) {
-    Math::BoundingBox::MergeCornersOfTwo(worldBox, worldBox, other.worldBox);
+    if (other.worldCornersPending)
+        other.WriteOutExtent();
+    Math::Vector3D minimum;
+    Math::Vector3D maximum;
+    if (worldCornersPending) {
+        const float highs[3] = {pendingMaximum.x + 0.0f, pendingMaximum.y + 0.0f, pendingMaximum.z + 0.0f};
+        const float lows[3] = {pendingMinimum.x - 0.0f, pendingMinimum.y - 0.0f, pendingMinimum.z - 0.0f};
+        minimum.Set(WidenedLow(lows[0], highs[0]), WidenedLow(lows[1], highs[1]), WidenedLow(lows[2], highs[2]));
+        maximum.Set(WidenedHigh(lows[0], highs[0]), WidenedHigh(lows[1], highs[1]), WidenedHigh(lows[2], highs[2]));
+    } else {
+        minimum = worldBox.corners[0];
+        maximum = minimum;
+        WidenByCorners(worldBox, minimum, maximum);
+    }
+    WidenByCorners(other.worldBox, minimum, maximum);
+    pendingMinimum = minimum;
+    pendingMaximum = maximum;
+    worldCornersPending = true;
     worldIsTransformed = false;
     worldPlanesPending = true;
 }
 
+// Corner order and arithmetic as Math::BoundingBox's merges write them,
+// without margin.
+void BoundingVolume::WriteOutExtent() const {
+    const Math::Vector3D& minimum = pendingMinimum;
+    const Math::Vector3D& maximum = pendingMaximum;
+    worldBox.center.Set((minimum.x + maximum.x) / 2.0f, (minimum.y + maximum.y) / 2.0f,
+                        (minimum.z + maximum.z) / 2.0f);
+    const float left = minimum.x - 0.0f;
+    const float right = maximum.x + 0.0f;
+    const float bottom = minimum.y - 0.0f;
+    const float top = maximum.y + 0.0f;
+    const float back = minimum.z - 0.0f;
+    const float front = maximum.z + 0.0f;
+    worldBox.corners[0].Set(right, top, front);
+    worldBox.corners[1].Set(left, top, front);
+    worldBox.corners[2].Set(left, top, back);
+    worldBox.corners[3].Set(right, top, back);
+    worldBox.corners[4].Set(right, bottom, front);
+    worldBox.corners[5].Set(left, bottom, front);
+    worldBox.corners[6].Set(left, bottom, back);
+    worldBox.corners[7].Set(right, bottom, back);
+    worldCornersPending = false;
+}
+
 void BoundingVolume::UpdateDebugMesh() {
+    SettleWorldBox();
     for (int i = 0; i < Math::BoundingBox::kCornerCount; ++i)
         debugMesh->SetVertex(i, worldBox.corners[i]);
 }

@@ -36,7 +36,7 @@ public:
 
     Core::SmartPointer<Mesh> GetDebugMesh() const { return debugMesh; }
     const Math::BoundingBox& GetWorldBox() const {
-        SettleWorldPlanes();
+        SettleWorldBox();
         return worldBox;
     }
     const Math::BoundingBox& GetLocalBox() const { return localBox; }
@@ -46,21 +46,32 @@ public:
     static const uint32_t kDebugIndices[kDebugIndexCount];
 
 private:
-    // A merge leaves the world box's planes to be worked out when they are
-    // read or before its corners move: most merged boxes are merged into
-    // again before anyone looks.
-    void SettleWorldPlanes() const {
+    // A merge keeps only the merged box's extent, and leaves its centre,
+    // corners and planes to be worked out when they are read or before its
+    // corners move: most merged boxes are merged into again, thousands of
+    // times a frame, before anyone looks.
+    void SettleWorldBox() const {
+        if (worldCornersPending)
+            WriteOutExtent();
         if (worldPlanesPending) {
             worldBox.SetFacePlanes();
             worldPlanesPending = false;
         }
     }
+    // The centre and corners Math::BoundingBox::MergeCornersOfTwo writes for
+    // the pending extent.
+    void WriteOutExtent() const;
+
 
     // The matrix the world corners were last transformed by, while nothing
     // else has changed them since.
     Math::Matrix4x4 transformedBy;
     bool worldIsTransformed = false;
+    mutable bool worldCornersPending = false;
     mutable bool worldPlanesPending = false;
+    // The last merge's minimum and maximum, while its corners are pending.
+    Math::Vector3D pendingMinimum;
+    Math::Vector3D pendingMaximum;
     mutable Math::BoundingBox worldBox;
     Math::BoundingBox localBox;
     Core::SmartPointer<Mesh> debugMesh;

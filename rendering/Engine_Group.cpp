@@ -11,21 +11,50 @@ CORE_DEFINE_CLASS(Group, "Engine::Group", "Engine_Group")
 namespace {
 
 // Children lie scattered in memory, and a walk over thousands of them waits
-// mostly for their first cache lines, where a node keeps what updates and
-// renders read first. Asking for those a few children ahead hides the wait.
-constexpr size_t kChildrenAhead = 4;
-constexpr size_t kLinesAhead = 4;
+// mostly for their cache lines. A node's walk reads its first lines (the
+// fields every node reads, then its bounding volume's matrix and corners)
+// and the first lines of its own class's fields (a group's children, a
+// sprite's animation state, a transformation group's matrices).
+constexpr size_t kFrontLines = 6;
+constexpr size_t kOwnLines = 4;
 
-inline void PrefetchChildAhead(const std::vector<Core::SmartPointer<Node>>& children, size_t index,
-                               size_t count) {
-    if (index + kChildrenAhead >= count)
-        return;
-    const char* node = reinterpret_cast<const char*>(children[index + kChildrenAhead].Get());
-    for (size_t line = 0; line < kLinesAhead; ++line)
-        __builtin_prefetch(node + 64 * line);
+inline void PrefetchNode(const Node* node) {
+    const char* front = reinterpret_cast<const char*>(node);
+    for (size_t line = 0; line < kFrontLines; ++line)
+        __builtin_prefetch(front + 64 * line);
+    // A prefetch never faults, so lines past a smaller node cost nothing.
+    const char* own = front + sizeof(Node);
+    for (size_t line = 0; line < kOwnLines; ++line)
+        __builtin_prefetch(own + 64 * line);
 }
 
 }  // namespace
+
+// Most children of a layer are groups of one drawn leaf (a game object and
+// its sprite), so the walk also reaches one level down: a child's lines are
+// asked for first, a few children later its child list, then its first
+// child's lines, each once the step before has had time to arrive.
+void Group::PrefetchAhead(size_t index) const {
+    constexpr size_t kNodeAhead = 8;
+    constexpr size_t kListAhead = 5;
+    constexpr size_t kGrandchildAhead = 2;
+    const size_t count = children.size();
+    if (index + kNodeAhead < count)
+        PrefetchNode(children[index + kNodeAhead].Get());
+    if (index + kListAhead < count) {
+        const Node* child = children[index + kListAhead].Get();
+        if (!child->IsLeaf())
+            __builtin_prefetch(static_cast<const Group*>(child)->children.data());
+    }
+    if (index + kGrandchildAhead < count) {
+        const Node* child = children[index + kGrandchildAhead].Get();
+        if (!child->IsLeaf()) {
+            const auto& grandchildren = static_cast<const Group*>(child)->children;
+            if (!grandchildren.empty())
+                PrefetchNode(grandchildren[0].Get());
+        }
+    }
+}
 
 Group::Group(const Group& other) : Node(other) {
     children.reserve(other.children.size());
@@ -106,7 +135,7 @@ void Group::RenderSubtree() {
     // The children there were when the walk began, fewer if one was removed.
     const size_t count = children.size();
     for (size_t i = 0; i < count && i < children.size(); ++i) {
-        PrefetchChildAhead(children, i, children.size());
+        PrefetchAhead(i);
         children[i]->RenderSubtree();
     }
 }
@@ -146,7 +175,7 @@ void Group::RemoveAllChildren() {
 void Group::UpdateChildren(float dt) {
     const size_t count = children.size();
     for (size_t i = 0; i < count && i < children.size(); ++i) {
-        PrefetchChildAhead(children, i, children.size());
+        PrefetchAhead(i);
         children[i]->Update(dt);
     }
 }

@@ -56,6 +56,11 @@ public:
 
 protected:
     std::vector<Core::SmartPointer<Node>> children;
+
+private:
+    // Asks for the lines the walk will read of the children after the one at
+    // the index.
+    void PrefetchAhead(size_t index) const;
 };
 
 }  // namespace Engine

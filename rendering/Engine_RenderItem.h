@@ -49,4 +49,44 @@ struct RenderItem {
     bool particle = false;
 };
 
+// A sprite node's draw, handed to the queue without a whole item: most are
+// kept as short copies, and building and copying the whole item for each
+// would cost more than the copy itself. The queue fills in the effect and
+// the mesh.
+struct SpriteSubmission {
+    const Math::Matrix4x4* world = nullptr;
+    const Math::Matrix4x4* textureMatrix = nullptr;
+    const Math::Color* color = nullptr;
+    Renderer::ITexture* texture = nullptr;
+    Renderer::Effect* effect = nullptr;
+    Mesh* mesh = nullptr;
+    bool overlay = false;
+
+    // The item a sprite node submits: a batched unit quad.
+    RenderItem ToItem() const {
+        RenderItem item;
+        item.worldMatrix = *world;
+        item.textureMatrix = *textureMatrix;
+        item.color = *color;
+        item.effect = effect;
+        item.mesh = mesh;
+        item.texture = texture;
+        item.primitiveType = 4;
+        item.meshPart = 0;
+        item.batched = true;
+        item.overlay = overlay;
+        return item;
+    }
+
+    // Whether the whole item holds what ToItem would give but the colour and
+    // the matrices (and the depth).
+    bool SharesAllButValuesWith(const RenderItem& whole) const {
+        return whole.effect.Get() == effect && whole.mesh.Get() == mesh && whole.texture.Get() == texture &&
+               whole.meshPart == 0 && whole.primitiveType == 4 && whole.colorArray == nullptr &&
+               whole.vertexArray == nullptr && whole.vertexCount == 0 && whole.blendSource == Renderer::kBlendSourceAlpha &&
+               whole.blendDestination == Renderer::kBlendOneMinusSourceAlpha && !whole.identityView && whole.batched &&
+               whole.overlay == overlay && !whole.particle;
+    }
+};
+
 }  // namespace Engine

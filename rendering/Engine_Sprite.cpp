@@ -110,17 +110,15 @@ void Sprite::Render() {
     if (!hudObject && IsOutsideFrustum(drawing))
         return;
 
-    // The queue gives batched items its sprite effect and unit quad.
-    RenderItem item;
-    item.worldMatrix = drawing;
-    item.textureMatrix = TextureMatrix(*animation);
-    item.color = Math::Color(color.r, color.g, color.b, opacity);
-    item.texture = animation->GetTexture();
-    item.primitiveType = 4;
-    item.meshPart = 0;
-    item.batched = true;
-    item.overlay = hudObject;
-    queue->SubmitItem(item);
+    const Math::Matrix4x4 textureMatrix = TextureMatrix(*animation);
+    const Math::Color tint(color.r, color.g, color.b, opacity);
+    SpriteSubmission sprite;
+    sprite.world = &drawing;
+    sprite.textureMatrix = &textureMatrix;
+    sprite.color = &tint;
+    sprite.texture = animation->PeekTexture();
+    sprite.overlay = hudObject;
+    queue->SubmitSprite(sprite);
 }
 
 void Sprite::SetCurrentAnimationIndex(uint32_t index, bool force) {
@@ -245,7 +243,7 @@ Math::Matrix4x4 Sprite::DrawingMatrix(const Math::Matrix4x4& placement, const Sp
 // The quad's texture coordinates 0 to 1 cover exactly the frame's cell. A
 // sheet without a size keeps the whole picture.
 Math::Matrix4x4 Sprite::TextureMatrix(const SpriteAnimation& animation) const {
-    const Core::SmartPointer<Renderer::ITexture> sheet = animation.GetTexture();
+    const Renderer::ITexture* sheet = animation.PeekTexture();
     const SpriteFrame* frame = animation.GetFrame(frameIndex);
     if (!sheet || !frame || sheet->GetWidth() <= 0 || sheet->GetHeight() <= 0)
         return Math::Matrix4x4::Identity();

@@ -56,6 +56,8 @@ public:
     int32_t GetFrameWidth() const { return frameWidth; }
     int32_t GetFrameHeight() const { return frameHeight; }
     Core::SmartPointer<Renderer::ITexture> GetTexture() const { return texture; }
+    // The sheet without a reference of its own, for the per-frame drawing.
+    Renderer::ITexture* PeekTexture() const { return texture.Get(); }
     uint32_t GetFramesCount() const { return static_cast<uint32_t>(frames.size()); }
     // Null for an index past the frames.
     const SpriteFrame* GetFrame(uint32_t index) const { return index < frames.size() ? &frames[index] : nullptr; }

@@ -41,16 +41,17 @@ public:
     Core::SmartPointer<Renderer::Effect> GetEffect() const { return effect; }
 
 private:
+    // What every update reads comes first, in adjacent cache lines.
     Math::Matrix4x4 transformation;
-    // Stored and loaded; read by nothing.
-    Math::Matrix4x4 reservedMatrixA;
-    Math::Matrix4x4 reservedMatrixB;
-    Core::SmartPointer<Renderer::Effect> effect;
     // The factors the stored world matrix was last multiplied from, while it
     // still holds their product.
     Math::Matrix4x4 productParent;
     Math::Matrix4x4 productTransformation;
     bool worldIsProduct = false;
+    // Stored and loaded; read by nothing.
+    Math::Matrix4x4 reservedMatrixA;
+    Math::Matrix4x4 reservedMatrixB;
+    Core::SmartPointer<Renderer::Effect> effect;
 };
 
 }  // namespace Engine

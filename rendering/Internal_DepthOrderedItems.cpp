@@ -126,6 +126,32 @@ inline __attribute__((always_inline)) void DepthOrderedItems::QueueInRun(size_t 
     runOfItem.push_back(static_cast<uint8_t>(runIndex));
 }
 
+// The steps of QueueInRun's sharing path, read from the sprite's values.
+// Every test comes before the first change, so a sprite turned away leaves
+// the list as it was.
+bool DepthOrderedItems::QueueSprite(const SpriteSubmission& sprite, float depth) {
+    if (flat || sharedItem == kNoSharedItem || !ShortCopy::Fits(*sprite.world, *sprite.textureMatrix, depth) ||
+        !sprite.SharesAllButValuesWith(wholeItems[sharedItem].item))
+        return false;
+    const size_t runIndex = RunFor(depth);
+    if (runIndex == kNoRun)
+        return false;
+    DepthRun& run = runs[runIndex];
+    if (!HasRoomInRun(run))
+        MakeRoomInRun(run);
+    if (sprite.effect)
+        sprite.effect->AddReference();
+    if (sprite.mesh)
+        sprite.mesh->AddReference();
+    if (sprite.texture)
+        sprite.texture->AddReference();
+    ++runReferences[sharedReferences].copies;
+    PrepareToWrite(run.items);
+    run.items.emplace_back(*sprite.color, *sprite.world, *sprite.textureMatrix, sharedItem);
+    runOfItem.push_back(static_cast<uint8_t>(runIndex));
+    return true;
+}
+
 void DepthOrderedItems::Queue(const RenderItem& item, float depth) {
     if (!flat) {
         const size_t run = RunFor(depth);

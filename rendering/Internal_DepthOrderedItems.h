@@ -30,6 +30,10 @@ public:
 
     // Queues a copy of the item with the depth written into it.
     void Queue(const RenderItem& item, float depth);
+    // Queues the sprite's item as Queue would when that keeps it as a short
+    // copy sharing the whole item before it; otherwise queues nothing and
+    // returns false.
+    bool QueueSprite(const SpriteSubmission& sprite, float depth);
     // Fills the list with all items' draws in drawing order. They stay good
     // until the next Queue, Settled or Clear.
     void Sort(DrawList& drawList);

@@ -35,11 +35,15 @@ struct alignas(64) ShortCopy {
 
     // Whether the item's matrices have the short form and its depth is the
     // z of its translation, so that the depth need not be kept either.
-    static bool Fits(const RenderItem& item, float depth);
+    static bool Fits(const RenderItem& item, float depth) { return Fits(item.worldMatrix, item.textureMatrix, depth); }
+    static bool Fits(const Math::Matrix4x4& world, const Math::Matrix4x4& texture, float depth);
 
     // The item's values, taken as if it fits; an item that does not leaves
     // values that are not to be read.
-    ShortCopy(const RenderItem& item, uint32_t itemIndex);
+    ShortCopy(const RenderItem& item, uint32_t itemIndex)
+        : ShortCopy(item.color, item.worldMatrix, item.textureMatrix, itemIndex) {}
+    ShortCopy(const Math::Color& color, const Math::Matrix4x4& world, const Math::Matrix4x4& texture,
+              uint32_t itemIndex);
     void ExpandWorld(Math::Matrix4x4& out) const;
     void ExpandTexture(Math::Matrix4x4& out) const;
     float Depth() const { return world[6]; }
@@ -121,16 +125,18 @@ inline bool HoldsIdentityWhere(const Math::Matrix4x4& matrix, const EntryBits& f
 
 }  // namespace ShortForm
 
-inline bool ShortCopy::Fits(const RenderItem& item, float depth) {
-    return std::memcmp(&depth, &item.worldMatrix.m[14], sizeof depth) == 0 &&
-           ShortForm::HoldsIdentityWhere(item.worldMatrix, ShortForm::kWorldFixed) &&
-           ShortForm::HoldsIdentityWhere(item.textureMatrix, ShortForm::kTextureFixed);
+inline bool ShortCopy::Fits(const Math::Matrix4x4& world, const Math::Matrix4x4& texture, float depth) {
+    return std::memcmp(&depth, &world.m[14], sizeof depth) == 0 &&
+           ShortForm::HoldsIdentityWhere(world, ShortForm::kWorldFixed) &&
+           ShortForm::HoldsIdentityWhere(texture, ShortForm::kTextureFixed);
 }
 
 // Whole 16-byte stores, for the same reason as below.
-inline ShortCopy::ShortCopy(const RenderItem& item, uint32_t index) : color(item.color) {
-    const float* w = item.worldMatrix.m;
-    const float* t = item.textureMatrix.m;
+inline ShortCopy::ShortCopy(const Math::Color& tint, const Math::Matrix4x4& worldMatrix,
+                            const Math::Matrix4x4& textureMatrix, uint32_t index)
+    : color(tint) {
+    const float* w = worldMatrix.m;
+    const float* t = textureMatrix.m;
 #if defined(__SSE2__)
     const __m128 lastLane = _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, -1));
     const __m128 indexLane = _mm_castsi128_ps(_mm_slli_si128(_mm_cvtsi32_si128(int(index)), 12));

@@ -128,6 +128,15 @@ void RenderQueue::SubmitItem(RenderItem& item) {
         QueueByDepth(blendedItems, item);
 }
 
+void RenderQueue::SubmitSprite(SpriteSubmission sprite) {
+    sprite.effect = spriteEffect.Get();
+    sprite.mesh = batchingMesh.Get();
+    if (!sprite.overlay && blendedItems.QueueSprite(sprite, WorldDepthOf(*sprite.world)))
+        return;
+    RenderItem item = sprite.ToItem();
+    SubmitItem(item);
+}
+
 void RenderQueue::SubmitTextRenderContext(TextRenderContext& quad) {
     if (!quad.texture)
         return;

@@ -57,6 +57,9 @@ public:
     // drops it. Batched and particle items get the queue's effect (and the
     // batching mesh) on the caller's own item first.
     void SubmitItem(RenderItem& item);
+    // As SubmitItem with the sprite's item, which is built only when the
+    // queue keeps more than a short copy of it.
+    void SubmitSprite(SpriteSubmission sprite);
     // A viewport background: ignored without a texture, else given the quad
     // effect (on the caller's quad) and queued.
     void SubmitTextRenderContext(TextRenderContext& quad);

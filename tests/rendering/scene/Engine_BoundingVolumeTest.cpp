@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
+#include <vector>
+
 #include "Core_Random.h"
 #include "Engine_BoundingVolume.h"
 
@@ -112,6 +116,50 @@ TEST(BoundingVolume, MergeThenTransformByTheSameMatrixKeepsTheMergesPlanes) {
                      merged.planes[face].point.y, merged.planes[face].point.z);
         ExpectCorner(volume.GetWorldBox().planes[face].normal, merged.planes[face].normal.x,
                      merged.planes[face].normal.y, merged.planes[face].normal.z);
+    }
+}
+
+bool SameBits(const Vector3D& a, const Vector3D& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Merges keep only the extent until the box is read; what is read must be
+// what merging box by box writes, bit for bit, signed zeros, infinities and
+// NaNs included, also for a volume merged into while its own merges wait.
+TEST(BoundingVolume, PutOffMergesWriteWhatMergingBoxByBoxWrites) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    std::vector<Math::Matrix4x4> moves = {
+        Math::Matrix4x4::Translation(-0.0f, 0.0f, -0.0f), Math::Matrix4x4::Translation(3.0f, -7.5f, 0.25f),
+        Math::Matrix4x4::RotationZ(40.0f), Math::Matrix4x4::Translation(nan, 1.0f, -2.0f),
+        Math::Matrix4x4::Translation(infinity, -infinity, 4.0f), Math::Matrix4x4::Translation(-30.0f, 2.0f, nan)};
+    moves[2].m[14] = -0.0f;
+    for (size_t start = 0; start < moves.size(); ++start) {
+        BoundingVolume merged;
+        merged.Transform(moves[start]);
+        BoundingBox expected = merged.GetWorldBox();
+        // A group whose own merges are still pending, merged in last.
+        BoundingVolume group;
+        group.SetBox(Cube(0.5f, -1.0f));
+        BoundingBox groupExpected = group.GetWorldBox();
+        for (size_t i = 0; i < moves.size(); ++i) {
+            BoundingVolume child;
+            child.SetBox(Cube(1.0f + float(i), float(i) - 2.0f));
+            child.Transform(moves[(start + i) % moves.size()]);
+            merged.Merge(child);
+            BoundingBox::MergeCornersOfTwo(expected, expected, child.GetWorldBox());
+            group.Merge(child);
+            BoundingBox::MergeCornersOfTwo(groupExpected, groupExpected, child.GetWorldBox());
+        }
+        merged.Merge(group);
+        BoundingBox::MergeCornersOfTwo(expected, expected, groupExpected);
+        expected.SetFacePlanes();
+        const BoundingBox& read = merged.GetWorldBox();
+        EXPECT_TRUE(SameBits(read.center, expected.center)) << "start " << start;
+        for (int i = 0; i < BoundingBox::kCornerCount; ++i)
+            EXPECT_TRUE(SameBits(read.corners[i], expected.corners[i])) << "start " << start << " corner " << i;
+        for (int face = 0; face < BoundingBox::kFaceCount; ++face) {
+            EXPECT_TRUE(SameBits(read.planes[face].point, expected.planes[face].point)) << "face " << face;
+            EXPECT_TRUE(SameBits(read.planes[face].normal, expected.planes[face].normal)) << "face " << face;
+        }
     }
 }
 
