@@ -282,6 +282,9 @@ void PhysicsEngine::BuildConstraintList(bool positionPass) {
         listBodies(contact->GetBody1(), contact->GetBody2());
     }
     const uint32_t jointMark = NextMark();
+    // A joint is listed only through a touching body.
+    if (contactBodies.empty())
+        return;
     for (size_t i = 0; i < joints.size();) {
         Joint* joint = joints[i];
         RigidBody* body1 = joint->GetBody1();
@@ -336,10 +339,13 @@ void PhysicsEngine::PrepareRows(uint32_t bodyCount) {
     solver.Resize(rowTotal, bodyCount);
     uint32_t row = 0;
     for (const Core::SmartPointer<Joint>& constraint : activeConstraints) {
-        for (int32_t k = 0; k < constraint->GetActiveRowCount(); ++k, ++row) {
+        RigidBody* const body1 = constraint->GetBody1();
+        RigidBody* const body2 = constraint->GetBody2();
+        const int32_t count = constraint->GetActiveRowCount();
+        for (int32_t k = 0; k < count; ++k, ++row) {
             ConstraintRowInfo& info = solver.GetRowInfo(row);
-            info.body1 = constraint->GetBody1();
-            info.body2 = constraint->GetBody2();
+            info.body1 = body1;
+            info.body2 = body2;
             info.boundRow = -1;
         }
     }

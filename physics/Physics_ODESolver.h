@@ -39,7 +39,9 @@ public:
     virtual void Step(float h) = 0;
 
     void SetDerivativeFunction(DerivativeFunction function) { derivative = function; }
+    DerivativeFunction GetDerivativeFunction() const { return derivative; }
     void SetBody(RigidBody* owner) { body = owner; }
+    RigidBody* GetBody() const { return body; }
     std::vector<float>& GetState() { return state; }
     const std::vector<float>& GetState() const { return state; }
     const std::vector<float>& GetResult() const { return result; }
@@ -68,6 +70,20 @@ class ODESolverEuler final : public ODESolver {
 public:
     using ODESolver::ODESolver;
     void Step(float h) override;
+    // Step for a state of three values whose derivative the caller already
+    // has, exactly as the function would give it: the same values without
+    // the call through the function and the loops over the vectors.
+    void StepWithDerivative(float h, float d0, float d1, float d2) {
+        float* out = result.data();
+        float* values = state.data();
+        out[0] = h * d0 + values[0];
+        out[1] = h * d1 + values[1];
+        out[2] = h * d2 + values[2];
+        values[0] = out[0];
+        values[1] = out[1];
+        values[2] = out[2];
+        time = time + h;
+    }
 };
 
 class ODESolverHeun final : public ODESolver {

@@ -21,6 +21,10 @@ bool FitsBody(const ODESolver* integrator) {
     return integrator && integrator->GetLength() == kStateLength && integrator->GetState().size() == kStateLength;
 }
 
+bool BothEuler(const ODESolver* first, const ODESolver* second) {
+    return dynamic_cast<const ODESolverEuler*>(first) && dynamic_cast<const ODESolverEuler*>(second);
+}
+
 }  // namespace
 
 RigidBody::RigidBody() = default;
@@ -61,6 +65,13 @@ void RigidBody::CreateIntegrators(int32_t type) {
     velocityIntegrator = CreateODESolver(type, &VelocityDerivative,
                                          {velocity.x, velocity.y, angularVelocity}, this);
     positionIntegrator = CreateODESolver(type, &PositionDerivative, {position.x, position.y, orientation}, this);
+    eulerIntegrators = BothEuler(velocityIntegrator, positionIntegrator);
+}
+
+ODESolverEuler* RigidBody::DirectEuler(ODESolver* integrator, DerivativeFunction function) const {
+    if (!eulerIntegrators || integrator->GetDerivativeFunction() != function || integrator->GetBody() != this)
+        return nullptr;
+    return static_cast<ODESolverEuler*>(integrator);
 }
 
 ODESolver* RigidBody::GetVelocityIntegrator() const {
@@ -233,8 +244,22 @@ void RigidBody::Integrate(float dt) {
     if (!velocitySolver || !positionSolver)
         return;
 
+    // An Euler step with this body's own derivative functions takes the
+    // derivatives from here: the same values as through the functions.
     // The new velocities are tested in locals and stored once.
-    velocitySolver->Step(dt);
+    if (ODESolverEuler* euler = DirectEuler(velocitySolver, &VelocityDerivative)) {
+        float d0 = massProperties.inverseMass * force.x;
+        float d1 = massProperties.inverseMass * force.y;
+        float d2 = massProperties.inverseInertia * torque;
+        if (const float* acceleration = constraintAcceleration) {
+            d0 = d0 + acceleration[0];
+            d1 = d1 + acceleration[1];
+            d2 = d2 + acceleration[2];
+        }
+        euler->StepWithDerivative(dt, d0, d1, d2);
+    } else {
+        velocitySolver->Step(dt);
+    }
     std::vector<float>& velocityState = velocitySolver->GetState();
     float vx = velocityState[0];
     float vy = velocityState[1];
@@ -260,7 +285,10 @@ void RigidBody::Integrate(float dt) {
     velocity.Set(vx, vy);
     angularVelocity = va;
 
-    positionSolver->Step(dt);
+    if (ODESolverEuler* euler = DirectEuler(positionSolver, &PositionDerivative))
+        euler->StepWithDerivative(dt, vx, vy, va);
+    else
+        positionSolver->Step(dt);
     const std::vector<float>& positionState = positionSolver->GetState();
     position.Set(positionState[0], positionState[1]);
     orientation = positionState[2];
@@ -322,6 +350,7 @@ void RigidBody::Load(Core::File& file) {
     // again) but never used.
     file >> velocityIntegrator;
     file >> positionIntegrator;
+    eulerIntegrators = BothEuler(velocityIntegrator, positionIntegrator);
     AdoptIntegrators();
 }
 

@@ -138,9 +138,16 @@ private:
     void RebuildMatrices();
     // Hands the integrators their functions and this body.
     void AdoptIntegrators();
+    // The integrator as an Euler one that still steps this body with the
+    // given function, or null: such a step can be taken with the
+    // derivative worked out here.
+    ODESolverEuler* DirectEuler(ODESolver* integrator, DerivativeFunction function) const;
 
     Core::SmartPointer<ODESolver> velocityIntegrator;
     Core::SmartPointer<ODESolver> positionIntegrator;
+    // Whether both integrators are Euler ones, as set when they are made
+    // or loaded (an integrator never changes its kind).
+    bool eulerIntegrators = false;
     MassProperties massProperties;
     int32_t solverType = kEuler;
     Forces forces{this};

@@ -104,6 +104,54 @@ TEST_F(RigidBodies, ForcesAndConstraintAccelerationDriveTheVelocity) {
     }
 }
 
+// The derivative functions under other addresses: a body whose integrators
+// call these takes its Euler steps through them.
+void VelocityThroughFunction(float time, const std::vector<float>& in, std::vector<float>& out, RigidBody* body) {
+    RigidBody::VelocityDerivative(time, in, out, body);
+}
+void PositionThroughFunction(float time, const std::vector<float>& in, std::vector<float>& out, RigidBody* body) {
+    RigidBody::PositionDerivative(time, in, out, body);
+}
+
+// A body works its Euler steps out itself when the integrators use its own
+// functions; the results must be those of the steps through the functions,
+// bit for bit, with and without a constraint acceleration, and with a
+// spin that reaches the bound.
+TEST_F(RigidBodies, EulerStepsMatchTheStepsThroughTheFunctions) {
+    SmartPointer<RigidBody> direct = MakeBody(1.7f, 0.3f, Math::Point2D(0.1f, -0.2f));
+    SmartPointer<RigidBody> through = MakeBody(1.7f, 0.3f, Math::Point2D(0.1f, -0.2f));
+    through->GetVelocityIntegrator()->SetDerivativeFunction(&VelocityThroughFunction);
+    through->GetPositionIntegrator()->SetDerivativeFunction(&PositionThroughFunction);
+    for (RigidBody* body : {direct.Get(), through.Get()}) {
+        body->SetVelocity(Math::Vector2D(0.3f, -1.1f));
+        body->SetAngularVelocity(200.0f);
+        body->AddForce(new Physics2D::ConstantForce(Math::Point2D(0.2f, 0.1f), Math::Vector2D(3.0f, -9.8f), 0.0f, 0));
+    }
+    for (int step = 0; step < 40; ++step) {
+        float accelerations[2][3] = {{0.37f * float(step), -1.3f, 0.9f * float(step % 5)},
+                                     {0.37f * float(step), -1.3f, 0.9f * float(step % 5)}};
+        const float dt = step % 3 == 0 ? 1.0f / 60.0f : 0.0137f;
+        int side = 0;
+        for (RigidBody* body : {direct.Get(), through.Get()}) {
+            body->EvaluateForces(dt);
+            body->SetConstraintAcceleration(step % 4 == 0 ? nullptr : accelerations[side++]);
+            body->Integrate(dt);
+            body->SetConstraintAcceleration(nullptr);
+        }
+        EXPECT_EQ(direct->GetVelocity().x, through->GetVelocity().x) << step;
+        EXPECT_EQ(direct->GetVelocity().y, through->GetVelocity().y) << step;
+        EXPECT_EQ(direct->GetAngularVelocityRadians(), through->GetAngularVelocityRadians()) << step;
+        EXPECT_EQ(direct->GetPosition().x, through->GetPosition().x) << step;
+        EXPECT_EQ(direct->GetPosition().y, through->GetPosition().y) << step;
+        EXPECT_EQ(direct->GetOrientationRadians(), through->GetOrientationRadians()) << step;
+        for (size_t k = 0; k < 3; ++k) {
+            EXPECT_EQ(direct->GetVelocityIntegrator()->GetResult()[k], through->GetVelocityIntegrator()->GetResult()[k]);
+            EXPECT_EQ(direct->GetPositionIntegrator()->GetResult()[k], through->GetPositionIntegrator()->GetResult()[k]);
+        }
+        EXPECT_EQ(direct->GetVelocityIntegrator()->GetTime(), through->GetVelocityIntegrator()->GetTime());
+    }
+}
+
 struct CallbackLog {
     int updates = 0;
     int postCollisionUpdates = 0;
