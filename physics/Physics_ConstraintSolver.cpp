@@ -221,17 +221,8 @@ void ConstraintSolver::ApplyWarmStart() {
     }
 }
 
-// GCC packs a held triple's x and y into one vector register, which puts a
-// shuffle on each row's wait for the row before; the sweeps are bound by
-// that wait, not by their instruction count, so they stay scalar.
-#if defined(__GNUC__) && !defined(__clang__)
-#define PHYSICS2D_SCALAR_SWEEP __attribute__((optimize("no-tree-slp-vectorize")))
-#else
-#define PHYSICS2D_SCALAR_SWEEP
-#endif
-
 // 7: projected Gauss-Seidel sweeps, the engine's hottest loop.
-PHYSICS2D_SCALAR_SWEEP void ConstraintSolver::Sweep() {
+void ConstraintSolver::Sweep() {
     SweepRow* const all = sweepRows.data();
     // A row's change of multiplier, given the triples of its two bodies:
     // the multiplier moves by what the row's velocity error asks, inside
@@ -308,7 +299,6 @@ PHYSICS2D_SCALAR_SWEEP void ConstraintSolver::Sweep() {
     held1.WriteBack();
     held2.WriteBack();
 }
-#undef PHYSICS2D_SCALAR_SWEEP
 
 void ConstraintSolver::Solve() {
     if (rowCount == 0)
