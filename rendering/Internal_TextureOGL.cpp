@@ -90,56 +90,83 @@ void TextureOGL::Unload() {
     textureName = 0;
 }
 
-void TextureOGL::Create(const char* file, bool mipmaps) {
+MipChainSettings QueryMipChainSettings(bool mipmaps) {
+    MipChainSettings settings;
     GLint largestSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestSide);
-    const bool nonPowerOfTwo = IsExtensionSupported("GL_ARB_texture_non_power_of_two");
+    settings.mipmaps = mipmaps;
+    settings.nonPowerOfTwo = IsExtensionSupported("GL_ARB_texture_non_power_of_two");
+    settings.largestSide = largestSide;
+    return settings;
+}
+
+bool DecodeMipChain(const char* file, const MipChainSettings& settings, MipChainPixels& chain) {
+    chain = MipChainPixels();
+    Picture picture;
+    if (!file || !IsPictureFileName(file) || !picture.Load(file))
+        return false;
+    chain.width = picture.GetWidth();
+    chain.height = picture.GetHeight();
+
+    const TextureSize target =
+        ComputeTextureSize(chain.width, chain.height, settings.nonPowerOfTwo, settings.largestSide);
+    // Each level is scaled from the full picture, not from the level before,
+    // all of them in one pass over it; a level of the picture's own size is
+    // the picture itself, uncopied.
+    chain.sizes = ComputeMipLevelSizes(target, settings.mipmaps);
+    std::vector<PictureSize> scaledSizes;
+    for (const TextureSize& size : chain.sizes) {
+        if (size.width != chain.width || size.height != chain.height)
+            scaledSizes.push_back({size.width, size.height});
+    }
+    std::vector<Picture> scaled = PictureScaler(picture).ScaledAll(scaledSizes);
+    // Each level converts in its own buffer, once nothing more is scaled
+    // from the picture.
+    size_t nextScaled = 0;
+    for (const TextureSize& size : chain.sizes) {
+        const bool own = size.width == chain.width && size.height == chain.height;
+        chain.levels.push_back(ToSurfacePixels(std::move(own ? picture : scaled[nextScaled++])));
+    }
+    return true;
+}
+
+void TextureOGL::Create(const char* file, bool mipmaps) {
+    const MipChainSettings settings = QueryMipChainSettings(mipmaps);
     mipmapsRequested = mipmaps;
     hasMipmaps = mipmaps;
-    if (CreateMipChain(file, mipmaps, nonPowerOfTwo, largestSide))
+    if (CreateMipChain(file, mipmaps, settings.nonPowerOfTwo, settings.largestSide))
         return;
     // The empty name stands for the test pattern and opens no file.
-    UploadSurface(new ("Internal_TextureOGL", __LINE__) Surface(file), mipmaps, nonPowerOfTwo, largestSide);
+    UploadSurface(new ("Internal_TextureOGL", __LINE__) Surface(file), mipmaps, settings.nonPowerOfTwo,
+                  settings.largestSide);
 }
 
 bool TextureOGL::CreateMipChain(const char* file, bool mipmaps, bool nonPowerOfTwo, int32_t largestSide) {
     width = 0;
     height = 0;
     format = 0;
-    Picture picture;
-    if (!file || !IsPictureFileName(file) || !picture.Load(file))
+    const MipChainSettings settings{mipmaps, nonPowerOfTwo, largestSide};
+    MipChainPixels chain;
+    bool decoded = false;
+    // A build may have had the file decoded ahead on another thread.
+    TextureCache* cache = TextureCache::GetInstance();
+    if (!cache || !file || !cache->TakePrepared(file, settings, decoded, chain))
+        decoded = DecodeMipChain(file, settings, chain);
+    if (!decoded)
         return false;
-    width = picture.GetWidth();
-    height = picture.GetHeight();
-
-    const TextureSize target = ComputeTextureSize(width, height, nonPowerOfTwo, largestSide);
-    // Each level is scaled from the full picture, not from the level before,
-    // all of them in one pass over it; a level of the picture's own size is
-    // the picture itself, uncopied.
-    const std::vector<TextureSize> sizes = ComputeMipLevelSizes(target, mipmaps);
-    std::vector<PictureSize> scaledSizes;
-    for (const TextureSize& size : sizes) {
-        if (size.width != width || size.height != height)
-            scaledSizes.push_back({size.width, size.height});
-    }
-    const std::vector<Picture> scaled = PictureScaler(picture).ScaledAll(scaledSizes);
-    std::vector<Core::SmartPointer<Surface>> levels;
-    size_t nextScaled = 0;
-    for (const TextureSize& size : sizes) {
-        const bool own = size.width == width && size.height == height;
-        levels.push_back(Surface::FromPicture(own ? picture : scaled[nextScaled++]));
-    }
-    UploadLevels(levels);
+    width = chain.width;
+    height = chain.height;
+    UploadLevels(chain);
     return true;
 }
 
-void TextureOGL::UploadLevels(const std::vector<Core::SmartPointer<Surface>>& levels) {
+void TextureOGL::UploadLevels(const MipChainPixels& chain) {
     ScopedUnpackAlignment alignment;
     textureName = GenerateBoundTexture();
-    for (size_t level = 0; level < levels.size(); ++level) {
-        const Surface& surface = *levels[level];
-        glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA, surface.GetWidth(), surface.GetHeight(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, surface.GetPixels());
+    for (size_t level = 0; level < chain.levels.size(); ++level) {
+        const TextureSize& size = chain.sizes[level];
+        glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     chain.levels[level].data());
     }
 }
 

@@ -28,6 +28,34 @@ TextureSize ComputeTextureSize(int32_t width, int32_t height, bool nonPowerOfTwo
 // mipmaps only level 0, else every level down to 1 × 1.
 std::vector<TextureSize> ComputeMipLevelSizes(const TextureSize& size, bool mipmaps);
 
+// How a texture's levels are sized: whether it has mipmaps, and what sizes
+// the driver takes.
+struct MipChainSettings {
+    bool mipmaps = false;
+    bool nonPowerOfTwo = false;
+    int32_t largestSide = 0;
+
+    bool operator==(const MipChainSettings& other) const {
+        return mipmaps == other.mipmaps && nonPowerOfTwo == other.nonPowerOfTwo && largestSide == other.largestSide;
+    }
+};
+// The current context's settings for a texture with or without mipmaps.
+MipChainSettings QueryMipChainSettings(bool mipmaps);
+
+// A picture file decoded, its levels scaled and converted to the surface
+// layout, ready to upload: the part of making a texture that needs no
+// OpenGL, so that any thread may do it.
+struct MipChainPixels {
+    // The picture's own size.
+    int32_t width = 0;
+    int32_t height = 0;
+    // Level i's size and pixels, bottom row first.
+    std::vector<TextureSize> sizes;
+    std::vector<std::vector<uint8_t>> levels;
+};
+// False when the file is not a picture or cannot be decoded.
+bool DecodeMipChain(const char* file, const MipChainSettings& settings, MipChainPixels& chain);
+
 class TextureOGL : public ITexture {
 public:
     // Loads the file and enters the texture in the cache's list.
@@ -54,8 +82,8 @@ public:
     void UploadSurface(Surface* surface, bool mipmaps, bool nonPowerOfTwo, int32_t largestSide);
 
 private:
-    // Level i of the texture from surface i.
-    void UploadLevels(const std::vector<Core::SmartPointer<Surface>>& levels);
+    // Level i of the texture from the chain's level i.
+    void UploadLevels(const MipChainPixels& chain);
 
     int32_t width = 0;
     int32_t height = 0;

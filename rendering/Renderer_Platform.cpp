@@ -1,6 +1,11 @@
 #include "Renderer_Platform.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -274,6 +279,21 @@ bool DecodePicture(const std::string& path, int32_t& width, int32_t& height, std
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return true;
+}
+
+void PrepareDecodingOnThreads() {
+    static const int prepared = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    (void)prepared;
+}
+
+void KeepFreedTextureMemory() {
+#if defined(__GLIBC__)
+    // Blocks up to the largest threshold the library takes come from its
+    // heap, and up to 512 MiB free at the heap's top stays there: a level's
+    // textures and the pictures decoded for them.
+    static const bool kept = mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1 && mallopt(M_TRIM_THRESHOLD, 512 << 20) == 1;
+    (void)kept;
+#endif
 }
 
 }  // namespace Platform

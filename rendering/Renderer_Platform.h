@@ -69,5 +69,15 @@ void ReportFailure(bool failed);
 // PAL::kLargestPictureSide a side) into RGBA bytes, top row first.
 bool DecodePicture(const std::string& path, int32_t& width, int32_t& height, std::vector<uint8_t>& pixels);
 
+// Sets the picture decoders up on the calling thread, so that DecodePicture
+// may then run on several threads at once without racing to set them up.
+void PrepareDecodingOnThreads();
+
+// Asks the C library to keep large freed blocks for the next ones rather
+// than hand them back to the system: a level switch frees the old level's
+// textures and at once makes as many new ones, and every page handed back
+// costs a fault when the driver clears the next texture in it.
+void KeepFreedTextureMemory();
+
 }  // namespace Platform
 }  // namespace Renderer

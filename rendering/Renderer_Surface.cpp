@@ -1,6 +1,7 @@
 #include "Renderer_Surface.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Core_File.h"
 #include "Renderer_Picture.h"
@@ -146,17 +147,32 @@ void Surface::ConvertPicture(const Picture& picture) {
     width = picture.GetWidth();
     height = picture.GetHeight();
     pitch = width * 4;
-    pixels.clear();
-    pixels.reserve(size_t(width) * height * 4);
-    // The picture's last row becomes the surface's first; rows are copied
-    // whole, then their transparent pixels coloured in place.
+    pixels = ToSurfacePixels(Picture(picture));
+}
+
+std::vector<uint8_t> ToSurfacePixels(Picture&& picture) {
+    const int32_t width = picture.GetWidth();
+    const int32_t height = picture.GetHeight();
+    std::vector<uint8_t> pixels;
+    if (width <= 0 || height <= 0)
+        return pixels;
+    // Filling reads only alphas and visible pixels' colours and changes only
+    // transparent pixels' colours, so it works in place.
     TransparentRowFiller filler(width);
+    for (int32_t y = 0; y < height; ++y)
+        filler.Fill(picture, y, picture.GetPixel(0, y));
+    pixels.swap(picture.GetPixels());
+    // The picture's last row becomes the surface's first.
     const size_t rowBytes = size_t(width) * 4;
-    for (int32_t y = height - 1; y >= 0; --y) {
-        const uint8_t* row = picture.GetPixel(0, y);
-        pixels.insert(pixels.end(), row, row + rowBytes);
-        filler.Fill(picture, y, pixels.data() + pixels.size() - rowBytes);
+    std::vector<uint8_t> swapped(rowBytes);
+    for (int32_t top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        uint8_t* upper = &pixels[size_t(top) * rowBytes];
+        uint8_t* lower = &pixels[size_t(bottom) * rowBytes];
+        std::memcpy(swapped.data(), upper, rowBytes);
+        std::memcpy(upper, lower, rowBytes);
+        std::memcpy(lower, swapped.data(), rowBytes);
     }
+    return pixels;
 }
 
 std::array<uint8_t, 4> FillTransparentPixel(const Picture& picture, int32_t x, int32_t y) {

@@ -66,6 +66,12 @@ private:
     std::vector<uint8_t> pixels;
 };
 
+// A picture's pixels as a surface converted from it holds them: the bottom
+// row first, fully transparent pixels coloured as below. Converts in place
+// and takes the picture's buffer, leaving the picture empty of pixels.
+// Touches nothing shared, so any thread may convert.
+std::vector<uint8_t> ToSurfacePixels(Picture&& picture);
+
 // The colour a fully transparent pixel of a picture takes: the average red,
 // green and blue (truncated) of its visible neighbours among the eight around
 // it, with alpha 0; without visible neighbours, its own colour and alpha.

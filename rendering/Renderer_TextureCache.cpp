@@ -1,6 +1,8 @@
 #include "Renderer_TextureCache.h"
 
 #include "Internal_TextureOGL.h"
+#include "Renderer_Platform.h"
+#include "Renderer_TexturePreparation.h"
 
 namespace Renderer {
 
@@ -10,9 +12,13 @@ TextureCache* g_cache = nullptr;
 
 }  // namespace
 
-TextureCache::TextureCache() { g_cache = this; }
+TextureCache::TextureCache() {
+    g_cache = this;
+    Platform::KeepFreedTextureMemory();
+}
 
 TextureCache::~TextureCache() {
+    FinishPreparation();
     if (g_cache == this)
         g_cache = nullptr;
 }
@@ -36,6 +42,27 @@ void TextureCache::Remove(TextureOGL* texture) {
     const auto found = byName.find(texture->GetFileName());
     if (found != byName.end() && found->second == texture)
         byName.erase(found);
+}
+
+void TextureCache::PrepareTextures(const std::vector<std::string>& fileNames, bool mipmaps) {
+    FinishPreparation();
+    std::vector<std::string> toDecode;
+    for (const std::string& fileName : fileNames) {
+        if (byName.find(fileName.c_str()) == byName.end())
+            toDecode.push_back(fileName);
+    }
+    if (toDecode.empty())
+        return;
+    // The driver's limits are read here, on the OpenGL thread.
+    preparation = std::make_unique<TexturePreparation>(toDecode, QueryMipChainSettings(mipmaps),
+                                                       TexturePreparation::DefaultWorkerCount());
+}
+
+void TextureCache::FinishPreparation() { preparation.reset(); }
+
+bool TextureCache::TakePrepared(const char* fileName, const MipChainSettings& settings, bool& decoded,
+                                MipChainPixels& chain) {
+    return preparation && fileName && preparation->Take(fileName, settings, decoded, chain);
 }
 
 }  // namespace Renderer

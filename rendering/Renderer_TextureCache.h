@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <list>
 #include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "Core_Memory.h"
 #include "Core_Object.h"
@@ -15,6 +18,9 @@ namespace Renderer {
 
 class ITexture;
 class TextureOGL;
+class TexturePreparation;
+struct MipChainPixels;
+struct MipChainSettings;
 
 class TextureCache {
 public:
@@ -37,10 +43,22 @@ public:
 
     size_t GetTextureCount() const { return textures.size(); }
 
+    // Starts decoding the picture files and scaling their mip chains on
+    // worker threads for the textures about to be made of them, in that
+    // order (see TexturePreparation); names already live are left out. A
+    // preparation still held is finished first.
+    void PrepareTextures(const std::vector<std::string>& fileNames, bool mipmaps);
+    // Waits for the preparation's workers and drops what no texture took.
+    void FinishPreparation();
+    // Called by textures as they decode: the prepared chain of the file, if
+    // it was prepared with these settings and not yet taken.
+    bool TakePrepared(const char* fileName, const MipChainSettings& settings, bool& decoded, MipChainPixels& chain);
+
 private:
     // Every live texture in order of creation.
     std::list<TextureOGL*> textures;
     std::map<Core::String, TextureOGL*> byName;
+    std::unique_ptr<TexturePreparation> preparation;
 };
 
 }  // namespace Renderer

@@ -1,5 +1,6 @@
 #include "Velmora_MyLevelFactory.h"
 
+#include "Renderer_TextureCache.h"
 #include "Velmora_Level1.h"
 #include "Velmora_Level2.h"
 #include "Velmora_Level3.h"
@@ -176,9 +177,16 @@ std::vector<Placement> MyLevelFactory::LevelComposition(uint32_t index) const { 
 void MyLevelFactory::CreateTemplates(uint32_t index) {
     const std::vector<Placement> composition = LevelComposition(index);
     const bool authority = HasCollisionAuthority();
+    // The templates' sheets are decoded and scaled on worker threads while
+    // the templates are made; each texture here only uploads its levels.
+    Renderer::TextureCache* textures = Renderer::TextureCache::GetInstance();
+    if (textures)
+        textures->PrepareTextures(TemplatePictureFiles(composition), true);
     templates[index].assign(composition.size(), nullptr);
     for (size_t i = 0; i < composition.size(); ++i)
         templates[index][i] = CreateTemplate(*this, index, composition[i], authority);
+    if (textures)
+        textures->FinishPreparation();
 }
 
 std::string MyLevelFactory::CollisionFileName(uint32_t index, uint32_t position) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Collision_DynamicObject.h"
+#include "PAL_Platform.h"
 #include "Quarrow_Sprite.h"
 #include "Quarrow_SpriteAnimation.h"
 #include "Quarrow_Text.h"
@@ -15,6 +16,11 @@ namespace {
 const char* const kSourceNames[MyLevelFactory::kLevelCount] = {
     "Velmora_MyLevelFactory_0_1", "Velmora_MyLevelFactory_1_1", "Velmora_MyLevelFactory_2_1",
     "Velmora_MyLevelFactory_3_1", "Velmora_MyLevelFactory_4_1"};
+
+// A sprite animation's picture, below the resources.
+std::string AnimationPicturePath(const AnimationRow& animation) {
+    return Quarrow::Game::GetDirectory() + "\\Resources\\Animations\\" + animation.picture;
+}
 
 void AddBody(MyLevelFactory& factory, Quarrow::GameObject& object, const BodyRow& body) {
     auto* dynamic = new Collision2D::DynamicObject();
@@ -34,13 +40,12 @@ Quarrow::GameObject* CreateSprite(MyLevelFactory& factory, const TemplateRow& ro
     if (!construct)
         return nullptr;
 
-    // The animations, each from its picture below the resources.
-    const std::string pictures = Quarrow::Game::GetDirectory() + "\\Resources\\Animations\\";
+    // The animations, each from its picture.
     std::vector<Core::SmartPointer<Quarrow::SpriteAnimation>> held;
     std::vector<Quarrow::SpriteAnimation*> animations;
     for (const AnimationRow& animation : row.animations) {
         held.emplace_back(new (source, __LINE__) Quarrow::SpriteAnimation(
-            pictures + animation.picture, animation.columns, animation.rows, animation.FrameTimes()));
+            AnimationPicturePath(animation), animation.columns, animation.rows, animation.FrameTimes()));
         held.back()->SetName(animation.name);
         animations.push_back(held.back().Get());
     }
@@ -106,4 +111,17 @@ Quarrow::GameObject* CreateTemplate(MyLevelFactory& factory, uint32_t levelIndex
     const TemplateRow& row = *placement.row;
     return row.IsText() ? CreateText(factory, row, placement, source)
                         : CreateSprite(factory, row, placement, collisionAuthority, source);
+}
+
+std::vector<std::string> TemplatePictureFiles(const std::vector<Placement>& composition) {
+    std::vector<std::string> files;
+    for (const Placement& placement : composition) {
+        const TemplateRow& row = *placement.row;
+        // Rows that make no sprite load no picture.
+        if (row.IsText() || !FindSpriteConstructor(row.className))
+            continue;
+        for (const AnimationRow& animation : row.animations)
+            files.push_back(PAL::ResolvePath(AnimationPicturePath(animation)));
+    }
+    return files;
 }

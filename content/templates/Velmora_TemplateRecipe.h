@@ -5,6 +5,8 @@
 // a fixed order, and its place in the factory's object layer.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "Quarrow_GameObject.h"
 #include "Velmora_MyLevelFactory.h"
@@ -17,3 +19,7 @@ bool HasCollisionAuthority();
 // layer1 and returns it; null when no class of the row's name is known.
 Quarrow::GameObject* CreateTemplate(MyLevelFactory& factory, uint32_t levelIndex, const Placement& placement,
                                     bool collisionAuthority);
+
+// The picture files the composition's sprites load, resolved as the texture
+// cache names them, in the order its templates are made.
+std::vector<std::string> TemplatePictureFiles(const std::vector<Placement>& composition);

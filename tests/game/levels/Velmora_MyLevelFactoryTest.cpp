@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "Collision_Engine.h"
 #include "Collision_Layer.h"
+#include "LevelTextures.h"
 #include "VelmoraTestSupport.h"
+#include "Velmora_TemplateRecipe.h"
 
 namespace {
 
@@ -216,6 +219,28 @@ TEST(MyLevelFactoryBuild, IndexesPastTheLevelsBuildNothingAndAMissingFileStopsNo
     // Nothing of the level built last was touched.
     EXPECT_EQ(factory->levels[4], level);
     EXPECT_EQ(factory->layer1, level->GetLayer(1));
+}
+
+}  // namespace
+
+namespace {
+
+// The sheets a build hands the texture cache to decode ahead are exactly the
+// pictures its level's sprites draw from: none is missed, none decoded for
+// nothing.
+TEST(MyLevelFactoryBuild, PicturesDecodedAheadAreThoseTheLevelDrawsFrom) {
+    ScriptedInput input;
+    GameUnderTest harness(MyLevelFactory::kLevelIntro, false);
+    for (uint32_t index = 0; index < MyLevelFactory::kLevelCount; ++index) {
+        SCOPED_TRACE(MyLevelFactory::GetLevelName(index));
+        harness.GoTo(index);
+        ASSERT_NE(harness.game->GetCurrentLevel(), nullptr);
+        std::set<std::string> drawn;
+        for (const auto& texture : VelmoraTest::LevelTextures(*harness.game->GetCurrentLevel()))
+            drawn.insert(texture->GetFileName());
+        const std::vector<std::string> named = TemplatePictureFiles(MyLevelFactory::Composition(index));
+        EXPECT_EQ(std::set<std::string>(named.begin(), named.end()), drawn);
+    }
 }
 
 }  // namespace
