@@ -282,7 +282,13 @@ bool DecodePicture(const std::string& path, int32_t& width, int32_t& height, std
 }
 
 void PrepareDecodingOnThreads() {
-    static const int prepared = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    // SDL shares one format record among the surfaces of a pixel layout and
+    // frees it with the last of them; holding the decoders' usual layouts
+    // keeps their records made once, here, rather than on whichever thread
+    // decodes first.
+    static const bool prepared = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) != 0 &&
+                                 SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32) != nullptr &&
+                                 SDL_AllocFormat(SDL_PIXELFORMAT_RGB24) != nullptr;
     (void)prepared;
 }
 

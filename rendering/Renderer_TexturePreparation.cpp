@@ -49,7 +49,7 @@ size_t TexturePreparation::DefaultWorkerCount() {
     if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0 && CPU_COUNT(&allowed) > 0)
         processors = processors == 0 ? size_t(CPU_COUNT(&allowed)) : std::min(processors, size_t(CPU_COUNT(&allowed)));
 #endif
-    return processors > 1 ? processors - 1 : 1;
+    return std::max<size_t>(processors, 1);
 }
 
 TexturePreparation::Job* TexturePreparation::NextJob() {

@@ -36,8 +36,8 @@ public:
     // caller.
     bool Take(const std::string& fileName, const MipChainSettings& settings, bool& decoded, MipChainPixels& chain);
 
-    // One worker per processor this process may run on, less the one the
-    // taking thread works on, and at least one.
+    // One worker per processor this process may run on, at least one: the
+    // taking thread mostly waits for them, its uploads being quick.
     static size_t DefaultWorkerCount();
 
 private:
