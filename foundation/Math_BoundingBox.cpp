@@ -39,25 +39,6 @@ void WidenByCorners(const BoundingBox& box, Vector3D& minimum, Vector3D& maximum
     }
 }
 
-// Centre and corners of the box from minimum to maximum, grown by the margin.
-void SetCornersAround(BoundingBox& out, const Vector3D& minimum, const Vector3D& maximum, float margin) {
-    out.center.Set((minimum.x + maximum.x) / 2.0f, (minimum.y + maximum.y) / 2.0f, (minimum.z + maximum.z) / 2.0f);
-    const float left = minimum.x - margin;
-    const float right = maximum.x + margin;
-    const float bottom = minimum.y - margin;
-    const float top = maximum.y + margin;
-    const float back = minimum.z - margin;
-    const float front = maximum.z + margin;
-    out.corners[0].Set(right, top, front);
-    out.corners[1].Set(left, top, front);
-    out.corners[2].Set(left, top, back);
-    out.corners[3].Set(right, top, back);
-    out.corners[4].Set(right, bottom, front);
-    out.corners[5].Set(left, bottom, front);
-    out.corners[6].Set(left, bottom, back);
-    out.corners[7].Set(right, bottom, back);
-}
-
 }  // namespace
 
 void BoundingBox::Merge(BoundingBox& out, const BoundingBox* boxes, size_t count, float margin) {
@@ -80,6 +61,24 @@ void BoundingBox::MergeCornersOfTwo(BoundingBox& out, const BoundingBox& first, 
     WidenByCorners(first, minimum, maximum);
     WidenByCorners(second, minimum, maximum);
     SetCornersAround(out, minimum, maximum, 0.0f);
+}
+
+void BoundingBox::SetCornersAround(BoundingBox& out, const Vector3D& minimum, const Vector3D& maximum, float margin) {
+    out.center.Set((minimum.x + maximum.x) / 2.0f, (minimum.y + maximum.y) / 2.0f, (minimum.z + maximum.z) / 2.0f);
+    const float left = minimum.x - margin;
+    const float right = maximum.x + margin;
+    const float bottom = minimum.y - margin;
+    const float top = maximum.y + margin;
+    const float back = minimum.z - margin;
+    const float front = maximum.z + margin;
+    out.corners[0].Set(right, top, front);
+    out.corners[1].Set(left, top, front);
+    out.corners[2].Set(left, top, back);
+    out.corners[3].Set(right, top, back);
+    out.corners[4].Set(right, bottom, front);
+    out.corners[5].Set(left, bottom, front);
+    out.corners[6].Set(left, bottom, back);
+    out.corners[7].Set(right, bottom, back);
 }
 
 void BoundingBox::SetFacePlanes() {

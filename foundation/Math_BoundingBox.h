@@ -31,6 +31,9 @@ public:
     // MergeTwo without margin, read straight from the two boxes, leaving the
     // face planes for SetFacePlanes. Out may be one of the two.
     static void MergeCornersOfTwo(BoundingBox& out, const BoundingBox& first, const BoundingBox& second);
+    // Centre and corners of the box from minimum to maximum, grown by the
+    // margin, in the order and arithmetic the merges use; planes untouched.
+    static void SetCornersAround(BoundingBox& out, const Vector3D& minimum, const Vector3D& maximum, float margin);
     // The face planes from the corners, as the merges set them.
     void SetFacePlanes();
 };

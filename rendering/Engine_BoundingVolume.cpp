@@ -151,27 +151,9 @@ void BoundingVolume::Merge(const BoundingVolume& other) {
     worldPlanesPending = true;
 }
 
-// Corner order and arithmetic as Math::BoundingBox's merges write them,
-// without margin.
+// The corners as Math::BoundingBox's merges write them, without margin.
 void BoundingVolume::WriteOutExtent() const {
-    const Math::Vector3D& minimum = pendingMinimum;
-    const Math::Vector3D& maximum = pendingMaximum;
-    worldBox.center.Set((minimum.x + maximum.x) / 2.0f, (minimum.y + maximum.y) / 2.0f,
-                        (minimum.z + maximum.z) / 2.0f);
-    const float left = minimum.x - 0.0f;
-    const float right = maximum.x + 0.0f;
-    const float bottom = minimum.y - 0.0f;
-    const float top = maximum.y + 0.0f;
-    const float back = minimum.z - 0.0f;
-    const float front = maximum.z + 0.0f;
-    worldBox.corners[0].Set(right, top, front);
-    worldBox.corners[1].Set(left, top, front);
-    worldBox.corners[2].Set(left, top, back);
-    worldBox.corners[3].Set(right, top, back);
-    worldBox.corners[4].Set(right, bottom, front);
-    worldBox.corners[5].Set(left, bottom, front);
-    worldBox.corners[6].Set(left, bottom, back);
-    worldBox.corners[7].Set(right, bottom, back);
+    Math::BoundingBox::SetCornersAround(worldBox, pendingMinimum, pendingMaximum, 0.0f);
     worldCornersPending = false;
 }
 
