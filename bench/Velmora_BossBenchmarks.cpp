@@ -26,12 +26,12 @@
 #include <vector>
 
 #include "Core_Random.h"
-#include "PAL_ScriptedSystemInput.h"
 #include "PAL_Window.h"
 #include "Quarrow_Layer.h"
 #include "Quarrow_Sprite.h"
 #include "LevelTextures.h"
 #include "Renderer_ITexture.h"
+#include "ScriptedGameInput.h"
 #include "Velmora_BossAeries.h"
 #include "Velmora_BossGemeni.h"
 #include "Velmora_BulletArrow.h"
@@ -57,11 +57,6 @@ class BossStage {
 public:
     // The game builds its levels with the factory given, else the game's own.
     BossStage(uint32_t levelIndex, const StageSetUp& setUp, MyLevelFactory* factory = nullptr) {
-        PAL::ClientRectangle client;
-        client.width = 1024;
-        client.height = 768;
-        input.SetClientRectangle(client);
-        PAL::SetSystemInput(&input);
         Engine::ApplicationSettings settings = Velmora::Settings();
         settings.fullScreen = false;
         game = new ("Velmora_BossBenchmarks", __LINE__)
@@ -71,7 +66,7 @@ public:
         game->SetFixedTimeStep(1000.0 / 60.0);
         game->SetRenderingEnabled(false);
         // The ship low in the middle, under the cursor.
-        input.SetCursorPosition(512, 768 - 1 - (384 - 300));
+        input.SetCursor(512, 384 - 300);
         for (int frame = 0; frame < 3 && !LevelBase::GetCurrent(); ++frame)
             Frame();
         stage = LevelBase::GetCurrent();
@@ -84,7 +79,6 @@ public:
         stage = nullptr;
         game->Shutdown();
         game = nullptr;
-        PAL::SetSystemInput(nullptr);
     }
 
     void Frame() {
@@ -148,7 +142,7 @@ private:
         }
     }
 
-    PAL::ScriptedSystemInput input;
+    VelmoraTest::ScriptedInput input;
     Core::SmartPointer<Velmora> game;
 };
 

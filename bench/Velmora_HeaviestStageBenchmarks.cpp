@@ -28,7 +28,6 @@
 #include <vector>
 
 #include "Core_Random.h"
-#include "PAL_ScriptedSystemInput.h"
 #include "PAL_Window.h"
 #include "Quarrow_Layer.h"
 #include "Velmora_BSprite.h"
@@ -37,6 +36,7 @@
 #include "Velmora_MyLevelFactory.h"
 #include "Velmora_Player.h"
 #include "Velmora_Velmora.h"
+#include "ScriptedGameInput.h"
 #include "ThreadCpuClock.h"
 
 namespace {
@@ -46,8 +46,6 @@ constexpr int kDenseStretchStart = 5083;
 constexpr int kTimedFrames = 600;
 constexpr double kLogicBudgetMs = 2.0;
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
-constexpr int32_t kWidth = 1024;
-constexpr int32_t kHeight = 768;
 // The scenarios' bot keeps the ship this far below the centre, and the
 // stage's lower limit of the ship's target lies this far above the mirror
 // of its upper one.
@@ -58,11 +56,6 @@ constexpr int32_t kLowerBoundLift = 25;
 class BotPlayedStage {
 public:
     BotPlayedStage() {
-        PAL::ClientRectangle client;
-        client.width = kWidth;
-        client.height = kHeight;
-        input.SetClientRectangle(client);
-        PAL::SetSystemInput(&input);
         Core::SeedRand(1);
         Engine::ApplicationSettings settings = Velmora::Settings();
         settings.fullScreen = false;
@@ -76,7 +69,6 @@ public:
     ~BotPlayedStage() {
         game->Shutdown();
         game = nullptr;
-        PAL::SetSystemInput(nullptr);
     }
 
     void Frame() {
@@ -137,12 +129,10 @@ private:
         const int32_t x = std::clamp(nearest ? static_cast<int32_t>(nearest->GetPositionX()) : 0, -stage.ShipBoundX,
                                      stage.ShipBoundX);
         const int32_t y = std::clamp(kBotY, kLowerBoundLift - stage.ShipBoundY, stage.ShipBoundY);
-        // Bottom-up client pixels, as the game reads them, to the top-down
-        // window pixels of the platform.
-        input.SetCursorPosition(stage.ScreenWidth / 2 + x, kHeight - 1 - (stage.ScreenHeight / 2 + y));
+        input.SetCursor(stage.ScreenWidth / 2 + x, stage.ScreenHeight / 2 + y);
     }
 
-    PAL::ScriptedSystemInput input;
+    VelmoraTest::ScriptedInput input;
     Core::SmartPointer<Velmora> game;
     bool drawing = false;
     int frame = 0;

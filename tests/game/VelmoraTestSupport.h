@@ -16,9 +16,8 @@
 
 #include "Core_Random.h"
 #include "FrameworkTestSupport.h"
-#include "Input_Keyboard.h"
 #include "LevelTextures.h"
-#include "PAL_ScriptedSystemInput.h"
+#include "ScriptedGameInput.h"
 #include "PAL_Window.h"
 #include "Velmora_BSprite.h"
 #include "Velmora_BossGemeni.h"
@@ -30,8 +29,6 @@
 
 namespace VelmoraTest {
 
-constexpr int32_t kWidth = 1024;
-constexpr int32_t kHeight = 768;
 constexpr double kStepMilliseconds = 1000.0 / 60.0;
 
 struct Rgb {
@@ -50,32 +47,6 @@ inline void ResetClassWideValues() {
     BossGemeni::BossCornerX = BossGemeni::kDefaultBossCornerX;
     BossGemeni::CloneCornerX = BossGemeni::kDefaultCloneCornerX;
 }
-
-// The scripted input the game reads, installed before the game exists.
-class ScriptedInput {
-public:
-    ScriptedInput() {
-        PAL::ClientRectangle client;
-        client.width = kWidth;
-        client.height = kHeight;
-        input.SetClientRectangle(client);
-        PAL::SetSystemInput(&input);
-    }
-    ~ScriptedInput() { PAL::SetSystemInput(nullptr); }
-    ScriptedInput(const ScriptedInput&) = delete;
-    ScriptedInput& operator=(const ScriptedInput&) = delete;
-
-    void SetKey(int32_t keyCode, bool down) { input.SetKey(Input::VirtualKeyFromKeyCode(keyCode), down); }
-    void SetButtons(uint32_t mask) { input.SetButtons(mask); }
-    // The cursor in bottom-up client pixels, as the game reads it.
-    void SetCursor(int32_t x, int32_t y) { input.SetCursorPosition(x, kHeight - 1 - y); }
-    void GetCursor(int32_t& x, int32_t& y) {
-        input.GetCursorPosition(x, y);
-        y = kHeight - 1 - y;
-    }
-
-    PAL::ScriptedSystemInput input;
-};
 
 // The game's factory building one level without the templates of one name,
 // for tests of what the game does when an object is missing.
