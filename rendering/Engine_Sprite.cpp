@@ -18,7 +18,10 @@ constexpr uint32_t kCellIndexMask = 0xFF;
 
 Sprite::Sprite() : color(0.0f, 0.0f, 0.0f, 1.0f) { SetUnitBox(); }
 
-Sprite::Sprite(const AnimationList& list) : animations(list) { SetUnitBox(); }
+Sprite::Sprite(const AnimationList& list) : animations(list) {
+    FollowAnimationIndex();
+    SetUnitBox();
+}
 
 Sprite::Sprite(const Sprite& other)
     : Node(other),
@@ -34,7 +37,9 @@ Sprite::Sprite(const Sprite& other)
       playing(other.playing),
       paused(other.paused),
       flipHorizontal(other.flipHorizontal),
-      flipVertical(other.flipVertical) {}
+      flipVertical(other.flipVertical) {
+    FollowAnimationIndex();
+}
 
 Sprite::~Sprite() = default;
 
@@ -66,7 +71,8 @@ void Sprite::Load(Core::File& file) {
     // Indices from the stream must name what the sprite has.
     if (animationIndex >= animations.size())
         animationIndex = 0;
-    const SpriteAnimation* animation = animations.empty() ? nullptr : animations[animationIndex].Get();
+    FollowAnimationIndex();
+    const SpriteAnimation* animation = currentAnimation;
     if (!animation || frameIndex >= animation->GetFramesCount())
         frameIndex = 0;
 }
@@ -125,6 +131,7 @@ void Sprite::SetCurrentAnimationIndex(uint32_t index, bool force) {
     if (index >= animations.size() || (index == animationIndex && !force))
         return;
     animationIndex = index;
+    FollowAnimationIndex();
     if (PlayableAnimation()) {
         frameIndex = 0;
         time = 0.0f;
@@ -218,13 +225,6 @@ void Sprite::GetWorldBoundingBox(Math::BoundingBox& out) {
         parent->GetWorldMatrix(placement);
     boundingVolume.Transform(DrawingMatrix(placement, *animation));
     out = boundingVolume.GetWorldBox();
-}
-
-SpriteAnimation* Sprite::PlayableAnimation() const {
-    if (animationIndex >= animations.size())
-        return nullptr;
-    SpriteAnimation* animation = animations[animationIndex].Get();
-    return animation && animation->GetFramesCount() > 0 ? animation : nullptr;
 }
 
 Math::Matrix4x4 Sprite::DrawingMatrix(const Math::Matrix4x4& placement, const SpriteAnimation& animation) const {

@@ -101,7 +101,13 @@ public:
 
 private:
     // The current animation when it has frames, else null.
-    SpriteAnimation* PlayableAnimation() const;
+    SpriteAnimation* PlayableAnimation() const {
+        return currentAnimation && currentAnimation->GetFramesCount() > 0 ? currentAnimation : nullptr;
+    }
+    // Keeps currentAnimation naming the list's entry at animationIndex.
+    void FollowAnimationIndex() {
+        currentAnimation = animationIndex < animations.size() ? animations[animationIndex].Get() : nullptr;
+    }
     void StepAnimation(float dt);
     // The parent's world matrix scaled to the frame's size, mirrored by the
     // flips.
@@ -111,6 +117,9 @@ private:
     void SetUnitBox();
 
     AnimationList animations;
+    // The list's entry at animationIndex, or null past the list: every frame
+    // reads it twice, and the list's own storage is one more cache miss away.
+    SpriteAnimation* currentAnimation = nullptr;
     Math::Color color{1.0f, 1.0f, 1.0f, 1.0f};
     float opacity = 1.0f;
     float time = 0.0f;
