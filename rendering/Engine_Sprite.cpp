@@ -10,12 +10,6 @@ namespace Engine {
 
 CORE_DEFINE_CLASS(Sprite, "Engine::Sprite", "Engine_Sprite")
 
-namespace {
-
-constexpr uint32_t kCellIndexMask = 0xFF;
-
-}  // namespace
-
 Sprite::Sprite() : color(0.0f, 0.0f, 0.0f, 1.0f) { SetUnitBox(); }
 
 Sprite::Sprite(const AnimationList& list) : animations(list) {
@@ -116,11 +110,10 @@ void Sprite::Render() {
     if (!hudObject && IsOutsideFrustum(drawing))
         return;
 
-    const Math::Matrix4x4 textureMatrix = TextureMatrix(*animation);
     const Math::Color tint(color.r, color.g, color.b, opacity);
     SpriteSubmission sprite;
     sprite.world = &drawing;
-    sprite.textureMatrix = &textureMatrix;
+    sprite.textureMatrix = &animation->GetCellMatrix(frameIndex);
     sprite.color = &tint;
     sprite.texture = animation->PeekTexture();
     sprite.overlay = hudObject;
@@ -238,27 +231,6 @@ Math::Matrix4x4 Sprite::DrawingMatrix(const Math::Matrix4x4& placement, const Sp
         drawing.m[4 + row] *= height;
     }
     return drawing;
-}
-
-// The quad's texture coordinates 0 to 1 cover exactly the frame's cell. A
-// sheet without a size keeps the whole picture.
-Math::Matrix4x4 Sprite::TextureMatrix(const SpriteAnimation& animation) const {
-    const Renderer::ITexture* sheet = animation.PeekTexture();
-    const SpriteFrame* frame = animation.GetFrame(frameIndex);
-    if (!sheet || !frame || sheet->GetWidth() <= 0 || sheet->GetHeight() <= 0)
-        return Math::Matrix4x4::Identity();
-    const float su = static_cast<float>(animation.GetFrameWidth()) / static_cast<float>(sheet->GetWidth());
-    const float sv = static_cast<float>(animation.GetFrameHeight()) / static_cast<float>(sheet->GetHeight());
-    const float column = static_cast<float>(frame->column & kCellIndexMask);
-    const float row = static_cast<float>(frame->row & kCellIndexMask);
-    // Translation (column × su, row × sv, 0) × Scaling (su, sv, 1), written
-    // out.
-    Math::Matrix4x4 texture;
-    texture.m[0] = su;
-    texture.m[5] = sv;
-    texture.m[12] = column * su;
-    texture.m[13] = row * sv;
-    return texture;
 }
 
 bool Sprite::IsOutsideFrustum(const Math::Matrix4x4& drawing) {

@@ -112,7 +112,6 @@ private:
     // The parent's world matrix scaled to the frame's size, mirrored by the
     // flips.
     Math::Matrix4x4 DrawingMatrix(const Math::Matrix4x4& placement, const SpriteAnimation& animation) const;
-    Math::Matrix4x4 TextureMatrix(const SpriteAnimation& animation) const;
     bool IsOutsideFrustum(const Math::Matrix4x4& drawing);
     void SetUnitBox();
 

@@ -14,6 +14,9 @@ CORE_DEFINE_CLASS(SpriteAnimation, "Engine::SpriteAnimation", "Engine_Sprite")
 namespace {
 
 constexpr uint64_t kFrameBytes = 12;
+// Drawing uses the low 8 bits of a frame's column and row.
+constexpr uint32_t kCellIndexMask = 0xFF;
+const Math::Matrix4x4 kIdentity;
 
 // The stored sheet name comes from a stream: only its last component is
 // used, so that it cannot leave the animations folder.
@@ -67,6 +70,38 @@ void SpriteAnimation::Load(Core::File& file) {
     file >> loopStart >> loopEnd >> frameWidth >> frameHeight;
     texture = LoadSheet(SheetFileName(sheetName));
     ClampLoopRange();
+}
+
+const Math::Matrix4x4& SpriteAnimation::GetCellMatrix(uint32_t index) const {
+    const Renderer::ITexture* sheet = texture.Get();
+    if (!sheet || index >= frames.size())
+        return kIdentity;
+    const int32_t sheetWidth = sheet->GetWidth();
+    const int32_t sheetHeight = sheet->GetHeight();
+    if (sheetWidth <= 0 || sheetHeight <= 0)
+        return kIdentity;
+    if (cellMatrices.size() != frames.size() || sheetWidth != cellSheetWidth || sheetHeight != cellSheetHeight)
+        MakeCellMatrices(sheetWidth, sheetHeight);
+    return cellMatrices[index];
+}
+
+void SpriteAnimation::MakeCellMatrices(int32_t sheetWidth, int32_t sheetHeight) const {
+    const float su = static_cast<float>(frameWidth) / static_cast<float>(sheetWidth);
+    const float sv = static_cast<float>(frameHeight) / static_cast<float>(sheetHeight);
+    cellMatrices.assign(frames.size(), kIdentity);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const float column = static_cast<float>(frames[i].column & kCellIndexMask);
+        const float row = static_cast<float>(frames[i].row & kCellIndexMask);
+        // Translation (column × su, row × sv, 0) × Scaling (su, sv, 1),
+        // written out.
+        Math::Matrix4x4& cell = cellMatrices[i];
+        cell.m[0] = su;
+        cell.m[5] = sv;
+        cell.m[12] = column * su;
+        cell.m[13] = row * sv;
+    }
+    cellSheetWidth = sheetWidth;
+    cellSheetHeight = sheetHeight;
 }
 
 void SpriteAnimation::ClampLoopRange() {

@@ -22,6 +22,7 @@
 
 #include "Core_Memory.h"
 #include "Core_Object.h"
+#include "Math_Matrix4x4.h"
 #include "Renderer_ITexture.h"
 
 namespace Engine {
@@ -61,10 +62,16 @@ public:
     uint32_t GetFramesCount() const { return static_cast<uint32_t>(frames.size()); }
     // Null for an index past the frames.
     const SpriteFrame* GetFrame(uint32_t index) const { return index < frames.size() ? &frames[index] : nullptr; }
+    // The texture matrix under which the unit quad's coordinates 0 to 1 cover
+    // exactly the frame's cell; the identity past the frames or for a sheet
+    // without a size. Every sprite showing the animation reads these each
+    // frame, so they are worked out once for the sheet's size.
+    const Math::Matrix4x4& GetCellMatrix(uint32_t index) const;
 
 private:
     // Keeps loopStart and loopEnd on existing frames (0 without frames).
     void ClampLoopRange();
+    void MakeCellMatrices(int32_t sheetWidth, int32_t sheetHeight) const;
 
     FrameList frames;
     Core::String name;
@@ -73,6 +80,10 @@ private:
     int32_t loopEnd = 0;
     int32_t frameWidth = 0;
     int32_t frameHeight = 0;
+    // One for each frame, for a sheet of the size they were made for.
+    mutable std::vector<Math::Matrix4x4> cellMatrices;
+    mutable int32_t cellSheetWidth = 0;
+    mutable int32_t cellSheetHeight = 0;
 };
 
 }  // namespace Engine
