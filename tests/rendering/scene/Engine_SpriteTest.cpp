@@ -24,6 +24,10 @@ public:
     SizedTexture(const char* name, int32_t width, int32_t height) : NamedTexture(name), width(width), height(height) {}
     int32_t GetWidth() const override { return width; }
     int32_t GetHeight() const override { return height; }
+    void Resize(int32_t newWidth, int32_t newHeight) {
+        width = newWidth;
+        height = newHeight;
+    }
 
 private:
     int32_t width;
@@ -210,6 +214,42 @@ TEST_F(SpriteRendering, SubmitsOneBatchedItemSelectingTheFrameCell) {
     EXPECT_EQ(box.corners[0].y, 56.0f);
     EXPECT_EQ(box.corners[6].x, -2.0f);
     EXPECT_EQ(box.corners[6].z, -1.0f);
+}
+
+// The cell's matrix is worked out once per sheet size: a sheet that changes
+// size between frames must still be cut by its new size.
+TEST_F(SpriteRendering, TheFrameCellFollowsTheSheetsCurrentSize) {
+    SmartPointer<SizedTexture> resizable = new SizedTexture("resizable", 256, 128);
+    SpriteAnimation::FrameList frames = {SpriteFrame{2, 1, 0.1f}};
+    SmartPointer<Sprite> sprite = new Sprite({new SpriteAnimation(resizable.Get(), 64, 32, frames)});
+    scene->AddChild(sprite);
+    scene->UpdateAsCurrent(0.016f);
+
+    const struct {
+        int32_t width;
+        int32_t height;
+        float su;
+        float sv;
+    } cases[] = {
+        {256, 128, 0.25f, 0.25f},
+        {128, 64, 0.5f, 0.5f},
+        {256, 128, 0.25f, 0.25f},
+        // A sheet without a size keeps the whole picture.
+        {0, 64, 1.0f, 1.0f},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.width << "x" << test.height);
+        resizable->Resize(test.width, test.height);
+        Queue().Clear();
+        sprite->Render();
+        ASSERT_EQ(Queue().GetBlendedItems().size(), 1u);
+        const Math::Matrix4x4& texture = Queue().GetBlendedItems()[0].textureMatrix;
+        const bool whole = test.width == 0;
+        EXPECT_EQ(texture.m[0], test.su);
+        EXPECT_EQ(texture.m[5], test.sv);
+        EXPECT_EQ(texture.m[12], whole ? 0.0f : 2.0f * test.su);
+        EXPECT_EQ(texture.m[13], whole ? 0.0f : test.sv);
+    }
 }
 
 TEST_F(SpriteRendering, AnOffFrustumSpriteIsCulledUnlessItIsAHudObject) {
