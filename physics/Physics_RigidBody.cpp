@@ -191,12 +191,24 @@ void RigidBody::RebuildMatrices() {
     const float determinant = m[0] * m[4] - m[1] * m[3];
     if (std::fabs(determinant) >= Math::kTolerance) {
         float* inverse = inverseMatrix.m;
-        inverse[0] = m[4] / determinant;
-        inverse[1] = -m[1] / determinant;
-        inverse[2] = (m[1] * m[5] - m[2] * m[4]) / determinant;
-        inverse[3] = -m[3] / determinant;
-        inverse[4] = m[0] / determinant;
-        inverse[5] = (m[2] * m[3] - m[0] * m[5]) / determinant;
+        const float a0 = m[4], a1 = -m[1], a2 = m[1] * m[5] - m[2] * m[4];
+        const float a3 = -m[3], a4 = m[0], a5 = m[2] * m[3] - m[0] * m[5];
+        // Most rotations leave a determinant of exactly 1, and x / 1 is x.
+        if (determinant == 1.0f) {
+            inverse[0] = a0;
+            inverse[1] = a1;
+            inverse[2] = a2;
+            inverse[3] = a3;
+            inverse[4] = a4;
+            inverse[5] = a5;
+        } else {
+            inverse[0] = a0 / determinant;
+            inverse[1] = a1 / determinant;
+            inverse[2] = a2 / determinant;
+            inverse[3] = a3 / determinant;
+            inverse[4] = a4 / determinant;
+            inverse[5] = a5 / determinant;
+        }
         inverse[6] = 0.0f;
         inverse[7] = 0.0f;
         // The determinant over itself: exactly 1 for any determinant that passed the test.
