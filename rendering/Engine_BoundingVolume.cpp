@@ -100,6 +100,7 @@ void BoundingVolume::CreateDebugMesh(const Math::Color& color) {
     localBox.corners[6].Set(-h, -h, -h);
     localBox.corners[7].Set(h, -h, -h);
     worldBox = localBox;
+    ++worldChanges;
     worldIsTransformed = false;
     worldCornersPending = false;
     worldPlanesPending = false;
@@ -108,6 +109,7 @@ void BoundingVolume::CreateDebugMesh(const Math::Color& color) {
 void BoundingVolume::SetBox(const Math::BoundingBox& box) {
     localBox = box;
     worldBox = box;
+    ++worldChanges;
     worldIsTransformed = false;
     worldCornersPending = false;
     worldPlanesPending = false;
@@ -123,6 +125,7 @@ void BoundingVolume::Transform(const Math::Matrix4x4& matrix) {
     for (int i = 0; i < Math::BoundingBox::kCornerCount; ++i)
         Math::Matrix4x4::TransformPoint(worldBox.corners[i], matrix, localBox.corners[i]);
     transformedBy = matrix;
+    ++worldChanges;
     worldIsTransformed = true;
 }
 
@@ -147,6 +150,7 @@ void BoundingVolume::Merge(const BoundingVolume& other) {
     pendingMinimum = minimum;
     pendingMaximum = maximum;
     worldCornersPending = true;
+    ++worldChanges;
     worldIsTransformed = false;
     worldPlanesPending = true;
 }

@@ -40,6 +40,9 @@ public:
         return worldBox;
     }
     const Math::BoundingBox& GetLocalBox() const { return localBox; }
+    // Counts the changes of the world box, so that an answer worked out from
+    // it can be kept for as long as the box stays as it was.
+    uint64_t GetWorldChanges() const { return worldChanges; }
 
     // The debug box: one blended part over 36 indices.
     static constexpr int kDebugIndexCount = 36;
@@ -67,6 +70,7 @@ private:
     // else has changed them since.
     Math::Matrix4x4 transformedBy;
     bool worldIsTransformed = false;
+    uint64_t worldChanges = 0;
     mutable bool worldCornersPending = false;
     mutable bool worldPlanesPending = false;
     // The last merge's minimum and maximum, while its corners are pending.

@@ -1,5 +1,7 @@
 #include "Engine_SceneGraph.h"
 
+#include <cstring>
+
 #include "Engine_Camera.h"
 #include "Engine_Viewport.h"
 #include "Renderer_IRenderer.h"
@@ -10,6 +12,7 @@ namespace {
 
 // Not counted: whoever made the scene graph holds it.
 SceneGraph* g_currentSceneGraph = nullptr;
+uint64_t g_lastFrustumGeneration = 0;
 
 }  // namespace
 
@@ -36,6 +39,8 @@ SceneGraph::~SceneGraph() {
 }
 
 SceneGraph* SceneGraph::GetCurrent() { return g_currentSceneGraph; }
+
+uint64_t SceneGraph::NewFrustumGeneration() { return ++g_lastFrustumGeneration; }
 
 SceneGraph* SceneGraph::Clone() const { return new ("Engine_SceneGraph", __LINE__) SceneGraph(*this); }
 
@@ -85,7 +90,10 @@ void SceneGraph::RenderFromCamera(Camera* camera, Viewport* viewport) {
     queue->SetCamera(camera);
     viewport->Apply(*renderer);
     camera->Apply(*renderer, viewport->GetWidth(), viewport->GetHeight());
-    frustum = *camera->GetFrustum();
+    const Math::Frustum& seen = *camera->GetFrustum();
+    if (std::memcmp(frustum.planes, seen.planes, sizeof frustum.planes) != 0)
+        frustumGeneration = NewFrustumGeneration();
+    frustum = seen;
     Draw(&frustum);
     viewport->Clear(*renderer);
     viewport->DrawBackground();

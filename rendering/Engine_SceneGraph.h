@@ -64,6 +64,9 @@ public:
     void RenderFromCamera(Camera* camera, Viewport* viewport);
 
     const Math::Frustum& GetFrustum() const { return frustum; }
+    // Changes whenever the frustum's planes do, and no two scene graphs share
+    // a value: a node may keep its culling answer while this stays the same.
+    uint64_t GetFrustumGeneration() const { return frustumGeneration; }
     Renderer::IRenderer* GetRenderer() const { return renderer; }
     RenderQueue& GetRenderQueue() { return renderQueue; }
 
@@ -75,7 +78,10 @@ public:
     int32_t GetCurrentViewportIndex() const { return currentViewportIndex; }
 
 private:
+    static uint64_t NewFrustumGeneration();
+
     Math::Frustum frustum;
+    uint64_t frustumGeneration = NewFrustumGeneration();
     // Not counted: the rendering application holds the renderer.
     Renderer::IRenderer* renderer;
     int32_t viewportCount = 0;

@@ -238,7 +238,14 @@ bool Sprite::IsOutsideFrustum(const Math::Matrix4x4& drawing) {
     const SceneGraph* sceneGraph = SceneGraph::GetCurrent();
     if (!sceneGraph)
         return false;
-    return sceneGraph->GetFrustum().IsBoxOutside(boundingVolume.GetWorldBox());
+    const uint64_t frustum = sceneGraph->GetFrustumGeneration();
+    const uint64_t box = boundingVolume.GetWorldChanges();
+    if (frustum != culledFrustum || box != culledBox) {
+        culledOutside = sceneGraph->GetFrustum().IsBoxOutside(boundingVolume.GetWorldBox());
+        culledFrustum = frustum;
+        culledBox = box;
+    }
+    return culledOutside;
 }
 
 // The unit quad the queue draws, one unit deep behind it.

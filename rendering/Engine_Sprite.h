@@ -131,6 +131,11 @@ private:
     bool paused = false;
     bool flipHorizontal = false;
     bool flipVertical = false;
+    // The last culling answer, and the frustum and world box it was worked
+    // out for: a sprite that has not moved keeps it while the camera stays.
+    bool culledOutside = false;
+    uint64_t culledFrustum = 0;
+    uint64_t culledBox = 0;
 };
 
 }  // namespace Engine

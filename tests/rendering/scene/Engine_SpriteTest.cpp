@@ -279,6 +279,37 @@ TEST_F(SpriteRendering, AnOffFrustumSpriteIsCulledUnlessItIsAHudObject) {
     EXPECT_EQ(Queue().GetBlendedItems().size(), 1u);
 }
 
+// A sprite keeps its culling answer while neither it nor the camera moves;
+// moving either must ask again.
+TEST_F(SpriteRendering, TheCullingAnswerFollowsTheSpriteAndTheCamera) {
+    SmartPointer<Engine::Camera> camera = SceneTest::StoreCameraFrustum(*scene, kScreenWidth, kScreenHeight);
+    SmartPointer<Engine::TransformationGroup> place = new Engine::TransformationGroup();
+    SmartPointer<Sprite> sprite = new Sprite({MakeAnimation(1, 0.1f, sheet)});
+    place->AddChild(sprite);
+    scene->AddChild(place);
+    SmartPointer<Engine::Viewport> viewport = new Engine::Viewport(0, 0, kScreenWidth, kScreenHeight, 0);
+    auto* cameraMount = static_cast<Engine::TransformationGroup*>(camera->GetParent());
+
+    const struct {
+        float spriteX;
+        float cameraX;
+        bool seen;
+    } steps[] = {
+        {0.0f, 0.0f, true},   {0.0f, 0.0f, true},      {5000.0f, 0.0f, false},
+        {5000.0f, 0.0f, false}, {5000.0f, 5000.0f, true}, {0.0f, 5000.0f, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.spriteX << " " << step.cameraX);
+        place->SetTransformation(Math::Matrix4x4::Translation(step.spriteX, 0.0f, 0.0f));
+        cameraMount->SetTransformation(Math::Matrix4x4::Translation(step.cameraX, 0.0f, 500.0f));
+        scene->UpdateAsCurrent(0.016f);
+        scene->RenderFromCamera(camera, viewport);
+        Queue().Clear();
+        sprite->Render();
+        EXPECT_EQ(Queue().GetBlendedItems().size(), step.seen ? 1u : 0u);
+    }
+}
+
 std::vector<uint8_t> Saved(const Core::Object& object) {
     Core::MemoryFile file;
     file.WriteObject(&object);
