@@ -18,14 +18,24 @@ namespace {
 constexpr size_t kFrontLines = 6;
 constexpr size_t kOwnLines = 4;
 
+// GCC 12 drops __builtin_prefetch of lines inside an object it has just
+// loaded the address of, so on x86 the instruction is written out.
+inline void PrefetchLine(const void* address) {
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(address)));
+#else
+    __builtin_prefetch(address);
+#endif
+}
+
 inline void PrefetchNode(const Node* node) {
     const char* front = reinterpret_cast<const char*>(node);
     for (size_t line = 0; line < kFrontLines; ++line)
-        __builtin_prefetch(front + 64 * line);
+        PrefetchLine(front + 64 * line);
     // A prefetch never faults, so lines past a smaller node cost nothing.
     const char* own = front + sizeof(Node);
     for (size_t line = 0; line < kOwnLines; ++line)
-        __builtin_prefetch(own + 64 * line);
+        PrefetchLine(own + 64 * line);
 }
 
 }  // namespace
@@ -44,7 +54,7 @@ void Group::PrefetchAhead(size_t index) const {
     if (index + kListAhead < count) {
         const Node* child = children[index + kListAhead].Get();
         if (!child->IsLeaf())
-            __builtin_prefetch(static_cast<const Group*>(child)->children.data());
+            PrefetchLine(static_cast<const Group*>(child)->children.data());
     }
     if (index + kGrandchildAhead < count) {
         const Node* child = children[index + kGrandchildAhead].Get();
