@@ -40,6 +40,8 @@ public:
         return worldBox;
     }
     const Math::BoundingBox& GetLocalBox() const { return localBox; }
+    // Just past the last byte a frame's walk reads of the volume.
+    const void* WalkEnd() const { return &worldBox.corners[Math::BoundingBox::kCornerCount]; }
     // Counts the changes of the world box, so that an answer worked out from
     // it can be kept for as long as the box stays as it was.
     uint64_t GetWorldChanges() const { return worldChanges; }
@@ -66,17 +68,20 @@ private:
     void WriteOutExtent() const;
 
 
+    // What a frame's transforms, merges and culling read comes first, up to
+    // the world corners: a node keeps its volume right after its own most
+    // read fields, so the walk over the tree touches few lines of each.
+    uint64_t worldChanges = 0;
     // The matrix the world corners were last transformed by, while nothing
     // else has changed them since.
     Math::Matrix4x4 transformedBy;
     bool worldIsTransformed = false;
-    uint64_t worldChanges = 0;
     mutable bool worldCornersPending = false;
     mutable bool worldPlanesPending = false;
+    mutable Math::BoundingBox worldBox;
     // The last merge's minimum and maximum, while its corners are pending.
     Math::Vector3D pendingMinimum;
     Math::Vector3D pendingMaximum;
-    mutable Math::BoundingBox worldBox;
     Math::BoundingBox localBox;
     Core::SmartPointer<Mesh> debugMesh;
 };

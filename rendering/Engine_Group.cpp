@@ -11,12 +11,10 @@ CORE_DEFINE_CLASS(Group, "Engine::Group", "Engine_Group")
 namespace {
 
 // Children lie scattered in memory, and a walk over thousands of them waits
-// mostly for their cache lines. A node's walk reads its first lines (the
-// fields every node reads, then its bounding volume's matrix and corners)
-// and the first lines of its own class's fields (a group's children, a
-// sprite's animation state, a transformation group's matrices).
-constexpr size_t kFrontLines = 6;
-constexpr size_t kOwnLines = 4;
+// mostly for their cache lines. A node's walk reads its first bytes (the
+// fields every node reads, then its bounding volume's up to the world
+// corners) and the first bytes of its own class's fields (a group's
+// children, a sprite's animation state, a transformation group's matrices).
 
 // GCC 12 drops __builtin_prefetch of lines inside an object it has just
 // loaded the address of, so on x86 the instruction is written out.
@@ -28,50 +26,67 @@ inline void PrefetchLine(const void* address) {
 #endif
 }
 
-inline void PrefetchNode(const Node* node) {
-    const char* front = reinterpret_cast<const char*>(node);
-    for (size_t line = 0; line < kFrontLines; ++line)
-        PrefetchLine(front + 64 * line);
-    // A prefetch never faults, so lines past a smaller node cost nothing.
-    const char* own = front + sizeof(Node);
-    for (size_t line = 0; line < kOwnLines; ++line)
-        PrefetchLine(own + 64 * line);
+// Every line the bytes touch, and no other: each line asked for in vain
+// takes a place the ones needed wait for.
+inline void PrefetchBytes(const char* first, size_t count) {
+    constexpr uintptr_t kLine = 64;
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(first) & ~(kLine - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(first) + count;
+    for (uintptr_t line = begin; line < end; line += kLine)
+        PrefetchLine(reinterpret_cast<const void*>(line));
 }
 
 }  // namespace
 
 // Most children of a layer are groups of one drawn leaf (a game object and
 // its sprite), so the walk also reaches one level down: a child's lines are
-// asked for first, a few children later its child list, then its first
+// asked for first, a few children later its list of entries, then its first
 // child's lines, each once the step before has had time to arrive.
 void Group::PrefetchAhead(size_t index) const {
     constexpr size_t kNodeAhead = 8;
     constexpr size_t kListAhead = 5;
     constexpr size_t kGrandchildAhead = 2;
-    const size_t count = children.size();
+    const auto prefetchNode = [](const WalkEntry& entry) {
+        const char* front = reinterpret_cast<const char*>(entry.node);
+        PrefetchBytes(front, entry.node->GetWalkFrontBytes());
+        PrefetchBytes(front + sizeof(Node), entry.tailBytes);
+    };
+    const size_t count = walkEntries.size();
+    const WalkEntry* entries = walkEntries.data();
     if (index + kNodeAhead < count)
-        PrefetchNode(children[index + kNodeAhead].Get());
-    if (index + kListAhead < count) {
-        const Node* child = children[index + kListAhead].Get();
-        if (!child->IsLeaf())
-            PrefetchLine(static_cast<const Group*>(child)->children.data());
+        prefetchNode(entries[index + kNodeAhead]);
+    if (index + kListAhead < count && entries[index + kListAhead].isGroup) {
+        const auto& grandchildren = static_cast<const Group*>(entries[index + kListAhead].node)->walkEntries;
+        if (!grandchildren.empty())
+            PrefetchLine(grandchildren.data());
     }
-    if (index + kGrandchildAhead < count) {
-        const Node* child = children[index + kGrandchildAhead].Get();
-        if (!child->IsLeaf()) {
-            const auto& grandchildren = static_cast<const Group*>(child)->children;
-            if (!grandchildren.empty())
-                PrefetchNode(grandchildren[0].Get());
-        }
+    if (index + kGrandchildAhead < count && entries[index + kGrandchildAhead].isGroup) {
+        const auto& grandchildren = static_cast<const Group*>(entries[index + kGrandchildAhead].node)->walkEntries;
+        if (!grandchildren.empty())
+            prefetchNode(grandchildren[0]);
     }
 }
 
+Group::WalkEntry Group::EntryFor(Node* child) {
+    return {child, static_cast<uint32_t>(child->GetWalkTailBytes()), !child->IsLeaf()};
+}
+
+void Group::AppendChild(Node* child) {
+    children.emplace_back(child);
+    walkEntries.push_back(EntryFor(child));
+}
+
+// The lists of children and of their entries, and the transformation
+// group's fields after them.
+size_t Group::GetWalkTailBytes() const { return sizeof(Group) - sizeof(Node); }
+
 Group::Group(const Group& other) : Node(other) {
     children.reserve(other.children.size());
+    walkEntries.reserve(other.children.size());
     for (const Core::SmartPointer<Node>& child : other.children) {
         Core::SmartPointer<Node> copy(child->Clone());
         copy->SetParent(this);
-        children.push_back(copy);
+        AppendChild(copy);
     }
 }
 
@@ -103,7 +118,7 @@ void Group::Load(Core::File& file) {
             Core::ReadObjectReference(file, child);
             if (child && !IsLoading(child)) {
                 child->SetParent(this);
-                children.emplace_back(child);
+                AppendChild(child);
             }
         }
     }
@@ -143,10 +158,10 @@ void Group::Update(float dt) {
 void Group::RenderSubtree() {
     Render();
     // The children there were when the walk began, fewer if one was removed.
-    const size_t count = children.size();
-    for (size_t i = 0; i < count && i < children.size(); ++i) {
+    const size_t count = walkEntries.size();
+    for (size_t i = 0; i < count && i < walkEntries.size(); ++i) {
         PrefetchAhead(i);
-        children[i]->RenderSubtree();
+        walkEntries[i].node->RenderSubtree();
     }
 }
 
@@ -166,27 +181,30 @@ void Group::AddChild(Node* child) {
     if (!child)
         return;
     child->SetParent(this);
-    children.emplace_back(child);
+    AppendChild(child);
     child->OnAttach();
 }
 
 void Group::RemoveChild(Node* child) {
     const auto entry = std::find(children.begin(), children.end(), child);
-    if (entry != children.end())
+    if (entry != children.end()) {
+        walkEntries.erase(walkEntries.begin() + (entry - children.begin()));
         children.erase(entry);
+    }
 }
 
 void Group::RemoveAllChildren() {
     for (const Core::SmartPointer<Node>& child : children)
         child->OnDetach();
     children.clear();
+    walkEntries.clear();
 }
 
 void Group::UpdateChildren(float dt) {
-    const size_t count = children.size();
-    for (size_t i = 0; i < count && i < children.size(); ++i) {
+    const size_t count = walkEntries.size();
+    for (size_t i = 0; i < count && i < walkEntries.size(); ++i) {
         PrefetchAhead(i);
-        children[i]->Update(dt);
+        walkEntries[i].node->Update(dt);
     }
 }
 

@@ -54,13 +54,27 @@ public:
     int32_t GetChildCount() const { return static_cast<int32_t>(children.size()); }
     Core::SmartPointer<Node> GetChild(int32_t index) const { return children[index]; }
 
-protected:
-    std::vector<Core::SmartPointer<Node>> children;
+    size_t GetWalkTailBytes() const override;
 
 private:
+    // What the walk needs to know of a child without touching it: where it
+    // is, how many bytes of its own class's fields it reads, and whether it
+    // has children of its own.
+    struct WalkEntry {
+        Node* node;
+        uint32_t tailBytes;
+        bool isGroup;
+    };
+    static WalkEntry EntryFor(Node* child);
+    void AppendChild(Node* child);
+
     // Asks for the lines the walk will read of the children after the one at
     // the index.
     void PrefetchAhead(size_t index) const;
+
+    std::vector<Core::SmartPointer<Node>> children;
+    // One entry for each child, in the same order: the walks read these.
+    std::vector<WalkEntry> walkEntries;
 };
 
 }  // namespace Engine

@@ -1,6 +1,8 @@
 #include "Engine_Node.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 
 #include "Core_File.h"
 #include "Engine_RenderItem.h"
@@ -10,20 +12,30 @@ namespace Engine {
 
 CORE_DEFINE_CLASS(Node, "Engine::Node", "Engine_Node")
 
-Node::Node() = default;
+namespace {
+
+// Shared by every thread that makes or moves nodes; 0 is never handed out.
+std::atomic<uint64_t> g_lastWorldStamp{0};
+
+uint64_t NewWorldStamp() { return g_lastWorldStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+}  // namespace
+
+Node::Node() : worldStamp(NewWorldStamp()) {}
 
 Node::Node(const Node& other)
     : Core::Object(other),
-      worldMatrix(other.worldMatrix),
-      parent(other.parent),
       reserved(other.reserved),
       updateBoundingVolume(other.updateBoundingVolume),
       showBoundingVolume(other.showBoundingVolume),
       visible(other.visible),
       hudObject(other.hudObject),
+      worldMatrix(other.worldMatrix),
+      parent(other.parent),
       updateCallback(other.updateCallback),
-      name(other.name),
-      boundingVolume(other.boundingVolume) {
+      worldStamp(NewWorldStamp()),
+      boundingVolume(other.boundingVolume),
+      name(other.name) {
     for (const Core::SmartPointer<Controller>& controller : other.controllers)
         AddController(controller->Clone());
 }
@@ -48,6 +60,7 @@ void Node::Save(Core::File& file) const {
 // stream keeps it until it closes, and the node comes back without a parent.
 void Node::Load(Core::File& file) {
     Math::ReadMatrix4x4(file, worldMatrix);
+    StampWorldMatrix();
     {
         LoadingScope loading(this);
         Node* storedParent = nullptr;
@@ -94,6 +107,13 @@ void Node::UpdateControllers(float dt) {
         controller->Update(dt);
 }
 
+// A leaf's first own fields; the size counts whatever the class declares.
+size_t Node::GetWalkTailBytes() const {
+    constexpr size_t kLeafTailBytes = 128;
+    const size_t size = GetSize();
+    return size > sizeof(Node) ? std::min(size - sizeof(Node), kLeafTailBytes) : 0;
+}
+
 void Node::SetVisible(bool isVisible, bool recursive) {
     if (recursive)
         SetVisibleRecursive(isVisible);
@@ -127,9 +147,13 @@ void Node::RunUpdateHooks(float dt) {
 // Nodes are updated only while they hang in a tree; a node without a parent
 // keeps its own matrix.
 void Node::TakeParentWorldMatrix() {
-    if (parent)
+    if (parent && std::memcmp(worldMatrix.m, parent->worldMatrix.m, sizeof worldMatrix.m) != 0) {
         worldMatrix = parent->worldMatrix;
+        StampWorldMatrix();
+    }
 }
+
+void Node::StampWorldMatrix() { worldStamp = NewWorldStamp(); }
 
 void Node::MergeIntoParent() {
     if (parent && updateBoundingVolume)

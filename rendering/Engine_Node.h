@@ -76,6 +76,14 @@ public:
     virtual void SetVisibleRecursive(bool isVisible) { visible = isVisible; }
     virtual void SetShowBoundingVolumeRecursive(bool show) { showBoundingVolume = show; }
     virtual void UpdateControllers(float dt);
+    // How many bytes of its own class's fields, after the node's, a frame's
+    // walk reads: the parent asks once, when it takes the node.
+    virtual size_t GetWalkTailBytes() const;
+    // How many bytes from its start a frame's walk reads of every node.
+    size_t GetWalkFrontBytes() const {
+        return static_cast<size_t>(static_cast<const char*>(boundingVolume.WalkEnd()) -
+                                   reinterpret_cast<const char*>(this));
+    }
 
     // Recursive: through SetVisibleRecursive, so a group sets every
     // descendant too.
@@ -96,6 +104,8 @@ public:
     void SetParent(Node* newParent) { parent = newParent; }
     // The stored matrix, as updates and renders read their parent's.
     const Math::Matrix4x4& GetStoredWorldMatrix() const { return worldMatrix; }
+    // Changes whenever the stored matrix may have: equal stamps, equal bits.
+    uint64_t GetWorldStamp() const { return worldStamp; }
 
     BoundingVolume& GetBoundingVolume() { return boundingVolume; }
     const BoundingVolume& GetBoundingVolume() const { return boundingVolume; }
@@ -131,22 +141,28 @@ protected:
     };
     static bool IsLoading(const Node* node);
 
-    // What updates and renders read of every node first, then the bulky
-    // bounding volume: a frame's walk over the tree touches fewer cache
-    // lines of each node.
-    Math::Matrix4x4 worldMatrix;
-    // Not counted: the parent's child list holds this node.
-    Node* parent = nullptr;
-    // Stored, copied and streamed; read by nothing.
-    bool reserved = true;
+    // A new stamp for a world matrix whose bits may have changed.
+    void StampWorldMatrix();
+
+    // What updates and renders read of every node comes first, ending with
+    // the bounding volume's world corners, so a frame's walk over the tree
+    // touches few cache lines of each node; names and the rest come after.
+    bool reserved = true;  // Stored, copied and streamed; read by nothing.
     bool updateBoundingVolume = true;
     bool showBoundingVolume = false;
     bool visible = true;
     bool hudObject = false;
+    Math::Matrix4x4 worldMatrix;
+    // Not counted: the parent's child list holds this node.
+    Node* parent = nullptr;
     NodeUpdateCallback updateCallback = &Node::DefaultUpdateCallback;
-    Core::String name;
     std::vector<Core::SmartPointer<Controller>> controllers;
+    // Unique to the bits of worldMatrix: every write of the matrix takes a
+    // new one, so a child that kept its parent's stamp knows the parent's
+    // matrix is unchanged without reading it.
+    uint64_t worldStamp;
     BoundingVolume boundingVolume;
+    Core::String name;
 };
 
 }  // namespace Engine

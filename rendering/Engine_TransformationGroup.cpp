@@ -44,21 +44,32 @@ void TransformationGroup::GetWorldMatrix(Math::Matrix4x4& out) const {
 void TransformationGroup::Update(float dt) {
     RunUpdateHooks(dt);
     if (parent) {
-        const Math::Matrix4x4& parentMatrix = parent->GetStoredWorldMatrix();
-        if (!worldIsProduct || std::memcmp(productParent.m, parentMatrix.m, sizeof parentMatrix.m) != 0 ||
+        const uint64_t parentStamp = parent->GetWorldStamp();
+        if (!worldIsProduct || productParentStamp != parentStamp ||
             std::memcmp(productTransformation.m, transformation.m, sizeof transformation.m) != 0) {
-            parentMatrix.Multiply(worldMatrix, transformation);
-            productParent = parentMatrix;
+            parent->GetStoredWorldMatrix().Multiply(worldMatrix, transformation);
+            StampWorldMatrix();
+            productParentStamp = parentStamp;
             productTransformation = transformation;
             worldIsProduct = true;
         }
     } else {
-        worldMatrix = transformation;
+        if (std::memcmp(worldMatrix.m, transformation.m, sizeof transformation.m) != 0) {
+            worldMatrix = transformation;
+            StampWorldMatrix();
+        }
         worldIsProduct = false;
     }
     boundingVolume.Transform(worldMatrix);
     UpdateChildren(dt);
     MergeIntoParent();
+}
+
+// The group's lists, then the transformation and the product's factors.
+size_t TransformationGroup::GetWalkTailBytes() const {
+    return static_cast<size_t>(reinterpret_cast<const char*>(&worldIsProduct + 1) -
+                               reinterpret_cast<const char*>(this)) -
+           sizeof(Node);
 }
 
 void TransformationGroup::Render() {

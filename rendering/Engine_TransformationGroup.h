@@ -40,13 +40,16 @@ public:
     Math::Matrix4x4* GetTransformation() { return &transformation; }
     Core::SmartPointer<Renderer::Effect> GetEffect() const { return effect; }
 
+    size_t GetWalkTailBytes() const override;
+
 private:
     // What every update reads comes first, in adjacent cache lines.
     Math::Matrix4x4 transformation;
     // The factors the stored world matrix was last multiplied from, while it
-    // still holds their product.
-    Math::Matrix4x4 productParent;
+    // still holds their product: the transformation, and the parent's world
+    // matrix as its stamp.
     Math::Matrix4x4 productTransformation;
+    uint64_t productParentStamp = 0;
     bool worldIsProduct = false;
     // Stored and loaded; read by nothing.
     Math::Matrix4x4 reservedMatrixA;

@@ -89,6 +89,39 @@ TEST(TransformationGroup, WorldMatrixIsTheParentsTimesItsTransformation) {
     EXPECT_EQ(leaf->GetStoredWorldMatrix().m[12], -4.0f);
 }
 
+// The product is kept while the parent's matrix is unchanged; it must follow
+// the parent however its matrix changes: through a plain group between them,
+// or by a move to another parent.
+TEST(TransformationGroup, KeptProductFollowsEveryChangeOfTheParentsMatrix) {
+    SmartPointer<TransformationGroup> top = new TransformationGroup();
+    top->SetTransformation(Math::Matrix4x4::Translation(1.0f, 0.0f, 0.0f));
+    SmartPointer<Group> plain = new Group();
+    SmartPointer<TransformationGroup> child = new TransformationGroup();
+    child->SetTransformation(Math::Matrix4x4::Scaling(2.0f, 2.0f, 2.0f));
+    top->AddChild(plain);
+    plain->AddChild(child);
+    top->Update(0.016f);
+    EXPECT_EQ(child->GetStoredWorldMatrix().m[12], 1.0f);
+    top->Update(0.016f);
+    EXPECT_EQ(child->GetStoredWorldMatrix().m[12], 1.0f);
+
+    top->SetTransformation(Math::Matrix4x4::Translation(5.0f, 0.0f, 0.0f));
+    top->Update(0.016f);
+    EXPECT_EQ(plain->GetStoredWorldMatrix().m[12], 5.0f);
+    EXPECT_EQ(child->GetStoredWorldMatrix().m[12], 5.0f);
+    EXPECT_EQ(child->GetStoredWorldMatrix().m[0], 2.0f);
+
+    SmartPointer<TransformationGroup> other = new TransformationGroup();
+    other->SetTransformation(Math::Matrix4x4::Translation(0.0f, 9.0f, 0.0f));
+    other->Update(0.016f);
+    plain->RemoveChild(child);
+    other->AddChild(child);
+    other->Update(0.016f);
+    Math::Matrix4x4 expected;
+    Math::Matrix4x4::Translation(0.0f, 9.0f, 0.0f).Multiply(expected, Math::Matrix4x4::Scaling(2.0f, 2.0f, 2.0f));
+    ExpectSameMatrix(child->GetStoredWorldMatrix(), expected);
+}
+
 TEST(TransformationGroup, GetWorldMatrixLeavesTheStoredMatrixAlone) {
     SmartPointer<TransformationGroup> group = new TransformationGroup();
     group->SetTransformation(Math::Matrix4x4::Translation(1.0f, 2.0f, 3.0f));
@@ -204,6 +237,96 @@ TEST(Group, AWalkEndsWhereAChildEmptiedItsGroup) {
     EXPECT_EQ(nodes[0]->updates, 1);
     for (size_t i = 1; i < nodes.size(); ++i)
         EXPECT_EQ(nodes[i]->updates, 0) << "child " << i;
+}
+
+// Records its number at each update and each render.
+class WalkRecorder : public Group {
+public:
+    WalkRecorder(int number, std::vector<int>* walked) : number(number), walked(walked) {}
+    WalkRecorder* Clone() const override { return new WalkRecorder(*this); }
+    void Update(float dt) override {
+        walked->push_back(number);
+        Group::Update(dt);
+    }
+    void RenderSubtree() override {
+        walked->push_back(number);
+        Group::RenderSubtree();
+    }
+    int number;
+    std::vector<int>* walked;
+};
+
+class LeafRecorder : public Node {
+public:
+    LeafRecorder(int number, std::vector<int>* walked) : number(number), walked(walked) {}
+    LeafRecorder* Clone() const override { return new LeafRecorder(*this); }
+    void Update(float) override { walked->push_back(number); }
+    void RenderSubtree() override { walked->push_back(number); }
+    int number;
+    std::vector<int>* walked;
+};
+
+// Long lists of groups and leaves mixed, some groups empty, others with a
+// leaf: both walks visit every node once, in order, also after children were
+// added or removed, in a clone, and not after the list was emptied.
+TEST(Group, WalksVisitEveryChildInOrderThroughChangesOfTheList) {
+    std::vector<int> walked;
+    SmartPointer<Group> layer = new Group();
+    std::vector<SmartPointer<Node>> children;
+    for (int i = 0; i < 30; ++i) {
+        if (i % 3 == 2) {
+            children.emplace_back(new LeafRecorder(i, &walked));
+        } else {
+            SmartPointer<WalkRecorder> group = new WalkRecorder(i, &walked);
+            if (i % 3 == 0)
+                group->AddChild(new LeafRecorder(100 + i, &walked));
+            children.emplace_back(group);
+        }
+        layer->AddChild(children.back());
+    }
+    const auto expectedWalk = [&](const std::vector<SmartPointer<Node>>& list) {
+        std::vector<int> expected;
+        for (const SmartPointer<Node>& child : list) {
+            int number = 0;
+            if (auto* leaf = dynamic_cast<LeafRecorder*>(child.Get())) {
+                number = leaf->number;
+                expected.push_back(number);
+                continue;
+            }
+            number = static_cast<WalkRecorder*>(child.Get())->number;
+            expected.push_back(number);
+            if (number % 3 == 0)
+                expected.push_back(100 + number);
+        }
+        return expected;
+    };
+    const auto expectBothWalks = [&](Group& group, const std::vector<SmartPointer<Node>>& list) {
+        walked.clear();
+        group.Update(0.016f);
+        EXPECT_EQ(walked, expectedWalk(list));
+        walked.clear();
+        group.RenderSubtree();
+        EXPECT_EQ(walked, expectedWalk(list));
+    };
+    expectBothWalks(*layer, children);
+
+    for (size_t index : {size_t(0), size_t(13), size_t(26)}) {
+        layer->RemoveChild(children[index]);
+        children.erase(children.begin() + index);
+    }
+    children.emplace_back(new LeafRecorder(50, &walked));
+    layer->AddChild(children.back());
+    expectBothWalks(*layer, children);
+
+    // A clone walks its own copies, numbered as their sources.
+    SmartPointer<Group> copy = layer->Clone();
+    expectBothWalks(*copy, children);
+
+    layer->RemoveAllChildren();
+    walked.clear();
+    layer->Update(0.016f);
+    layer->RenderSubtree();
+    EXPECT_TRUE(walked.empty());
 }
 
 TEST(Group, RemoveAllChildrenDetachesEachOnceAndKeepsTheirParent) {
