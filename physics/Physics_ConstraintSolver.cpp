@@ -26,7 +26,7 @@ struct SideScale {
 // Scales one side of a row (a side without a body weighs nothing); the
 // velocity pass adds what the body does in the step without the row to the
 // drift.
-inline SideScale ScaleSide(const RigidBody* body, const float* j, bool positionMode, float inverseStep,
+inline SideScale ScaleSide(const RigidBody* body, const float (&j)[3], bool positionMode, float inverseStep,
                            float& drift) {
     if (!body)
         return SideScale{0.0f, 0.0f, 0.0f};
@@ -153,15 +153,20 @@ void ConstraintSolver::PrepareSweepRows() {
         sweep.triple1 = triple1 ? triple1 : spareTriple;
         sweep.triple2 = triple2 ? triple2 : spareTriple;
 
+        // Read once: the Jacobian would be read again after every store
+        // through a float pointer.
+        const float j0 = jacobian[0], j1 = jacobian[1], j2 = jacobian[2];
+        const float j3 = jacobian[3], j4 = jacobian[4], j5 = jacobian[5];
+        const float left[3] = {j0, j1, j2};
+        const float right[3] = {j3, j4, j5};
+
         // The velocities the row sees at the end of the step without it.
         float drift = 0.0f;
-        const SideScale side1 = ScaleSide(body1, jacobian, positionMode, inverseStep, drift);
-        const SideScale side2 = ScaleSide(body2, jacobian + 3, positionMode, inverseStep, drift);
+        const SideScale side1 = ScaleSide(body1, left, positionMode, inverseStep, drift);
+        const SideScale side2 = ScaleSide(body2, right, positionMode, inverseStep, drift);
         const float rowSoftness = softness[row] * inverseStep;
         softness[row] = rowSoftness;
 
-        const float j0 = jacobian[0], j1 = jacobian[1], j2 = jacobian[2];
-        const float j3 = jacobian[3], j4 = jacobian[4], j5 = jacobian[5];
         float diagonal = 0.0f;
         diagonal = diagonal + j0 * side1.x;
         diagonal = diagonal + j1 * side1.y;
@@ -195,7 +200,8 @@ void ConstraintSolver::PrepareSweepRows() {
         const float scaledSoftness = rowSoftness * inverse;
         inverseDiagonals[row] = scaledSoftness;
         sweep.softness = scaledSoftness;
-        sweep.multiplier = multipliers[row];
+        // Without warm starting every pass starts from zero (step 4).
+        sweep.multiplier = warmStart ? multipliers[row] : 0.0f;
         sweep.lower = lowerBounds[row];
         sweep.upper = upperBounds[row];
         sweep.boundRow = info.boundRow;
@@ -205,11 +211,9 @@ void ConstraintSolver::PrepareSweepRows() {
 
 // 4: start values.
 void ConstraintSolver::ApplyWarmStart() {
-    if (!warmStart) {
-        for (uint32_t row = 0; row < rowCount; ++row)
-            sweepRows[row].multiplier = 0.0f;
+    // A cold start was written with the rows.
+    if (!warmStart)
         return;
-    }
     for (uint32_t row = 0; row < rowCount; ++row) {
         SweepRow& sweep = sweepRows[row];
         sweep.multiplier = sweep.multiplier * 0.9f;
@@ -283,7 +287,18 @@ void ConstraintSolver::Sweep() {
                     triple[2] += b5;
                     continue;
                 }
-                Hold(held1, held2, want1, want2);
+                if (want2 == held1.home && want1 != held2.home) {
+                    // Down a chain: the last row's first body is this row's
+                    // second, and its first is new. What Hold does then,
+                    // with fewer tests.
+                    HeldTriple fresh{};
+                    fresh.Fetch(want1);
+                    held2.WriteBack();
+                    held2 = held1;
+                    held1 = fresh;
+                } else {
+                    Hold(held1, held2, want1, want2);
+                }
             }
             const float delta = change(*row, held1.x, held1.y, held1.angular, held2.x, held2.y, held2.angular);
             const float b0 = delta * bRow[0], b1 = delta * bRow[1], b2 = delta * bRow[2];

@@ -161,8 +161,14 @@ void RigidBody::EvaluateForces(float dt) {
 // was stored in, which waits for the stores.
 void RigidBody::RebuildMatrices() {
     const float angle = (orientation * Math::kRadiansToDegrees) * Math::kDegreesToRadians;
-    const float cosine = std::cos(angle);
-    const float sine = std::sin(angle);
+    // A body that has not turned skips the library call: the cosine of ±0
+    // is 1 and its sine is that zero.
+    float cosine = 1.0f;
+    float sine = angle;
+    if (angle != 0.0f) {
+        cosine = std::cos(angle);
+        sine = std::sin(angle);
+    }
     float* rotation = rotationMatrix.m;
     rotation[0] = cosine;
     rotation[1] = -sine;
