@@ -40,8 +40,11 @@ public:
         return worldBox;
     }
     const Math::BoundingBox& GetLocalBox() const { return localBox; }
-    // Just past the last byte a frame's walk reads of the volume.
-    const void* WalkEnd() const { return &worldBox.corners[Math::BoundingBox::kCornerCount]; }
+    // Just past the last byte a frame's update walk reads of the volume.
+    const void* UpdateWalkEnd() const { return &worldBox.corners[Math::BoundingBox::kCornerCount]; }
+    // Just past the last byte a render walk reads of an unchanged volume:
+    // the change count, the matrix it was transformed by and the flags.
+    const void* RenderWalkEnd() const { return &worldPlanesPending + 1; }
     // Counts the changes of the world box, so that an answer worked out from
     // it can be kept for as long as the box stays as it was.
     uint64_t GetWorldChanges() const { return worldChanges; }

@@ -42,14 +42,14 @@ inline void PrefetchBytes(const char* first, size_t count) {
 // its sprite), so the walk also reaches one level down: a child's lines are
 // asked for first, a few children later its list of entries, then its first
 // child's lines, each once the step before has had time to arrive.
-void Group::PrefetchAhead(size_t index) const {
+void Group::PrefetchAhead(size_t index, bool rendering) const {
     constexpr size_t kNodeAhead = 8;
     constexpr size_t kListAhead = 5;
     constexpr size_t kGrandchildAhead = 2;
-    const auto prefetchNode = [](const WalkEntry& entry) {
+    const auto prefetchNode = [rendering](const WalkEntry& entry) {
         const char* front = reinterpret_cast<const char*>(entry.node);
-        PrefetchBytes(front, entry.node->GetWalkFrontBytes());
-        PrefetchBytes(front + sizeof(Node), entry.tailBytes);
+        PrefetchBytes(front, entry.node->GetWalkFrontBytes(rendering));
+        PrefetchBytes(front + sizeof(Node), rendering ? entry.renderTailBytes : entry.updateTailBytes);
     };
     const size_t count = walkEntries.size();
     const WalkEntry* entries = walkEntries.data();
@@ -68,7 +68,11 @@ void Group::PrefetchAhead(size_t index) const {
 }
 
 Group::WalkEntry Group::EntryFor(Node* child) {
-    return {child, static_cast<uint32_t>(child->GetWalkTailBytes()), !child->IsLeaf()};
+    // A node's own fields the walk reads lie well within its first kilobytes.
+    const auto tail = [child](bool rendering) {
+        return static_cast<uint16_t>(std::min<size_t>(child->GetWalkTailBytes(rendering), UINT16_MAX));
+    };
+    return {child, tail(false), tail(true), !child->IsLeaf()};
 }
 
 void Group::AppendChild(Node* child) {
@@ -76,9 +80,12 @@ void Group::AppendChild(Node* child) {
     walkEntries.push_back(EntryFor(child));
 }
 
-// The lists of children and of their entries, and the transformation
-// group's fields after them.
-size_t Group::GetWalkTailBytes() const { return sizeof(Group) - sizeof(Node); }
+// The entries; the list of children is not walked.
+size_t Group::GetWalkTailBytes(bool) const {
+    return static_cast<size_t>(reinterpret_cast<const char*>(&walkEntries + 1) -
+                               reinterpret_cast<const char*>(this)) -
+           sizeof(Node);
+}
 
 Group::Group(const Group& other) : Node(other) {
     children.reserve(other.children.size());
@@ -160,7 +167,7 @@ void Group::RenderSubtree() {
     // The children there were when the walk began, fewer if one was removed.
     const size_t count = walkEntries.size();
     for (size_t i = 0; i < count && i < walkEntries.size(); ++i) {
-        PrefetchAhead(i);
+        PrefetchAhead(i, true);
         walkEntries[i].node->RenderSubtree();
     }
 }
@@ -203,7 +210,7 @@ void Group::RemoveAllChildren() {
 void Group::UpdateChildren(float dt) {
     const size_t count = walkEntries.size();
     for (size_t i = 0; i < count && i < walkEntries.size(); ++i) {
-        PrefetchAhead(i);
+        PrefetchAhead(i, false);
         walkEntries[i].node->Update(dt);
     }
 }

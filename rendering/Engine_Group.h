@@ -54,7 +54,7 @@ public:
     int32_t GetChildCount() const { return static_cast<int32_t>(children.size()); }
     Core::SmartPointer<Node> GetChild(int32_t index) const { return children[index]; }
 
-    size_t GetWalkTailBytes() const override;
+    size_t GetWalkTailBytes(bool rendering) const override;
 
 private:
     // What the walk needs to know of a child without touching it: where it
@@ -62,7 +62,8 @@ private:
     // has children of its own.
     struct WalkEntry {
         Node* node;
-        uint32_t tailBytes;
+        uint16_t updateTailBytes;
+        uint16_t renderTailBytes;
         bool isGroup;
     };
     static WalkEntry EntryFor(Node* child);
@@ -70,11 +71,11 @@ private:
 
     // Asks for the lines the walk will read of the children after the one at
     // the index.
-    void PrefetchAhead(size_t index) const;
+    void PrefetchAhead(size_t index, bool rendering) const;
 
-    std::vector<Core::SmartPointer<Node>> children;
     // One entry for each child, in the same order: the walks read these.
     std::vector<WalkEntry> walkEntries;
+    std::vector<Core::SmartPointer<Node>> children;
 };
 
 }  // namespace Engine

@@ -108,7 +108,7 @@ void Node::UpdateControllers(float dt) {
 }
 
 // A leaf's first own fields; the size counts whatever the class declares.
-size_t Node::GetWalkTailBytes() const {
+size_t Node::GetWalkTailBytes(bool) const {
     constexpr size_t kLeafTailBytes = 128;
     const size_t size = GetSize();
     return size > sizeof(Node) ? std::min(size - sizeof(Node), kLeafTailBytes) : 0;

@@ -77,12 +77,14 @@ public:
     virtual void SetShowBoundingVolumeRecursive(bool show) { showBoundingVolume = show; }
     virtual void UpdateControllers(float dt);
     // How many bytes of its own class's fields, after the node's, a frame's
-    // walk reads: the parent asks once, when it takes the node.
-    virtual size_t GetWalkTailBytes() const;
-    // How many bytes from its start a frame's walk reads of every node.
-    size_t GetWalkFrontBytes() const {
-        return static_cast<size_t>(static_cast<const char*>(boundingVolume.WalkEnd()) -
-                                   reinterpret_cast<const char*>(this));
+    // update walk, or render walk, reads: the parent asks once, when it
+    // takes the node.
+    virtual size_t GetWalkTailBytes(bool rendering) const;
+    // How many bytes from its start a frame's update walk, or render walk,
+    // reads of every node.
+    size_t GetWalkFrontBytes(bool rendering) const {
+        const void* end = rendering ? boundingVolume.RenderWalkEnd() : boundingVolume.UpdateWalkEnd();
+        return static_cast<size_t>(static_cast<const char*>(end) - reinterpret_cast<const char*>(this));
     }
 
     // Recursive: through SetVisibleRecursive, so a group sets every

@@ -65,8 +65,11 @@ void TransformationGroup::Update(float dt) {
     MergeIntoParent();
 }
 
-// The group's lists, then the transformation and the product's factors.
-size_t TransformationGroup::GetWalkTailBytes() const {
+// An update reads the group's entries, then the transformation and the
+// product's factors; a render only the entries.
+size_t TransformationGroup::GetWalkTailBytes(bool rendering) const {
+    if (rendering)
+        return Group::GetWalkTailBytes(true);
     return static_cast<size_t>(reinterpret_cast<const char*>(&worldIsProduct + 1) -
                                reinterpret_cast<const char*>(this)) -
            sizeof(Node);
