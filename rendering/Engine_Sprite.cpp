@@ -79,8 +79,12 @@ void Sprite::Update(float dt) {
 // At most one frame a step; the time beyond the frame's duration is dropped.
 // A looping animation reports finished for the one step in which it wraps.
 void Sprite::StepAnimation(float dt) {
+    // A stopped sprite does not look up its animation: the list is a line
+    // of its own.
+    if (!playing)
+        return;
     const SpriteAnimation* animation = PlayableAnimation();
-    if (!animation || !playing)
+    if (!animation)
         return;
     finished = false;
     time += speed * dt;
