@@ -14,14 +14,15 @@ CORE_DEFINE_CLASS(Node, "Engine::Node", "Engine_Node")
 
 namespace {
 
-// Shared by every thread that makes or moves nodes; 0 is never handed out.
-std::atomic<uint64_t> g_lastWorldStamp{0};
-
-uint64_t NewWorldStamp() { return g_lastWorldStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
+// Shared by every thread that stamps a world matrix or a frustum; 0 is never
+// handed out.
+std::atomic<uint64_t> g_lastStamp{0};
 
 }  // namespace
 
-Node::Node() : worldStamp(NewWorldStamp()) {}
+uint64_t Node::NewStamp() { return g_lastStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+Node::Node() : worldStamp(NewStamp()) {}
 
 Node::Node(const Node& other)
     : Core::Object(other),
@@ -33,7 +34,7 @@ Node::Node(const Node& other)
       worldMatrix(other.worldMatrix),
       parent(other.parent),
       updateCallback(other.updateCallback),
-      worldStamp(NewWorldStamp()),
+      worldStamp(NewStamp()),
       boundingVolume(other.boundingVolume),
       name(other.name) {
     for (const Core::SmartPointer<Controller>& controller : other.controllers)
@@ -153,7 +154,7 @@ void Node::TakeParentWorldMatrix() {
     }
 }
 
-void Node::StampWorldMatrix() { worldStamp = NewWorldStamp(); }
+void Node::StampWorldMatrix() { worldStamp = NewStamp(); }
 
 void Node::MergeIntoParent() {
     if (parent && updateBoundingVolume)

@@ -143,6 +143,10 @@ protected:
     };
     static bool IsLoading(const Node* node);
 
+    // A number no other call hands out, never 0: a value marked with a new
+    // one whenever it may change tells a reader that kept the number whether
+    // it is still the same.
+    static uint64_t NewStamp();
     // A new stamp for a world matrix whose bits may have changed.
     void StampWorldMatrix();
 

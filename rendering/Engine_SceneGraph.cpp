@@ -12,7 +12,6 @@ namespace {
 
 // Not counted: whoever made the scene graph holds it.
 SceneGraph* g_currentSceneGraph = nullptr;
-uint64_t g_lastFrustumGeneration = 0;
 
 }  // namespace
 
@@ -39,8 +38,6 @@ SceneGraph::~SceneGraph() {
 }
 
 SceneGraph* SceneGraph::GetCurrent() { return g_currentSceneGraph; }
-
-uint64_t SceneGraph::NewFrustumGeneration() { return ++g_lastFrustumGeneration; }
 
 SceneGraph* SceneGraph::Clone() const { return new ("Engine_SceneGraph", __LINE__) SceneGraph(*this); }
 
@@ -92,7 +89,7 @@ void SceneGraph::RenderFromCamera(Camera* camera, Viewport* viewport) {
     camera->Apply(*renderer, viewport->GetWidth(), viewport->GetHeight());
     const Math::Frustum& seen = *camera->GetFrustum();
     if (std::memcmp(frustum.planes, seen.planes, sizeof frustum.planes) != 0)
-        frustumGeneration = NewFrustumGeneration();
+        frustumGeneration = NewStamp();
     frustum = seen;
     Draw(&frustum);
     viewport->Clear(*renderer);

@@ -78,10 +78,8 @@ public:
     int32_t GetCurrentViewportIndex() const { return currentViewportIndex; }
 
 private:
-    static uint64_t NewFrustumGeneration();
-
     Math::Frustum frustum;
-    uint64_t frustumGeneration = NewFrustumGeneration();
+    uint64_t frustumGeneration = NewStamp();
     // Not counted: the rendering application holds the renderer.
     Renderer::IRenderer* renderer;
     int32_t viewportCount = 0;
