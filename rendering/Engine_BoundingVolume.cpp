@@ -1,6 +1,7 @@
 #include "Engine_BoundingVolume.h"
 
 #include <cstring>
+#include <limits>
 
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -48,6 +49,18 @@ void WidenByCorners(const Math::BoundingBox& box, Math::Vector3D& minimum, Math:
         }
     }
 #endif
+}
+
+// The same widening over a box's corners in one step: each merge keeps the
+// first value it meets of the largest (and of the smallest), a NaN never, so
+// widening over the corners' extent, itself widened from the infinities in
+// corner order, ends where widening over the corners does.
+void WidenByExtent(const Math::Vector3D& low, const Math::Vector3D& high, Math::Vector3D& minimum,
+                   Math::Vector3D& maximum) {
+    minimum.Set(low.x < minimum.x ? low.x : minimum.x, low.y < minimum.y ? low.y : minimum.y,
+                low.z < minimum.z ? low.z : minimum.z);
+    maximum.Set(high.x > maximum.x ? high.x : maximum.x, high.y > maximum.y ? high.y : maximum.y,
+                high.z > maximum.z ? high.z : maximum.z);
 }
 
 // Widening from corner 0 over the corners of a box written out from an
@@ -104,6 +117,7 @@ void BoundingVolume::CreateDebugMesh(const Math::Color& color) {
     worldIsTransformed = false;
     worldCornersPending = false;
     worldPlanesPending = false;
+    cornerExtentKnown = false;
 }
 
 void BoundingVolume::SetBox(const Math::BoundingBox& box) {
@@ -113,6 +127,7 @@ void BoundingVolume::SetBox(const Math::BoundingBox& box) {
     worldIsTransformed = false;
     worldCornersPending = false;
     worldPlanesPending = false;
+    cornerExtentKnown = false;
     UpdateDebugMesh();
 }
 
@@ -127,13 +142,14 @@ void BoundingVolume::Transform(const Math::Matrix4x4& matrix) {
     transformedBy = matrix;
     ++worldChanges;
     worldIsTransformed = true;
+    cornerExtentKnown = false;
 }
 
 // As Math::BoundingBox::MergeCornersOfTwo (worldBox, worldBox, other's),
 // with the writing out put off.
 void BoundingVolume::Merge(const BoundingVolume& other) {
-    if (other.worldCornersPending)
-        other.WriteOutExtent();
+    if (!other.cornerExtentKnown)
+        other.KnowCornerExtent();
     Math::Vector3D minimum;
     Math::Vector3D maximum;
     if (worldCornersPending) {
@@ -146,19 +162,31 @@ void BoundingVolume::Merge(const BoundingVolume& other) {
         maximum = minimum;
         WidenByCorners(worldBox, minimum, maximum);
     }
-    WidenByCorners(other.worldBox, minimum, maximum);
+    WidenByExtent(other.cornerMinimum, other.cornerMaximum, minimum, maximum);
     pendingMinimum = minimum;
     pendingMaximum = maximum;
     worldCornersPending = true;
     ++worldChanges;
     worldIsTransformed = false;
     worldPlanesPending = true;
+    cornerExtentKnown = false;
 }
 
 // The corners as Math::BoundingBox's merges write them, without margin.
 void BoundingVolume::WriteOutExtent() const {
     Math::BoundingBox::SetCornersAround(worldBox, pendingMinimum, pendingMaximum, 0.0f);
     worldCornersPending = false;
+    cornerExtentKnown = false;
+}
+
+void BoundingVolume::KnowCornerExtent() const {
+    if (worldCornersPending)
+        WriteOutExtent();
+    const float infinity = std::numeric_limits<float>::infinity();
+    cornerMinimum.Set(infinity, infinity, infinity);
+    cornerMaximum.Set(-infinity, -infinity, -infinity);
+    WidenByCorners(worldBox, cornerMinimum, cornerMaximum);
+    cornerExtentKnown = true;
 }
 
 void BoundingVolume::UpdateDebugMesh() {

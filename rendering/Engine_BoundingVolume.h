@@ -40,11 +40,13 @@ public:
         return worldBox;
     }
     const Math::BoundingBox& GetLocalBox() const { return localBox; }
-    // Just past the last byte a frame's update walk reads of the volume.
-    const void* UpdateWalkEnd() const { return &worldBox.corners[Math::BoundingBox::kCornerCount]; }
-    // Just past the last byte a render walk reads of an unchanged volume:
-    // the change count, the matrix it was transformed by and the flags.
-    const void* RenderWalkEnd() const { return &worldPlanesPending + 1; }
+    // The matrix of the last Transform, while the world box has not changed
+    // since; otherwise what it was.
+    const Math::Matrix4x4& GetTransformedBy() const { return transformedBy; }
+    // Just past the last byte a frame's walks read of an unchanged volume:
+    // the change count, the corners' extent, the matrix it was transformed
+    // by and the flags.
+    const void* WalkEnd() const { return &cornerExtentKnown + 1; }
     // Counts the changes of the world box, so that an answer worked out from
     // it can be kept for as long as the box stays as it was.
     uint64_t GetWorldChanges() const { return worldChanges; }
@@ -69,18 +71,28 @@ private:
     // The centre and corners Math::BoundingBox::MergeCornersOfTwo writes for
     // the pending extent.
     void WriteOutExtent() const;
+    // The smallest and largest of the world corners, worked out once for as
+    // long as the corners stay.
+    void KnowCornerExtent() const;
 
-
-    // What a frame's transforms, merges and culling read comes first, up to
-    // the world corners: a node keeps its volume right after its own most
-    // read fields, so the walk over the tree touches few lines of each.
+    // What a frame's transforms, merges and culling read of an unchanged
+    // volume comes first, up to the flags: a node keeps its volume right
+    // after its own most read fields, so the walk over the tree touches few
+    // lines of each.
     uint64_t worldChanges = 0;
+    // What a merge reads of the volume merged in, while cornerExtentKnown:
+    // its corners' smallest and largest values on each axis, the first of
+    // them met in corner order, a NaN never; infinite when every corner is
+    // NaN on the axis.
+    mutable Math::Vector3D cornerMinimum;
+    mutable Math::Vector3D cornerMaximum;
     // The matrix the world corners were last transformed by, while nothing
     // else has changed them since.
     Math::Matrix4x4 transformedBy;
     bool worldIsTransformed = false;
     mutable bool worldCornersPending = false;
     mutable bool worldPlanesPending = false;
+    mutable bool cornerExtentKnown = false;
     mutable Math::BoundingBox worldBox;
     // The last merge's minimum and maximum, while its corners are pending.
     Math::Vector3D pendingMinimum;

@@ -11,10 +11,8 @@ CORE_DEFINE_CLASS(Group, "Engine::Group", "Engine_Group")
 namespace {
 
 // Children lie scattered in memory, and a walk over thousands of them waits
-// mostly for their cache lines. A node's walk reads its first bytes (the
-// fields every node reads, then its bounding volume's up to the world
-// corners) and the first bytes of its own class's fields (a group's
-// children, a sprite's animation state, a transformation group's matrices).
+// mostly for their cache lines. Each child's entry names the lines of it a
+// walk reads (see Node::GetWalkLines), and the walk asks for those ahead.
 
 // GCC 12 drops __builtin_prefetch of lines inside an object it has just
 // loaded the address of, so on x86 the instruction is written out.
@@ -26,14 +24,12 @@ inline void PrefetchLine(const void* address) {
 #endif
 }
 
-// Every line the bytes touch, and no other: each line asked for in vain
-// takes a place the ones needed wait for.
-inline void PrefetchBytes(const char* first, size_t count) {
+// The node's lines the mask names, counted from the line it starts on.
+inline void PrefetchLines(const Node* node, uint32_t lines) {
     constexpr uintptr_t kLine = 64;
-    const uintptr_t begin = reinterpret_cast<uintptr_t>(first) & ~(kLine - 1);
-    const uintptr_t end = reinterpret_cast<uintptr_t>(first) + count;
-    for (uintptr_t line = begin; line < end; line += kLine)
-        PrefetchLine(reinterpret_cast<const void*>(line));
+    const char* firstLine = reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(node) & ~(kLine - 1));
+    for (; lines != 0; lines &= lines - 1)
+        PrefetchLine(firstLine + kLine * static_cast<unsigned>(__builtin_ctz(lines)));
 }
 
 }  // namespace
@@ -46,21 +42,17 @@ void Group::PrefetchAhead(size_t index, bool rendering) const {
     constexpr size_t kNodeAhead = 8;
     constexpr size_t kListAhead = 5;
     constexpr size_t kGrandchildAhead = 2;
-    const auto prefetchNode = [rendering](const WalkEntry& entry) {
-        const char* front = reinterpret_cast<const char*>(entry.node);
-        PrefetchBytes(front, entry.node->GetWalkFrontBytes(rendering));
-        PrefetchBytes(front + sizeof(Node), rendering ? entry.renderTailBytes : entry.updateTailBytes);
-    };
+    const auto prefetchNode = [rendering](const WalkEntry& entry) { PrefetchLines(entry.node, entry.Lines(rendering)); };
     const size_t count = walkEntries.size();
     const WalkEntry* entries = walkEntries.data();
     if (index + kNodeAhead < count)
         prefetchNode(entries[index + kNodeAhead]);
-    if (index + kListAhead < count && entries[index + kListAhead].isGroup) {
+    if (index + kListAhead < count && entries[index + kListAhead].IsGroup()) {
         const auto& grandchildren = static_cast<const Group*>(entries[index + kListAhead].node)->walkEntries;
         if (!grandchildren.empty())
             PrefetchLine(grandchildren.data());
     }
-    if (index + kGrandchildAhead < count && entries[index + kGrandchildAhead].isGroup) {
+    if (index + kGrandchildAhead < count && entries[index + kGrandchildAhead].IsGroup()) {
         const auto& grandchildren = static_cast<const Group*>(entries[index + kGrandchildAhead].node)->walkEntries;
         if (!grandchildren.empty())
             prefetchNode(grandchildren[0]);
@@ -68,11 +60,8 @@ void Group::PrefetchAhead(size_t index, bool rendering) const {
 }
 
 Group::WalkEntry Group::EntryFor(Node* child) {
-    // A node's own fields the walk reads lie well within its first kilobytes.
-    const auto tail = [child](bool rendering) {
-        return static_cast<uint16_t>(std::min<size_t>(child->GetWalkTailBytes(rendering), UINT16_MAX));
-    };
-    return {child, tail(false), tail(true), !child->IsLeaf()};
+    const uint32_t groupBit = child->IsLeaf() ? 0u : WalkEntry::kGroupBit;
+    return {child, child->GetWalkLines(false) | groupBit, child->GetWalkLines(true)};
 }
 
 void Group::AppendChild(Node* child) {
@@ -80,11 +69,9 @@ void Group::AppendChild(Node* child) {
     walkEntries.push_back(EntryFor(child));
 }
 
-// The entries; the list of children is not walked.
-size_t Group::GetWalkTailBytes(bool) const {
-    return static_cast<size_t>(reinterpret_cast<const char*>(&walkEntries + 1) -
-                               reinterpret_cast<const char*>(this)) -
-           sizeof(Node);
+// The list of children is not walked.
+uint32_t Group::GetWalkLines(bool rendering) const {
+    return rendering ? RenderWalkLines() : WalkFrontLines() | WalkLinesOf(walkEntries);
 }
 
 Group::Group(const Group& other) : Node(other) {

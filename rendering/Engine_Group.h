@@ -54,17 +54,30 @@ public:
     int32_t GetChildCount() const { return static_cast<int32_t>(children.size()); }
     Core::SmartPointer<Node> GetChild(int32_t index) const { return children[index]; }
 
-    size_t GetWalkTailBytes(bool rendering) const override;
+    // An update reads what every node does and the entries; a render the
+    // entries and the world stamp.
+    uint32_t GetWalkLines(bool rendering) const override;
+
+protected:
+    // The group's own lines a render walk reads: a sprite below keeps its
+    // placement while the group's world stamp stays.
+    uint32_t RenderWalkLines() const {
+        return VirtualTableLine() | WalkLinesOf(worldStamp) | WalkLinesOf(walkEntries);
+    }
 
 private:
     // What the walk needs to know of a child without touching it: where it
-    // is, how many bytes of its own class's fields it reads, and whether it
-    // has children of its own.
+    // is, the lines of it each walk reads, and whether it has children of
+    // its own.
     struct WalkEntry {
+        static constexpr uint32_t kGroupBit = 1u << kMostWalkLines;
+
         Node* node;
-        uint16_t updateTailBytes;
-        uint16_t renderTailBytes;
-        bool isGroup;
+        uint32_t updateLines;  // With kGroupBit for a group.
+        uint32_t renderLines;
+
+        bool IsGroup() const { return (updateLines & kGroupBit) != 0; }
+        uint32_t Lines(bool rendering) const { return rendering ? renderLines : updateLines & ~kGroupBit; }
     };
     static WalkEntry EntryFor(Node* child);
     void AppendChild(Node* child);

@@ -109,10 +109,23 @@ void Node::UpdateControllers(float dt) {
 }
 
 // A leaf's first own fields; the size counts whatever the class declares.
-size_t Node::GetWalkTailBytes(bool) const {
+uint32_t Node::GetWalkLines(bool) const {
     constexpr size_t kLeafTailBytes = 128;
     const size_t size = GetSize();
-    return size > sizeof(Node) ? std::min(size - sizeof(Node), kLeafTailBytes) : 0;
+    const char* tail = reinterpret_cast<const char*>(this) + sizeof(Node);
+    const size_t tailBytes = size > sizeof(Node) ? std::min(size - sizeof(Node), kLeafTailBytes) : 0;
+    return WalkFrontLines() | WalkLinesOf(tail, tail + tailBytes);
+}
+
+uint32_t Node::WalkLinesOf(const void* first, const void* end) const {
+    constexpr uintptr_t kLine = 64;
+    const uintptr_t firstLine = reinterpret_cast<uintptr_t>(this) / kLine;
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(first);
+    const uintptr_t stop = reinterpret_cast<uintptr_t>(end);
+    uint32_t lines = 0;
+    for (uintptr_t line = begin / kLine; line * kLine < stop && line - firstLine < kMostWalkLines; ++line)
+        lines |= 1u << (line - firstLine);
+    return lines;
 }
 
 void Node::SetVisible(bool isVisible, bool recursive) {

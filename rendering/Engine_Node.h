@@ -76,16 +76,14 @@ public:
     virtual void SetVisibleRecursive(bool isVisible) { visible = isVisible; }
     virtual void SetShowBoundingVolumeRecursive(bool show) { showBoundingVolume = show; }
     virtual void UpdateControllers(float dt);
-    // How many bytes of its own class's fields, after the node's, a frame's
-    // update walk, or render walk, reads: the parent asks once, when it
-    // takes the node.
-    virtual size_t GetWalkTailBytes(bool rendering) const;
-    // How many bytes from its start a frame's update walk, or render walk,
-    // reads of every node.
-    size_t GetWalkFrontBytes(bool rendering) const {
-        const void* end = rendering ? boundingVolume.RenderWalkEnd() : boundingVolume.UpdateWalkEnd();
-        return static_cast<size_t>(static_cast<const char*>(end) - reinterpret_cast<const char*>(this));
-    }
+    // The cache lines of this node a frame's update walk, or render walk,
+    // reads: bit i for the i-th line from the one the node starts on, up to
+    // kMostWalkLines lines. The parent asks once, when it takes the node, and
+    // has them fetched ahead of the walk. Every node reads its first bytes
+    // through its bounding volume's flags, and the first bytes of its own
+    // class's fields; a class that reads less says so.
+    virtual uint32_t GetWalkLines(bool rendering) const;
+    static constexpr int kMostWalkLines = 31;
 
     // Recursive: through SetVisibleRecursive, so a group sets every
     // descendant too.
@@ -150,8 +148,21 @@ protected:
     // A new stamp for a world matrix whose bits may have changed.
     void StampWorldMatrix();
 
+    // The walk lines the bytes from first up to end lie on; the fields the
+    // same.
+    uint32_t WalkLinesOf(const void* first, const void* end) const;
+    template <typename Field>
+    uint32_t WalkLinesOf(const Field& field) const {
+        return WalkLinesOf(&field, &field + 1);
+    }
+    // What every walk reads to call the node: its class's virtual table.
+    uint32_t VirtualTableLine() const { return WalkLinesOf(this, reinterpret_cast<const char*>(this) + 1); }
+    // The node's own fields a walk reads, from its start through its
+    // bounding volume's flags.
+    uint32_t WalkFrontLines() const { return WalkLinesOf(this, boundingVolume.WalkEnd()); }
+
     // What updates and renders read of every node comes first, ending with
-    // the bounding volume's world corners, so a frame's walk over the tree
+    // the bounding volume's flags, so a frame's walk over the tree
     // touches few cache lines of each node; names and the rest come after.
     bool reserved = true;  // Stored, copied and streamed; read by nothing.
     bool updateBoundingVolume = true;

@@ -19,19 +19,19 @@ Sprite::Sprite(const AnimationList& list) : animations(list) {
 
 Sprite::Sprite(const Sprite& other)
     : Node(other),
-      animations(other.animations),
-      color(other.color),
-      opacity(other.opacity),
       time(other.time),
       speed(other.speed),
-      frameIndex(other.frameIndex),
-      animationIndex(other.animationIndex),
+      playing(other.playing),
       finished(other.finished),
       loop(other.loop),
-      playing(other.playing),
       paused(other.paused),
+      frameIndex(other.frameIndex),
       flipHorizontal(other.flipHorizontal),
-      flipVertical(other.flipVertical) {
+      flipVertical(other.flipVertical),
+      color(other.color),
+      opacity(other.opacity),
+      animationIndex(other.animationIndex),
+      animations(other.animations) {
     FollowAnimationIndex();
 }
 
@@ -110,18 +110,24 @@ void Sprite::Render() {
     const SpriteAnimation* animation = PlayableAnimation();
     if (!visible || !animation || !queue)
         return;
-    const Math::Matrix4x4 drawing = DrawingMatrix(parent ? parent->GetStoredWorldMatrix() : worldMatrix, *animation);
-    if (!hudObject && IsOutsideFrustum(drawing))
+    if (hudObject) {
+        Submit(*queue, *animation, DrawingMatrix(parent ? parent->GetStoredWorldMatrix() : worldMatrix, *animation));
         return;
+    }
+    const Math::Matrix4x4& drawing = PlaceBox(*animation);
+    if (!IsOutsideFrustum())
+        Submit(*queue, *animation, drawing);
+}
 
+void Sprite::Submit(RenderQueue& queue, const SpriteAnimation& animation, const Math::Matrix4x4& drawing) const {
     const Math::Color tint(color.r, color.g, color.b, opacity);
     SpriteSubmission sprite;
     sprite.world = &drawing;
-    sprite.textureMatrix = &animation->GetCellMatrix(frameIndex);
+    sprite.textureMatrix = &animation.GetCellMatrix(frameIndex);
     sprite.color = &tint;
-    sprite.texture = animation->PeekTexture();
+    sprite.texture = animation.PeekTexture();
     sprite.overlay = hudObject;
-    queue->SubmitSprite(sprite);
+    queue.SubmitSprite(sprite);
 }
 
 void Sprite::SetCurrentAnimationIndex(uint32_t index, bool force) {
@@ -225,20 +231,42 @@ void Sprite::GetWorldBoundingBox(Math::BoundingBox& out) {
 }
 
 Math::Matrix4x4 Sprite::DrawingMatrix(const Math::Matrix4x4& placement, const SpriteAnimation& animation) const {
-    const float width = static_cast<float>(animation.GetFrameWidth()) * (flipHorizontal ? -1.0f : 1.0f);
-    const float height = static_cast<float>(animation.GetFrameHeight()) * (flipVertical ? -1.0f : 1.0f);
+    return DrawingMatrix(placement, FrameSizeOf(animation));
+}
+
+Sprite::FrameSize Sprite::FrameSizeOf(const SpriteAnimation& animation) const {
+    return {static_cast<float>(animation.GetFrameWidth()) * (flipHorizontal ? -1.0f : 1.0f),
+            static_cast<float>(animation.GetFrameHeight()) * (flipVertical ? -1.0f : 1.0f)};
+}
+
+Math::Matrix4x4 Sprite::DrawingMatrix(const Math::Matrix4x4& placement, const FrameSize& size) {
     // Placement × Scaling (width, height, 1), written out: the product only
     // scales the first two columns.
     Math::Matrix4x4 drawing = placement;
     for (int row = 0; row < 4; ++row) {
-        drawing.m[row] *= width;
-        drawing.m[4 + row] *= height;
+        drawing.m[row] *= size.width;
+        drawing.m[4 + row] *= size.height;
     }
     return drawing;
 }
 
-bool Sprite::IsOutsideFrustum(const Math::Matrix4x4& drawing) {
-    boundingVolume.Transform(drawing);
+// The box keeps the matrix it was last transformed by. While the placement
+// has the same stamp, the frame the same size and the box no other change,
+// that matrix is the drawing matrix worked out again, bit for bit.
+const Math::Matrix4x4& Sprite::PlaceBox(const SpriteAnimation& animation) {
+    const FrameSize size = FrameSizeOf(animation);
+    const Node& placer = parent ? *parent : *this;
+    const uint64_t placement = placer.GetWorldStamp();
+    if (placement != placedStamp || !size.SameBits(placedSize) || boundingVolume.GetWorldChanges() != placedBox) {
+        boundingVolume.Transform(DrawingMatrix(placer.GetStoredWorldMatrix(), size));
+        placedStamp = placement;
+        placedSize = size;
+        placedBox = boundingVolume.GetWorldChanges();
+    }
+    return boundingVolume.GetTransformedBy();
+}
+
+bool Sprite::IsOutsideFrustum() {
     const SceneGraph* sceneGraph = SceneGraph::GetCurrent();
     if (!sceneGraph)
         return false;
@@ -250,6 +278,12 @@ bool Sprite::IsOutsideFrustum(const Math::Matrix4x4& drawing) {
         culledBox = box;
     }
     return culledOutside;
+}
+
+uint32_t Sprite::GetWalkLines(bool rendering) const {
+    if (rendering)
+        return WalkFrontLines() | WalkLinesOf(&frameIndex, &opacity + 1);
+    return VirtualTableLine() | WalkLinesOf(updateCallback) | WalkLinesOf(&time, &currentAnimation + 1);
 }
 
 // The unit quad the queue draws, one unit deep behind it.

@@ -20,6 +20,7 @@
 // renders and reports nothing.
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "Core_Memory.h"
@@ -29,6 +30,8 @@
 #include "Math_Color.h"
 
 namespace Engine {
+
+class RenderQueue;
 
 class Sprite : public Node {
     CORE_DECLARE_CLASS(Sprite)
@@ -99,6 +102,10 @@ public:
     // The unit box placed and scaled as the sprite is drawn.
     void GetWorldBoundingBox(Math::BoundingBox& out);
 
+    // An update reads the callback and the animation's step; a render what
+    // every node does and the sprite's looks.
+    uint32_t GetWalkLines(bool rendering) const override;
+
 private:
     // The current animation when it has frames, else null.
     SpriteAnimation* PlayableAnimation() const {
@@ -109,26 +116,38 @@ private:
         currentAnimation = animationIndex < animations.size() ? animations[animationIndex].Get() : nullptr;
     }
     void StepAnimation(float dt);
+    // The frame's size in pixels, negative where the sprite is mirrored.
+    struct FrameSize {
+        float width;
+        float height;
+        bool SameBits(const FrameSize& other) const { return std::memcmp(this, &other, sizeof *this) == 0; }
+    };
+    FrameSize FrameSizeOf(const SpriteAnimation& animation) const;
     // The parent's world matrix scaled to the frame's size, mirrored by the
     // flips.
     Math::Matrix4x4 DrawingMatrix(const Math::Matrix4x4& placement, const SpriteAnimation& animation) const;
-    bool IsOutsideFrustum(const Math::Matrix4x4& drawing);
+    static Math::Matrix4x4 DrawingMatrix(const Math::Matrix4x4& placement, const FrameSize& size);
+    // Transforms the box by the drawing matrix, when that may have changed,
+    // and returns the matrix.
+    const Math::Matrix4x4& PlaceBox(const SpriteAnimation& animation);
+    // Whether the placed box lies outside the current scene graph's frustum.
+    bool IsOutsideFrustum();
+    void Submit(RenderQueue& queue, const SpriteAnimation& animation, const Math::Matrix4x4& drawing) const;
     void SetUnitBox();
 
-    AnimationList animations;
+    // What a frame's update of a playing sprite reads comes first, then what
+    // a render reads (the frame index and the animation both do), then the
+    // rest: the walk fetches those lines only.
+    float time = 0.0f;
+    float speed = 1.0f;
+    bool playing = false;
+    bool finished = false;
+    bool loop = true;
+    bool paused = false;
+    uint32_t frameIndex = 0;
     // The list's entry at animationIndex, or null past the list: every frame
     // reads it twice, and the list's own storage is one more cache miss away.
     SpriteAnimation* currentAnimation = nullptr;
-    Math::Color color{1.0f, 1.0f, 1.0f, 1.0f};
-    float opacity = 1.0f;
-    float time = 0.0f;
-    float speed = 1.0f;
-    uint32_t frameIndex = 0;
-    uint32_t animationIndex = 0;
-    bool finished = false;
-    bool loop = true;
-    bool playing = false;
-    bool paused = false;
     bool flipHorizontal = false;
     bool flipVertical = false;
     // The last culling answer, and the frustum and world box it was worked
@@ -136,6 +155,15 @@ private:
     bool culledOutside = false;
     uint64_t culledFrustum = 0;
     uint64_t culledBox = 0;
+    // What the box was last placed by: the placement's stamp, the frame's
+    // size, and the box's change count just after.
+    uint64_t placedStamp = 0;
+    FrameSize placedSize = {0.0f, 0.0f};
+    uint64_t placedBox = 0;
+    Math::Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    float opacity = 1.0f;
+    uint32_t animationIndex = 0;
+    AnimationList animations;
 };
 
 }  // namespace Engine

@@ -65,14 +65,12 @@ void TransformationGroup::Update(float dt) {
     MergeIntoParent();
 }
 
-// An update reads the group's entries, then the transformation and the
-// product's factors; a render only the entries.
-size_t TransformationGroup::GetWalkTailBytes(bool rendering) const {
+// An update also reads the transformation and the product's factors; a
+// render the flag that shows the box.
+uint32_t TransformationGroup::GetWalkLines(bool rendering) const {
     if (rendering)
-        return Group::GetWalkTailBytes(true);
-    return static_cast<size_t>(reinterpret_cast<const char*>(&worldIsProduct + 1) -
-                               reinterpret_cast<const char*>(this)) -
-           sizeof(Node);
+        return RenderWalkLines() | WalkLinesOf(showBoundingVolume);
+    return Group::GetWalkLines(false) | WalkLinesOf(&transformation, &worldIsProduct + 1);
 }
 
 void TransformationGroup::Render() {

@@ -40,7 +40,7 @@ public:
     Math::Matrix4x4* GetTransformation() { return &transformation; }
     Core::SmartPointer<Renderer::Effect> GetEffect() const { return effect; }
 
-    size_t GetWalkTailBytes(bool rendering) const override;
+    uint32_t GetWalkLines(bool rendering) const override;
 
 private:
     // What every update reads comes first, in adjacent cache lines.

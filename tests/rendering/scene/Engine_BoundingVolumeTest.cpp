@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "Core_Random.h"
@@ -160,6 +161,48 @@ TEST(BoundingVolume, PutOffMergesWriteWhatMergingBoxByBoxWrites) {
             EXPECT_TRUE(SameBits(read.planes[face].point, expected.planes[face].point)) << "face " << face;
             EXPECT_TRUE(SameBits(read.planes[face].normal, expected.planes[face].normal)) << "face " << face;
         }
+    }
+}
+
+// A merge reads what the merged volume's corners were when it last
+// changed: merged again after each kind of change, including a box whose
+// first corner is NaN on an axis where the others are not, it must still
+// write what merging its corners box by box writes.
+TEST(BoundingVolume, AVolumeMergedAgainAfterAChangeMergesItsNewCorners) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    BoundingBox partlyNaN = Cube(2.0f, 5.0f);
+    partlyNaN.corners[0].x = nan;
+    partlyNaN.corners[3].y = -0.0f;
+    BoundingVolume far;
+    far.SetBox(Cube(1.0f, 40.0f));
+    const std::vector<std::pair<const char*, void (*)(BoundingVolume&, const BoundingVolume&, const BoundingBox&)>>
+        changes = {
+            {"transformed", [](BoundingVolume& v, const BoundingVolume&, const BoundingBox&) {
+                 v.Transform(Math::Matrix4x4::Translation(-9.0f, 3.0f, 0.5f));
+             }},
+            {"given a box", [](BoundingVolume& v, const BoundingVolume&, const BoundingBox& box) { v.SetBox(box); }},
+            {"merged into", [](BoundingVolume& v, const BoundingVolume& other, const BoundingBox&) { v.Merge(other); }},
+            {"merged into, then transformed",
+             [](BoundingVolume& v, const BoundingVolume& other, const BoundingBox&) {
+                 v.Merge(other);
+                 v.Transform(Math::Matrix4x4::RotationZ(30.0f));
+             }},
+        };
+    for (const auto& [name, change] : changes) {
+        BoundingVolume child;
+        child.SetBox(Cube(0.5f, -3.0f));
+        BoundingVolume parent;
+        parent.Merge(child);
+        change(child, far, partlyNaN);
+        parent.Merge(child);
+
+        BoundingVolume reference;
+        BoundingBox expected = reference.GetWorldBox();
+        BoundingBox::MergeCornersOfTwo(expected, expected, Cube(0.5f, -3.0f));
+        BoundingBox::MergeCornersOfTwo(expected, expected, child.GetWorldBox());
+        const BoundingBox& read = parent.GetWorldBox();
+        for (int i = 0; i < BoundingBox::kCornerCount; ++i)
+            EXPECT_TRUE(SameBits(read.corners[i], expected.corners[i])) << name << ", corner " << i;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,68 @@ TEST_F(SpriteRendering, TheCullingAnswerFollowsTheSpriteAndTheCamera) {
         Queue().Clear();
         sprite->Render();
         EXPECT_EQ(Queue().GetBlendedItems().size(), step.seen ? 1u : 0u);
+    }
+}
+
+// A sprite that has not changed keeps its placed box and draws by the
+// matrix the box was placed by: a change of its parent's matrix, of its
+// parent, of its frame's size or of its box must place it anew.
+TEST_F(SpriteRendering, ThePlacedBoxFollowsTheParentTheFrameSizeAndTheBox) {
+    SmartPointer<Engine::Camera> camera = SceneTest::StoreCameraFrustum(*scene, kScreenWidth, kScreenHeight);
+    SpriteAnimation::FrameList frames = {SpriteFrame{0, 0, 0.1f}};
+    SmartPointer<Sprite> sprite = new Sprite(
+        {new SpriteAnimation(sheet, 64, 32, frames), new SpriteAnimation(sheet, 128, 64, frames)});
+    SmartPointer<Engine::TransformationGroup> place = new Engine::TransformationGroup();
+    SmartPointer<Engine::TransformationGroup> samePlace = new Engine::TransformationGroup();
+    place->SetTransformation(Math::Matrix4x4::Translation(10.0f, 20.0f, 0.0f));
+    samePlace->SetTransformation(Math::Matrix4x4::Translation(-40.0f, 30.0f, 0.0f));
+    place->AddChild(sprite);
+    scene->AddChild(place);
+    scene->AddChild(samePlace);
+    SmartPointer<Engine::Viewport> viewport = new Engine::Viewport(0, 0, kScreenWidth, kScreenHeight, 0);
+
+    // A unit box far out to the right of the quad: scaled by the frame's
+    // size it lies off screen, as it is it would not.
+    Math::BoundingBox farBox;
+    for (int i = 0; i < Math::BoundingBox::kCornerCount; ++i)
+        farBox.corners[i].Set(100.0f + float(i & 1), float((i >> 1) & 1), -float(i >> 2));
+
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        float x, y, width, height;
+        bool seen;
+    } steps[] = {
+        {"first frame", [] {}, 10.0f, 20.0f, 64.0f, 32.0f, true},
+        {"unchanged", [] {}, 10.0f, 20.0f, 64.0f, 32.0f, true},
+        {"parent moved", [&] { place->SetTransformation(Math::Matrix4x4::Translation(-40.0f, 30.0f, 0.0f)); },
+         -40.0f, 30.0f, 64.0f, 32.0f, true},
+        {"moved to a parent at the same place",
+         [&] {
+             place->RemoveChild(sprite);
+             samePlace->AddChild(sprite);
+         },
+         -40.0f, 30.0f, 64.0f, 32.0f, true},
+        {"another frame size", [&] { sprite->SetCurrentAnimationIndex(1, false); }, -40.0f, 30.0f, 128.0f, 64.0f,
+         true},
+        {"mirrored", [&] { sprite->SetFlipVertical(true); }, -40.0f, 30.0f, 128.0f, -64.0f, true},
+        {"box given", [&] { sprite->GetBoundingVolume().SetBox(farBox); }, 0, 0, 0, 0, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        scene->UpdateAsCurrent(0.016f);
+        scene->RenderFromCamera(camera, viewport);
+        Queue().Clear();
+        sprite->Render();
+        ASSERT_EQ(Queue().GetBlendedItems().size(), step.seen ? 1u : 0u);
+        if (!step.seen)
+            continue;
+        const Math::Matrix4x4& world = Queue().GetBlendedItems()[0].worldMatrix;
+        EXPECT_EQ(world.m[0], step.width);
+        EXPECT_EQ(world.m[5], step.height);
+        EXPECT_EQ(world.m[12], step.x);
+        EXPECT_EQ(world.m[13], step.y);
     }
 }
 
