@@ -2,9 +2,83 @@
 // The arithmetic the renderer repeats on the CPU for held draws, bit for bit
 // as the driver does it: the combined matrix and a vertex taken through it.
 
+#include <immintrin.h>
+
 #include <cstdint>
 
 namespace Renderer {
+
+// view × world as Math::Matrix4x4::Multiply forms it, for a world that only
+// places, turns and scales in its plane (a sprite's): its entries 2, 3, 6, 7,
+// 8, 9, 10, 11 and 15 hold the identity's bits. The products and sums those
+// entries take part in are the same for every such world, so they are formed
+// once for the view, with the same operations; the rest take Multiply's steps
+// in its order. The bits are Multiply's, whatever the view holds.
+class PlanarModelView {
+public:
+    explicit PlanarModelView(const float* view)
+        : c0(_mm_loadu_ps(view)), c1(_mm_loadu_ps(view + 4)), c2(_mm_loadu_ps(view + 8)), c3(_mm_loadu_ps(view + 12)) {
+        const __m128 zero = _mm_setzero_ps();
+        const __m128 one = _mm_set1_ps(1.0f);
+        c2TimesZero = _mm_mul_ps(c2, zero);
+        c3TimesZero = _mm_mul_ps(c3, zero);
+        c3TimesOne = _mm_mul_ps(c3, one);
+        // The world's third column is (0, 0, 1, 0).
+        __m128 sum = _mm_add_ps(zero, _mm_mul_ps(c0, zero));
+        sum = _mm_add_ps(sum, _mm_mul_ps(c1, zero));
+        sum = _mm_add_ps(sum, _mm_mul_ps(c2, one));
+        column2 = _mm_add_ps(sum, c3TimesZero);
+    }
+
+    // Writes view × world; false, writing nothing, for a world not of the
+    // planar form.
+    bool Form(const float* world, float* product) const {
+        const __m128 w0 = _mm_loadu_ps(world);
+        const __m128 w1 = _mm_loadu_ps(world + 4);
+        const __m128 w2 = _mm_loadu_ps(world + 8);
+        const __m128 w3 = _mm_loadu_ps(world + 12);
+        // (w2, w3, w6, w7) beside (0, 0, 0, 0), (w8 .. w11) beside
+        // (0, 0, 1, 0) and w15 beside 1, compared as bits.
+        const __m128i one = _mm_castps_si128(_mm_set_ss(1.0f));
+        const __m128i fixedOfFirst = _mm_castps_si128(_mm_movehl_ps(w1, w0));
+        const __m128i differ = _mm_or_si128(
+            _mm_or_si128(fixedOfFirst, _mm_xor_si128(_mm_castps_si128(w2), _mm_slli_si128(one, 8))),
+            _mm_andnot_si128(_mm_setr_epi32(-1, -1, -1, 0),
+                             _mm_xor_si128(_mm_castps_si128(w3), _mm_slli_si128(one, 12))));
+        if (!AllBitsClear(differ))
+            return false;
+        const __m128 zero = _mm_setzero_ps();
+        const auto planarColumn = [&](__m128 w) {
+            __m128 sum = _mm_add_ps(zero, _mm_mul_ps(c0, _mm_shuffle_ps(w, w, _MM_SHUFFLE(0, 0, 0, 0))));
+            sum = _mm_add_ps(sum, _mm_mul_ps(c1, _mm_shuffle_ps(w, w, _MM_SHUFFLE(1, 1, 1, 1))));
+            sum = _mm_add_ps(sum, c2TimesZero);
+            return _mm_add_ps(sum, c3TimesZero);
+        };
+        __m128 place = _mm_add_ps(zero, _mm_mul_ps(c0, _mm_shuffle_ps(w3, w3, _MM_SHUFFLE(0, 0, 0, 0))));
+        place = _mm_add_ps(place, _mm_mul_ps(c1, _mm_shuffle_ps(w3, w3, _MM_SHUFFLE(1, 1, 1, 1))));
+        place = _mm_add_ps(place, _mm_mul_ps(c2, _mm_shuffle_ps(w3, w3, _MM_SHUFFLE(2, 2, 2, 2))));
+        place = _mm_add_ps(place, c3TimesOne);
+        _mm_storeu_ps(product, planarColumn(w0));
+        _mm_storeu_ps(product + 4, planarColumn(w1));
+        _mm_storeu_ps(product + 8, column2);
+        _mm_storeu_ps(product + 12, place);
+        return true;
+    }
+
+private:
+    static bool AllBitsClear(__m128i value) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(value, _mm_setzero_si128())) == 0xFFFF;
+    }
+
+    __m128 c0;
+    __m128 c1;
+    __m128 c2;
+    __m128 c3;
+    __m128 c2TimesZero;
+    __m128 c3TimesZero;
+    __m128 c3TimesOne;
+    __m128 column2;
+};
 
 // left × right, column-major, each element summed left to right, as the
 // renderer forms it beside a fused or a separate transform; fused only where

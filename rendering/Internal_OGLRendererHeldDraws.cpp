@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 
+#include "Internal_DriverArithmetic.h"
 #include "Internal_OGLRendererHelpers.h"
 
 namespace Renderer {
@@ -91,14 +92,22 @@ size_t OGLRenderer::HoldSprites(const SpriteInstance* sprites, size_t spriteCoun
     std::array<HeldDrawMatrices, kSpritesHeldAtOnce> draws;
     size_t held = 0;
     bool lastTextureIsIdentity = false;
+    // A planar world is affine, and its model-view is formed the short way.
+    const PlanarModelView planarModelView(view.m);
     for (; held < spriteCount; ++held) {
         const SpriteInstance& sprite = sprites[held];
         // The identity is affine: its last row needs no second look.
         const bool textureIsIdentity = IsIdentity(*sprite.textureMatrix);
-        if (!IsAffine(*sprite.world) || (!textureIsIdentity && !IsAffine(*sprite.textureMatrix)))
+        if (!textureIsIdentity && !IsAffine(*sprite.textureMatrix))
             break;
+        const float* modelView = heldModelViews[held].m;
+        if (viewIsIdentity || !planarModelView.Form(sprite.world->m, heldModelViews[held].m)) {
+            if (!IsAffine(*sprite.world))
+                break;
+            modelView = HeldModelView(*sprite.world, held);
+        }
         lastTextureIsIdentity = textureIsIdentity;
-        draws[held] = {HeldModelView(*sprite.world, held), sprite.textureMatrix->m, !textureIsIdentity};
+        draws[held] = {modelView, sprite.textureMatrix->m, !textureIsIdentity};
     }
     first = 0;
     count = 0;

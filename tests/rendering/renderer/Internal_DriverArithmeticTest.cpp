@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "Internal_DriverArithmetic.h"
+#include "Math_Matrix4x4.h"
 
 namespace {
 
@@ -160,6 +162,80 @@ TEST(DriverArithmeticTest, HeldCornersMatchThePointTransformBitForBit) {
             }
         }
         EXPECT_EQ(mismatches, 0u) << (fused ? "fused" : "separate");
+    }
+}
+
+// The entries a planar world holds at the identity's bits.
+constexpr int kPlanarFixed[] = {2, 3, 6, 7, 8, 9, 10, 11, 15};
+
+void MakePlanar(float world[16]) {
+    for (const int entry : kPlanarFixed)
+        world[entry] = (entry == 10 || entry == 15) ? 1.0f : 0.0f;
+}
+
+// Views with zeros of both signs, infinities and NaN among the entries the
+// short way forms once, and planar worlds with such values in their free
+// entries: every element of the product has Multiply's bits.
+TEST(DriverArithmeticTest, PlanarModelViewMatchesTheProductBitForBit) {
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<float> specials = {0.0f, -0.0f, infinity, -infinity, nan, 1.0f, -1.0f};
+    size_t mismatches = 0;
+    size_t formed = 0;
+    for (size_t seed = 0; seed < 160; ++seed) {
+        Math::Matrix4x4 view;
+        FillMatrix(seed, view.m);
+        // Past the first few, one or two entries of the view are special.
+        if (seed >= 20) {
+            view.m[seed % 16] = specials[seed % specials.size()];
+            if (seed % 3 == 0)
+                view.m[(seed * 7 + 3) % 16] = specials[(seed / 7) % specials.size()];
+        }
+        const Renderer::PlanarModelView planar(view.m);
+        for (size_t w = 0; w < 60; ++w) {
+            Math::Matrix4x4 world;
+            FillMatrix(seed * 3 + w * 17 + 1, world.m);
+            MakePlanar(world.m);
+            if (w % 4 == 1)
+                world.m[w % 2 == 0 ? 0 : 13] = specials[w % specials.size()];
+            if (w % 6 == 3)
+                world.m[(w / 6) % 2 == 0 ? 14 : 5] = specials[(w / 5) % specials.size()];
+            Math::Matrix4x4 expected;
+            view.Multiply(expected, world);
+            Math::Matrix4x4 product;
+            if (!planar.Form(world.m, product.m))
+                continue;
+            ++formed;
+            for (int i = 0; i < 16; ++i)
+                mismatches += Bits(product.m[i]) != Bits(expected.m[i]);
+        }
+    }
+    EXPECT_EQ(formed, 160u * 60u);
+    EXPECT_EQ(mismatches, 0u);
+}
+
+// A world whose fixed entry differs from the identity's bits in any way,
+// even a zero's sign, takes the general product: the short way writes
+// nothing and says so.
+TEST(DriverArithmeticTest, PlanarModelViewTurnsAwayOtherWorlds) {
+    Math::Matrix4x4 view;
+    FillMatrix(3, view.m);
+    const Renderer::PlanarModelView planar(view.m);
+    for (const int entry : kPlanarFixed) {
+        for (const float value : {-0.0f, 1.0f, 0.0f, 2.0f}) {
+            Math::Matrix4x4 world;
+            FillMatrix(entry + 40, world.m);
+            MakePlanar(world.m);
+            if (Bits(world.m[entry]) == Bits(value))
+                continue;
+            world.m[entry] = value;
+            float product[16];
+            for (float& element : product)
+                element = 7.0f;
+            EXPECT_FALSE(planar.Form(world.m, product)) << "entry " << entry << " value " << value;
+            for (const float element : product)
+                EXPECT_EQ(element, 7.0f);
+        }
     }
 }
 
