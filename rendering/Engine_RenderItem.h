@@ -78,14 +78,15 @@ struct SpriteSubmission {
         return item;
     }
 
-    // Whether the whole item holds what ToItem would give but the colour and
-    // the matrices (and the depth).
-    bool SharesAllButValuesWith(const RenderItem& whole) const {
-        return whole.effect.Get() == effect && whole.mesh.Get() == mesh && whole.texture.Get() == texture &&
-               whole.meshPart == 0 && whole.primitiveType == 4 && whole.colorArray == nullptr &&
+    // Whether a whole item holds what ToItem gives but the effect, the mesh,
+    // the texture, the overlay flag, the colour and the matrices (and the
+    // depth): a sprite's short copy may share it when those first four are
+    // the sprite's own.
+    static bool IsSpriteItem(const RenderItem& whole) {
+        return whole.meshPart == 0 && whole.primitiveType == 4 && whole.colorArray == nullptr &&
                whole.vertexArray == nullptr && whole.vertexCount == 0 && whole.blendSource == Renderer::kBlendSourceAlpha &&
                whole.blendDestination == Renderer::kBlendOneMinusSourceAlpha && !whole.identityView && whole.batched &&
-               whole.overlay == overlay && !whole.particle;
+               !whole.particle;
     }
 };
 

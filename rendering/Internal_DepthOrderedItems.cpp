@@ -113,6 +113,8 @@ inline __attribute__((always_inline)) void DepthOrderedItems::QueueInRun(size_t 
         } else {
             sharedItem = KeepWhole(item);
             sharedReferences = runReferences.size() - 1;
+            sharedIsSpriteItem = SpriteSubmission::IsSpriteItem(item);
+            sharedIsOverlay = item.overlay;
         }
         itemIndex = sharedItem;
     } else {
@@ -127,13 +129,17 @@ inline __attribute__((always_inline)) void DepthOrderedItems::QueueInRun(size_t 
 }
 
 // The steps of QueueInRun's sharing path, read from the sprite's values.
-// Every test comes before the first change, so a sprite turned away leaves
-// the list as it was.
-bool DepthOrderedItems::QueueSprite(const SpriteSubmission& sprite, float depth) {
-    if (flat || sharedItem == kNoSharedItem || !ShortCopy::Fits(*sprite.world, *sprite.textureMatrix, depth) ||
-        !sprite.SharesAllButValuesWith(wholeItems[sharedItem].item))
+// The shared item's effect, mesh and texture are those of its entry in
+// runReferences. Every test comes before the first change, so a sprite
+// turned away leaves the list as it was.
+bool DepthOrderedItems::QueueSprite(const SpriteSubmission& sprite) {
+    if (flat || !sharedIsSpriteItem)
         return false;
-    const size_t runIndex = RunFor(depth);
+    SharedReferences& shared = runReferences[sharedReferences];
+    if (shared.effect != sprite.effect || shared.mesh != sprite.mesh || shared.texture != sprite.texture ||
+        sharedIsOverlay != sprite.overlay || !ShortCopy::FitsAtWorldDepth(*sprite.world, *sprite.textureMatrix))
+        return false;
+    const size_t runIndex = RunFor(sprite.world->m[14]);
     if (runIndex == kNoRun)
         return false;
     DepthRun& run = runs[runIndex];
@@ -145,7 +151,7 @@ bool DepthOrderedItems::QueueSprite(const SpriteSubmission& sprite, float depth)
         sprite.mesh->AddReference();
     if (sprite.texture)
         sprite.texture->AddReference();
-    ++runReferences[sharedReferences].copies;
+    ++shared.copies;
     PrepareToWrite(run.items);
     run.items.emplace_back(*sprite.color, *sprite.world, *sprite.textureMatrix, sharedItem);
     runOfItem.push_back(static_cast<uint8_t>(runIndex));
@@ -183,7 +189,22 @@ RenderItem DepthOrderedItems::WholeItemOf(const DepthRun& run, size_t index) con
 // A depth's run is found through its key's slot; the first key to take a
 // slot keeps it, and a later one that hashes there is looked for among the
 // runs.
+// Items come in runs of one depth, so the depth found last is looked at
+// first, by its bits.
 inline size_t DepthOrderedItems::RunFor(float depth) {
+    uint32_t depthBits;
+    std::memcpy(&depthBits, &depth, sizeof depthBits);
+    if (depthBits == lastDepthBits && lastRun != kNoRun)
+        return lastRun;
+    const size_t run = FindOrAddRun(depth);
+    if (run != kNoRun) {
+        lastDepthBits = depthBits;
+        lastRun = run;
+    }
+    return run;
+}
+
+size_t DepthOrderedItems::FindOrAddRun(float depth) {
     if (depth != depth)
         return kNoRun;
     const uint32_t key = OrderedBitsOf(depth);
@@ -282,6 +303,8 @@ void DepthOrderedItems::EmptyRuns() {
         runs[i].items.clear();
     wholeItems.clear();
     sharedItem = kNoSharedItem;
+    sharedIsSpriteItem = false;
+    lastRun = kNoRun;
     runCount = 0;
     runInSlot.fill(0);
     runOfItem.clear();

@@ -30,10 +30,10 @@ public:
 
     // Queues a copy of the item with the depth written into it.
     void Queue(const RenderItem& item, float depth);
-    // Queues the sprite's item as Queue would when that keeps it as a short
-    // copy sharing the whole item before it; otherwise queues nothing and
-    // returns false.
-    bool QueueSprite(const SpriteSubmission& sprite, float depth);
+    // Queues the sprite's item as Queue would at the z its world matrix
+    // takes the origin to, when that keeps it as a short copy sharing the
+    // whole item before it; otherwise queues nothing and returns false.
+    bool QueueSprite(const SpriteSubmission& sprite);
     // Fills the list with all items' draws in drawing order. They stay good
     // until the next Queue, Settled or Clear.
     void Sort(DrawList& drawList);
@@ -85,6 +85,7 @@ private:
     static constexpr size_t kNoRun = kMaxRuns;
 
     size_t RunFor(float depth);
+    size_t FindOrAddRun(float depth);
     void QueueInRun(size_t runIndex, const RenderItem& item, float depth);
     bool HasRoomInRun(const DepthRun& run) const;
     void MakeRoomInRun(DepthRun& run);
@@ -112,6 +113,14 @@ private:
     // its entry in runReferences.
     uint32_t sharedItem = kNoSharedItem;
     size_t sharedReferences = 0;
+    // Whether that item is a sprite's (SpriteSubmission::IsSpriteItem), and
+    // its overlay flag: with runReferences' entry, all a sprite is compared
+    // with.
+    bool sharedIsSpriteItem = false;
+    bool sharedIsOverlay = false;
+    // The depth's bits RunFor found last and its run; kNoRun when none.
+    uint32_t lastDepthBits = 0;
+    size_t lastRun = kNoRun;
     std::array<uint32_t, kMaxRuns> runKeys{};
     // For each slot of keys, one plus the run of the key that took it, or 0.
     static constexpr unsigned kRunSlotBits = 7;

@@ -37,6 +37,13 @@ struct alignas(64) ShortCopy {
     // z of its translation, so that the depth need not be kept either.
     static bool Fits(const RenderItem& item, float depth) { return Fits(item.worldMatrix, item.textureMatrix, depth); }
     static bool Fits(const Math::Matrix4x4& world, const Math::Matrix4x4& texture, float depth);
+    // Fits for the depth the queue gives an item, the z its world matrix
+    // takes the origin to; that depth is then world.m[14]. Under the short
+    // form the z is +0 + m14 (m2, m6 and m10 times zeros first), which is
+    // m14's own bits but for -0, which becomes +0, and a signalling NaN,
+    // which becomes quiet (and is let through here, as no list keeps a NaN
+    // depth short).
+    static bool FitsAtWorldDepth(const Math::Matrix4x4& world, const Math::Matrix4x4& texture);
 
     // The item's values, taken as if it fits; an item that does not leaves
     // values that are not to be read.
@@ -128,6 +135,13 @@ inline bool HoldsIdentityWhere(const Math::Matrix4x4& matrix, const EntryBits& f
 inline bool ShortCopy::Fits(const Math::Matrix4x4& world, const Math::Matrix4x4& texture, float depth) {
     return std::memcmp(&depth, &world.m[14], sizeof depth) == 0 &&
            ShortForm::HoldsIdentityWhere(world, ShortForm::kWorldFixed) &&
+           ShortForm::HoldsIdentityWhere(texture, ShortForm::kTextureFixed);
+}
+
+inline bool ShortCopy::FitsAtWorldDepth(const Math::Matrix4x4& world, const Math::Matrix4x4& texture) {
+    uint32_t depthBits;
+    std::memcpy(&depthBits, &world.m[14], sizeof depthBits);
+    return depthBits != 0x80000000u && ShortForm::HoldsIdentityWhere(world, ShortForm::kWorldFixed) &&
            ShortForm::HoldsIdentityWhere(texture, ShortForm::kTextureFixed);
 }
 

@@ -17,7 +17,8 @@ RenderQueue* g_currentQueue = nullptr;
 // The z of the item's translation: where its origin lands in the world. Only
 // the z row of Math::Matrix4x4::TransformPoint at the origin, with the same
 // operations in the same order, so the bits are the same (a zero times an
-// infinite or NaN entry stays NaN, -0 + 0 stays +0).
+// infinite or NaN entry stays NaN, -0 + 0 stays +0). A sprite's short copy
+// takes this depth from m14 alone (ShortCopy::FitsAtWorldDepth).
 float WorldDepthOf(const Math::Matrix4x4& world) {
     const float* m = world.m;
     const float x = 0.0f;
@@ -131,7 +132,7 @@ void RenderQueue::SubmitItem(RenderItem& item) {
 void RenderQueue::SubmitSprite(SpriteSubmission sprite) {
     sprite.effect = spriteEffect.Get();
     sprite.mesh = batchingMesh.Get();
-    if (!sprite.overlay && blendedItems.QueueSprite(sprite, WorldDepthOf(*sprite.world)))
+    if (!sprite.overlay && blendedItems.QueueSprite(sprite))
         return;
     RenderItem item = sprite.ToItem();
     SubmitItem(item);

@@ -830,6 +830,108 @@ TEST_F(RenderQueueDrawing, BlendedItemsWithNaNDepthsAreEachDrawnOnce) {
     EXPECT_EQ(seen, std::vector<int>(sorted.size(), 1));
 }
 
+// A sprite handed over as its values lands in the blended list as its whole
+// item would: the same items in the same order, with the same depth bits
+// (the z its world takes the origin to, so a -0 translation gives +0 and an
+// infinite entry a NaN), and the same references held. Depths repeat and
+// alternate, textures change, and some matrices lack the short form.
+TEST_F(RenderQueueRouting, SubmittedSpritesQueueAsTheirWholeItems) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    SmartPointer<Renderer::ITexture> textures[] = {MakeTexture("a"), MakeTexture("b")};
+    const float depths[] = {0.0f, -0.0f, 0.0f, 2.5f, 2.5f, -0.0f, -tiny, tiny, inf, -inf, 2.5f, -7.0f};
+    struct Sprite {
+        Math::Matrix4x4 world;
+        Math::Matrix4x4 texture;
+        Math::Color color;
+        Renderer::ITexture* picture;
+    };
+    std::vector<Sprite> sprites;
+    for (int i = 0; i < 96; ++i) {
+        Sprite sprite{Math::Matrix4x4::Translation(float(i), -float(i % 5), depths[size_t(i) % std::size(depths)]),
+                      Math::Matrix4x4::Scaling(0.25f, 0.5f, 1.0f), Math::Color(0.5f, float(i) / 128.0f, 0.25f, 1.0f),
+                      textures[(i / 7) % 2]};
+        sprite.world.m[0] = float(i % 3) - 1.0f;
+        sprite.texture.m[12] = float(i % 4) * 0.25f;
+        if (i % 11 == 4)
+            sprite.world.m[2] = -0.0f;
+        // A NaN depth turns the list into one array: the last few only.
+        if (i == 90)
+            sprite.world.m[10] = inf;
+        if (i == 93)
+            sprite.world.m[14] = nan;
+        if (i % 17 == 9)
+            sprite.texture.m[1] = 0.5f;
+        sprites.push_back(sprite);
+    }
+    const auto submitAll = [&](bool asValues) {
+        for (const Sprite& sprite : sprites) {
+            Engine::SpriteSubmission submission;
+            submission.world = &sprite.world;
+            submission.textureMatrix = &sprite.texture;
+            submission.color = &sprite.color;
+            submission.texture = sprite.picture;
+            if (asValues) {
+                Queue().SubmitSprite(submission);
+            } else {
+                RenderItem item = submission.ToItem();
+                Queue().SubmitItem(item);
+            }
+        }
+    };
+    const auto referencesNow = [&] {
+        return std::vector<int32_t>{textures[0]->GetReferenceCount(), textures[1]->GetReferenceCount(),
+                                    Queue().GetSpriteEffect()->GetReferenceCount(),
+                                    Queue().GetBatchingMesh()->GetReferenceCount()};
+    };
+    const std::vector<int32_t> alone = referencesNow();
+
+    // What a queued item shows, without references of its own.
+    struct Seen {
+        uint32_t depth;
+        Math::Matrix4x4 world;
+        Math::Matrix4x4 texture;
+        float green;
+        const void* picture;
+        const void* effect;
+        const void* mesh;
+        bool batched;
+    };
+    const auto seenNow = [&] {
+        std::vector<Seen> seen;
+        for (const RenderItem& item : Queue().GetBlendedItems())
+            seen.push_back({BitsOf(item.depth), item.worldMatrix, item.textureMatrix, item.color.g,
+                            item.texture.Get(), item.effect.Get(), item.mesh.Get(), item.batched});
+        return seen;
+    };
+
+    submitAll(false);
+    const std::vector<int32_t> wholeReferences = referencesNow();
+    const std::vector<Seen> whole = seenNow();
+    Queue().Clear();
+    ASSERT_EQ(referencesNow(), alone);
+
+    submitAll(true);
+    EXPECT_EQ(referencesNow(), wholeReferences);
+    const std::vector<Seen> fromValues = seenNow();
+    ASSERT_EQ(fromValues.size(), whole.size());
+    for (size_t i = 0; i < whole.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(fromValues[i].depth, whole[i].depth);
+        EXPECT_EQ(std::memcmp(fromValues[i].world.m, whole[i].world.m, sizeof whole[i].world.m), 0);
+        EXPECT_EQ(std::memcmp(fromValues[i].texture.m, whole[i].texture.m, sizeof whole[i].texture.m), 0);
+        EXPECT_EQ(fromValues[i].green, whole[i].green);
+        EXPECT_EQ(fromValues[i].picture, whole[i].picture);
+        EXPECT_EQ(fromValues[i].effect, whole[i].effect);
+        EXPECT_EQ(fromValues[i].mesh, whole[i].mesh);
+        EXPECT_TRUE(fromValues[i].batched);
+    }
+    EXPECT_EQ(referencesNow(), wholeReferences);
+    Queue().Clear();
+    EXPECT_EQ(referencesNow(), alone);
+}
+
 TEST_F(RenderQueueDrawing, OpaqueItemsAreGroupedByEffectMeshAndPartWithNoPartLast) {
     SmartPointer<Renderer::Effect> a = OpaqueEffect();
     SmartPointer<Renderer::Effect> b = OpaqueEffect();
