@@ -263,7 +263,8 @@ void ConstraintSolver::Sweep() {
     HeldTriple held1{parked[0], 0.0f, 0.0f, 0.0f};
     HeldTriple held2{parked[1], 0.0f, 0.0f, 0.0f};
     SweepRow* const end = all + rowCount;
-    for (uint32_t sweep = 0; sweep < iterations; ++sweep) {
+    // One sweep; after(row) runs once the row is done.
+    const auto sweepOnce = [&](auto after) {
         for (SweepRow* row = all; row != end; ++row) {
             float* const want1 = row->triple1;
             float* const want2 = row->triple2;
@@ -285,6 +286,7 @@ void ConstraintSolver::Sweep() {
                     triple[0] += b3;
                     triple[1] += b4;
                     triple[2] += b5;
+                    after(row);
                     continue;
                 }
                 if (want2 == held1.home && want1 != held2.home) {
@@ -309,7 +311,18 @@ void ConstraintSolver::Sweep() {
             held2.x += b3;
             held2.y += b4;
             held2.angular += b5;
+            after(row);
         }
+    };
+    // The last sweep hands each row's results over as soon as they are
+    // final: the stores fill time the chain of dependent operations leaves
+    // idle, instead of a pass of their own.
+    const auto publish = [this, all](const SweepRow* row) { PublishRow(static_cast<uint32_t>(row - all)); };
+    for (uint32_t sweep = 0; sweep < iterations; ++sweep) {
+        if (sweep + 1 == iterations)
+            sweepOnce(publish);
+        else
+            sweepOnce([](const SweepRow*) {});
     }
     held1.WriteBack();
     held2.WriteBack();
@@ -321,13 +334,18 @@ void ConstraintSolver::Solve() {
     PrepareSweepRows();
     ApplyWarmStart();
     Sweep();
-    // What callers read of the rows.
-    for (uint32_t row = 0; row < rowCount; ++row) {
-        const SweepRow& sweep = sweepRows[row];
-        multipliers[row] = sweep.multiplier;
-        lowerBounds[row] = sweep.lower;
-        upperBounds[row] = sweep.upper;
-    }
+    // Without sweeps nothing was handed over.
+    if (iterations == 0)
+        for (uint32_t row = 0; row < rowCount; ++row)
+            PublishRow(row);
+}
+
+// What callers read of a row.
+void ConstraintSolver::PublishRow(uint32_t row) {
+    const SweepRow& sweep = sweepRows[row];
+    multipliers[row] = sweep.multiplier;
+    lowerBounds[row] = sweep.lower;
+    upperBounds[row] = sweep.upper;
 }
 
 void ConstraintSolver::FreeArrays() {

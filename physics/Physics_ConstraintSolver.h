@@ -127,6 +127,8 @@ private:
     void PrepareSweepRows();
     void ApplyWarmStart();
     void Sweep();
+    // Copies a row's multiplier and bounds to the arrays callers read.
+    void PublishRow(uint32_t row);
 
     uint32_t iterations = kDefaultIterations;
     bool warmStart = false;

@@ -336,6 +336,7 @@ void PhysicsEngine::PrepareRows(uint32_t bodyCount) {
         constraint->UpdateRowCount();
         rowTotal += static_cast<uint32_t>(constraint->GetActiveRowCount());
     }
+    // Resize leaves every row without a bound row.
     solver.Resize(rowTotal, bodyCount);
     uint32_t row = 0;
     for (const Core::SmartPointer<Joint>& constraint : activeConstraints) {
@@ -346,7 +347,6 @@ void PhysicsEngine::PrepareRows(uint32_t bodyCount) {
             ConstraintRowInfo& info = solver.GetRowInfo(row);
             info.body1 = body1;
             info.body2 = body2;
-            info.boundRow = -1;
         }
     }
 }
@@ -361,7 +361,11 @@ void PhysicsEngine::FillConstraintRows() {
         // Bound rows are written within the block; the solver needs them absolute.
         for (int32_t k = 0; k < count; ++k) {
             ConstraintRowInfo& info = solver.GetRowInfo(first + k);
-            info.boundRow = info.boundRow < 0 || info.boundRow >= count ? -1 : info.boundRow + static_cast<int32_t>(first);
+            const int32_t bound = info.boundRow;
+            // Most rows have none, and keep it.
+            if (bound == -1)
+                continue;
+            info.boundRow = bound < 0 || bound >= count ? -1 : bound + static_cast<int32_t>(first);
         }
         first += static_cast<uint32_t>(count);
     }
