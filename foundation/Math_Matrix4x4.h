@@ -9,6 +9,9 @@
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <cstring>
 
@@ -34,6 +37,22 @@ public:
         std::memcpy(m, kIdentity, sizeof m);
     }
     static Matrix4x4 Identity() { return Matrix4x4(); }
+
+    // Whether the two hold the same bits: what a kept result was worked out
+    // from is asked this every frame, so it is inlined rather than a call.
+    bool HasSameBits(const Matrix4x4& other) const {
+#if defined(__SSE2__)
+        __m128i same = _mm_set1_epi8(-1);
+        for (int column = 0; column < 16; column += 4) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + column));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(other.m + column));
+            same = _mm_and_si128(same, _mm_cmpeq_epi32(a, b));
+        }
+        return _mm_movemask_epi8(same) == 0xFFFF;
+#else
+        return std::memcmp(m, other.m, sizeof m) == 0;
+#endif
+    }
 
     // out = this × other; out may be either operand.
     void Multiply(Matrix4x4& out, const Matrix4x4& other) const;

@@ -1,6 +1,5 @@
 #include "Engine_BoundingVolume.h"
 
-#include <cstring>
 #include <limits>
 
 #if defined(__SSE__)
@@ -134,15 +133,24 @@ void BoundingVolume::SetBox(const Math::BoundingBox& box) {
 // The same bits give the same corners, so a node that has not moved keeps
 // the ones it has.
 void BoundingVolume::Transform(const Math::Matrix4x4& matrix) {
-    if (worldIsTransformed && std::memcmp(transformedBy.m, matrix.m, sizeof matrix.m) == 0)
+    if (worldIsTransformed && transformedBy.HasSameBits(matrix))
         return;
     SettleWorldBox();
     for (int i = 0; i < Math::BoundingBox::kCornerCount; ++i)
         Math::Matrix4x4::TransformPoint(worldBox.corners[i], matrix, localBox.corners[i]);
     transformedBy = matrix;
+    transformedStamp = 0;
     ++worldChanges;
     worldIsTransformed = true;
     cornerExtentKnown = false;
+}
+
+// Equal stamps, equal bits.
+void BoundingVolume::TransformByWorld(const Math::Matrix4x4& matrix, uint64_t stamp) {
+    if (worldIsTransformed && stamp == transformedStamp)
+        return;
+    Transform(matrix);
+    transformedStamp = stamp;
 }
 
 // As Math::BoundingBox::MergeCornersOfTwo (worldBox, worldBox, other's),

@@ -29,6 +29,10 @@ public:
     // world box's centre and planes stay as they were. Transforming again by
     // the same matrix, with the world box untouched since, is skipped.
     void Transform(const Math::Matrix4x4& matrix);
+    // The same by a node's world matrix and its stamp: transforming again by
+    // the matrix of the same stamp, with the world box untouched since, is
+    // skipped without reading the matrix.
+    void TransformByWorld(const Math::Matrix4x4& matrix, uint64_t stamp);
     // The world box grows to enclose the other volume's world box.
     void Merge(const BoundingVolume& other);
     // The debug mesh's vertices become the world box corners.
@@ -43,9 +47,9 @@ public:
     // The matrix of the last Transform, while the world box has not changed
     // since; otherwise what it was.
     const Math::Matrix4x4& GetTransformedBy() const { return transformedBy; }
-    // Just past the last byte a frame's walks read of an unchanged volume:
-    // the change count, the corners' extent, the matrix it was transformed
-    // by and the flags.
+    // Just past the last byte a frame's walks read of an unchanged volume
+    // transformed by a world matrix: the change count, the stamp, the
+    // corners' extent and the flags.
     const void* WalkEnd() const { return &cornerExtentKnown + 1; }
     // Counts the changes of the world box, so that an answer worked out from
     // it can be kept for as long as the box stays as it was.
@@ -80,19 +84,22 @@ private:
     // after its own most read fields, so the walk over the tree touches few
     // lines of each.
     uint64_t worldChanges = 0;
+    // The stamp of the world matrix transformedBy holds, or 0 when it was
+    // given without one.
+    uint64_t transformedStamp = 0;
     // What a merge reads of the volume merged in, while cornerExtentKnown:
     // its corners' smallest and largest values on each axis, the first of
     // them met in corner order, a NaN never; infinite when every corner is
     // NaN on the axis.
     mutable Math::Vector3D cornerMinimum;
     mutable Math::Vector3D cornerMaximum;
-    // The matrix the world corners were last transformed by, while nothing
-    // else has changed them since.
-    Math::Matrix4x4 transformedBy;
     bool worldIsTransformed = false;
     mutable bool worldCornersPending = false;
     mutable bool worldPlanesPending = false;
     mutable bool cornerExtentKnown = false;
+    // The matrix the world corners were last transformed by, while
+    // worldIsTransformed: nothing else has changed them since.
+    Math::Matrix4x4 transformedBy;
     mutable Math::BoundingBox worldBox;
     // The last merge's minimum and maximum, while its corners are pending.
     Math::Vector3D pendingMinimum;

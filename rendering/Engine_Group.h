@@ -54,31 +54,38 @@ public:
     int32_t GetChildCount() const { return static_cast<int32_t>(children.size()); }
     Core::SmartPointer<Node> GetChild(int32_t index) const { return children[index]; }
 
-    // An update reads what every node does and the entries; a render the
-    // entries and the world stamp.
+    // An update reads what every node does, its world matrix and the
+    // entries; a render the entries and the world stamp.
     uint32_t GetWalkLines(bool rendering) const override;
 
-protected:
-    // The group's own lines a render walk reads: a sprite below keeps its
-    // placement while the group's world stamp stays.
-    uint32_t RenderWalkLines() const {
-        return VirtualTableLine() | WalkLinesOf(worldStamp) | WalkLinesOf(walkEntries);
-    }
-
-private:
     // What the walk needs to know of a child without touching it: where it
     // is, the lines of it each walk reads, and whether it has children of
     // its own.
     struct WalkEntry {
-        static constexpr uint32_t kGroupBit = 1u << kMostWalkLines;
+        // A run of lines: the first one's place from the line the node
+        // starts on in the low five bits, how many lines less one above.
+        using LineRun = uint8_t;
+        static constexpr int kRuns = 3;
+        static constexpr int kMostLinesInRun = 8;
+        // Ends the runs; no mask has a run from line 31.
+        static constexpr LineRun kNoRun = 0xFF;
 
         Node* node;
-        uint32_t updateLines;  // With kGroupBit for a group.
-        uint32_t renderLines;
+        // The lines of an update, then of a render, in at most three runs.
+        LineRun runs[2][kRuns];
+        bool isGroup;
 
-        bool IsGroup() const { return (updateLines & kGroupBit) != 0; }
-        uint32_t Lines(bool rendering) const { return rendering ? renderLines : updateLines & ~kGroupBit; }
+        const LineRun* Runs(bool rendering) const { return runs[rendering ? 1 : 0]; }
     };
+
+protected:
+    // The group's own lines a render walk reads: a sprite below keeps its
+    // placement while the group's world stamp stays.
+    uint32_t RenderWalkLines() const { return VirtualTableLine() | WalkLinesOf(worldStamp) | EntryLines(); }
+    // The lines of the entries, which every walk of a group reads.
+    uint32_t EntryLines() const { return WalkLinesOf(walkEntries); }
+
+private:
     static WalkEntry EntryFor(Node* child);
     void AppendChild(Node* child);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 
 #include "Core_File.h"
 #include "Engine_RenderItem.h"
@@ -31,11 +30,11 @@ Node::Node(const Node& other)
       showBoundingVolume(other.showBoundingVolume),
       visible(other.visible),
       hudObject(other.hudObject),
-      worldMatrix(other.worldMatrix),
-      parent(other.parent),
-      updateCallback(other.updateCallback),
       worldStamp(NewStamp()),
+      updateCallback(other.updateCallback),
+      parent(other.parent),
       boundingVolume(other.boundingVolume),
+      worldMatrix(other.worldMatrix),
       name(other.name) {
     for (const Core::SmartPointer<Controller>& controller : other.controllers)
         AddController(controller->Clone());
@@ -114,7 +113,7 @@ uint32_t Node::GetWalkLines(bool) const {
     const size_t size = GetSize();
     const char* tail = reinterpret_cast<const char*>(this) + sizeof(Node);
     const size_t tailBytes = size > sizeof(Node) ? std::min(size - sizeof(Node), kLeafTailBytes) : 0;
-    return WalkFrontLines() | WalkLinesOf(tail, tail + tailBytes);
+    return WalkFrontLines() | WalkLinesOf(worldMatrix) | WalkLinesOf(tail, tail + tailBytes);
 }
 
 uint32_t Node::WalkLinesOf(const void* first, const void* end) const {
@@ -161,7 +160,7 @@ void Node::RunUpdateHooks(float dt) {
 // Nodes are updated only while they hang in a tree; a node without a parent
 // keeps its own matrix.
 void Node::TakeParentWorldMatrix() {
-    if (parent && std::memcmp(worldMatrix.m, parent->worldMatrix.m, sizeof worldMatrix.m) != 0) {
+    if (parent && !worldMatrix.HasSameBits(parent->worldMatrix)) {
         worldMatrix = parent->worldMatrix;
         StampWorldMatrix();
     }

@@ -161,24 +161,27 @@ protected:
     // bounding volume's flags.
     uint32_t WalkFrontLines() const { return WalkLinesOf(this, boundingVolume.WalkEnd()); }
 
-    // What updates and renders read of every node comes first, ending with
-    // the bounding volume's flags, so a frame's walk over the tree
-    // touches few cache lines of each node; names and the rest come after.
+    // What every frame's walks read of a node that has not moved comes
+    // first, ending with the bounding volume's flags, so a walk over the
+    // tree touches few cache lines of each node. A walk that only calls a
+    // node, or only asks whether its parent moved, reads the first line
+    // alone: the flags, the stamp, the callback and the parent. The world
+    // matrix, read when it changes, and the rest come after.
     bool reserved = true;  // Stored, copied and streamed; read by nothing.
     bool updateBoundingVolume = true;
     bool showBoundingVolume = false;
     bool visible = true;
     bool hudObject = false;
-    Math::Matrix4x4 worldMatrix;
-    // Not counted: the parent's child list holds this node.
-    Node* parent = nullptr;
-    NodeUpdateCallback updateCallback = &Node::DefaultUpdateCallback;
-    std::vector<Core::SmartPointer<Controller>> controllers;
     // Unique to the bits of worldMatrix: every write of the matrix takes a
     // new one, so a child that kept its parent's stamp knows the parent's
     // matrix is unchanged without reading it.
     uint64_t worldStamp;
+    NodeUpdateCallback updateCallback = &Node::DefaultUpdateCallback;
+    // Not counted: the parent's child list holds this node.
+    Node* parent = nullptr;
+    std::vector<Core::SmartPointer<Controller>> controllers;
     BoundingVolume boundingVolume;
+    Math::Matrix4x4 worldMatrix;
     Core::String name;
 };
 

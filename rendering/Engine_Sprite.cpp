@@ -282,7 +282,9 @@ bool Sprite::IsOutsideFrustum() {
 
 uint32_t Sprite::GetWalkLines(bool rendering) const {
     if (rendering)
-        return WalkFrontLines() | WalkLinesOf(&frameIndex, &opacity + 1);
+        return WalkLinesOf(this, &worldStamp) | WalkLinesOf(parent) |
+               WalkLinesOf(&boundingVolume, boundingVolume.WalkEnd()) |
+               WalkLinesOf(boundingVolume.GetTransformedBy()) | WalkLinesOf(&frameIndex, &opacity + 1);
     return VirtualTableLine() | WalkLinesOf(updateCallback) | WalkLinesOf(&time, &currentAnimation + 1);
 }
 

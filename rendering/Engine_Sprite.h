@@ -102,8 +102,9 @@ public:
     // The unit box placed and scaled as the sprite is drawn.
     void GetWorldBoundingBox(Math::BoundingBox& out);
 
-    // An update reads the callback and the animation's step; a render what
-    // every node does and the sprite's looks.
+    // An update reads the callback and the animation's step; a render the
+    // flags, the parent, the box with the matrix it was placed by, and the
+    // sprite's looks.
     uint32_t GetWalkLines(bool rendering) const override;
 
 private:

@@ -1,7 +1,5 @@
 #include "Engine_TransformationGroup.h"
 
-#include <cstring>
-
 #include "Core_File.h"
 
 namespace Engine {
@@ -45,32 +43,35 @@ void TransformationGroup::Update(float dt) {
     RunUpdateHooks(dt);
     if (parent) {
         const uint64_t parentStamp = parent->GetWorldStamp();
-        if (!worldIsProduct || productParentStamp != parentStamp ||
-            std::memcmp(productTransformation.m, transformation.m, sizeof transformation.m) != 0) {
+        if (!worldIsProduct || productParentStamp != parentStamp || TransformationMayHaveChanged()) {
             parent->GetStoredWorldMatrix().Multiply(worldMatrix, transformation);
             StampWorldMatrix();
             productParentStamp = parentStamp;
             productTransformation = transformation;
+            transformationChanged = false;
             worldIsProduct = true;
         }
     } else {
-        if (std::memcmp(worldMatrix.m, transformation.m, sizeof transformation.m) != 0) {
+        if (!worldMatrix.HasSameBits(transformation)) {
             worldMatrix = transformation;
             StampWorldMatrix();
         }
         worldIsProduct = false;
     }
-    boundingVolume.Transform(worldMatrix);
+    boundingVolume.TransformByWorld(worldMatrix, worldStamp);
     UpdateChildren(dt);
     MergeIntoParent();
 }
 
-// An update also reads the transformation and the product's factors; a
-// render the flag that shows the box.
+// An update reads what every node does, the entries and what the product
+// was made from, and the transformation and the world matrix only when they
+// change; a render the flag that shows the box besides what a group's does.
 uint32_t TransformationGroup::GetWalkLines(bool rendering) const {
     if (rendering)
         return RenderWalkLines() | WalkLinesOf(showBoundingVolume);
-    return Group::GetWalkLines(false) | WalkLinesOf(&transformation, &worldIsProduct + 1);
+    const uint32_t product = transformationHandedOut ? WalkLinesOf(&productParentStamp, &productTransformation + 1)
+                                                     : WalkLinesOf(&productParentStamp, &transformationHandedOut + 1);
+    return WalkFrontLines() | EntryLines() | product;
 }
 
 void TransformationGroup::Render() {

@@ -35,22 +35,40 @@ public:
     // Submits the debug box of the bounding volume when it is shown.
     void Render() override;
 
-    void SetTransformation(const Math::Matrix4x4& matrix) { transformation = matrix; }
-    // Written in place by the game framework every frame.
-    Math::Matrix4x4* GetTransformation() { return &transformation; }
+    void SetTransformation(const Math::Matrix4x4& matrix) {
+        if (!transformation.HasSameBits(matrix)) {
+            transformation = matrix;
+            transformationChanged = true;
+        }
+    }
+    // For writing in place. From then on every update compares the
+    // transformation with the one the product was made from, since writes
+    // through the pointer go unseen.
+    Math::Matrix4x4* GetTransformation() {
+        transformationHandedOut = true;
+        return &transformation;
+    }
     Core::SmartPointer<Renderer::Effect> GetEffect() const { return effect; }
 
     uint32_t GetWalkLines(bool rendering) const override;
 
 private:
-    // What every update reads comes first, in adjacent cache lines.
-    Math::Matrix4x4 transformation;
+    // Whether the transformation may differ from the product's factor.
+    bool TransformationMayHaveChanged() const {
+        return transformationHandedOut ? !productTransformation.HasSameBits(transformation) : transformationChanged;
+    }
+
+    // What every update of a group that has not moved reads comes first.
     // The factors the stored world matrix was last multiplied from, while it
-    // still holds their product: the transformation, and the parent's world
-    // matrix as its stamp.
-    Math::Matrix4x4 productTransformation;
+    // still holds their product: the parent's world matrix as its stamp, and
+    // the transformation.
     uint64_t productParentStamp = 0;
     bool worldIsProduct = false;
+    // Set by SetTransformation when the bits change, cleared by the product.
+    bool transformationChanged = true;
+    bool transformationHandedOut = false;
+    Math::Matrix4x4 transformation;
+    Math::Matrix4x4 productTransformation;
     // Stored and loaded; read by nothing.
     Math::Matrix4x4 reservedMatrixA;
     Math::Matrix4x4 reservedMatrixB;

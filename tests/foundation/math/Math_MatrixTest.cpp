@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "Math_Matrix3x3.h"
 #include "Math_Matrix4x4.h"
@@ -94,6 +95,28 @@ TEST(Matrix4x4, MultiplyGivesTheSquareProductsBits) {
         mismatches += std::memcmp(product.m, expected, sizeof expected) != 0;
     }
     EXPECT_EQ(mismatches, 0u);
+}
+
+// Bits, not values: a kept result is only good for the very bits it was
+// worked out from, in every one of the sixteen places.
+TEST(Matrix4x4, HasSameBitsComparesEveryElementsBits) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float first;
+        float second;
+        bool same;
+    } cases[] = {
+        {1.5f, 1.5f, true}, {1.5f, 1.25f, false}, {0.0f, -0.0f, false}, {nan, nan, true}, {nan, -nan, false},
+    };
+    for (int place = 0; place < 16; ++place) {
+        for (const auto& test : cases) {
+            Matrix4x4 a = Matrix4x4::Translation(3.0f, 4.0f, 5.0f);
+            Matrix4x4 b = a;
+            a.m[place] = test.first;
+            b.m[place] = test.second;
+            EXPECT_EQ(a.HasSameBits(b), test.same) << "place " << place << ", " << test.first << " " << test.second;
+        }
+    }
 }
 
 TEST(Matrix4x4, TransformPointDropsW) {

@@ -206,6 +206,35 @@ TEST(BoundingVolume, AVolumeMergedAgainAfterAChangeMergesItsNewCorners) {
     }
 }
 
+// A transform by a world matrix known by its stamp is skipped only while the
+// corners are still the ones that stamp's matrix gave.
+TEST(BoundingVolume, ATransformByAStampedWorldMatrixIsSkippedOnlyWhileTheBoxIsAsItLeftIt) {
+    const Math::Matrix4x4 placed = Math::Matrix4x4::Translation(10.0f, 0.0f, 0.0f);
+    BoundingVolume volume;
+    volume.TransformByWorld(placed, 7);
+    const BoundingBox expected = volume.GetWorldBox();
+    const uint64_t changes = volume.GetWorldChanges();
+    volume.TransformByWorld(placed, 7);
+    EXPECT_EQ(volume.GetWorldChanges(), changes);
+
+    const std::vector<std::pair<const char*, void (*)(BoundingVolume&)>> changesBetween = {
+        {"merged into", [](BoundingVolume& v) {
+             BoundingVolume far;
+             far.Transform(Math::Matrix4x4::Translation(500.0f, 0.0f, 0.0f));
+             v.Merge(far);
+         }},
+        {"transformed without a stamp", [](BoundingVolume& v) { v.Transform(Math::Matrix4x4::RotationZ(45.0f)); }},
+        {"given a box", [](BoundingVolume& v) { v.SetBox(Cube(5.0f)); }},
+    };
+    for (const auto& [name, change] : changesBetween) {
+        change(volume);
+        volume.TransformByWorld(placed, 7);
+        const BoundingBox& read = volume.GetWorldBox();
+        for (int i = 0; i < BoundingBox::kCornerCount; ++i)
+            EXPECT_TRUE(SameBits(read.corners[i], expected.corners[i])) << name << ", corner " << i;
+    }
+}
+
 TEST(BoundingVolume, DebugMeshFollowsTheWorldCornersInOrder) {
     BoundingVolume volume;
     volume.Transform(Math::Matrix4x4::Translation(0.0f, 3.0f, 0.0f));

@@ -122,6 +122,36 @@ TEST(TransformationGroup, KeptProductFollowsEveryChangeOfTheParentsMatrix) {
     ExpectSameMatrix(child->GetStoredWorldMatrix(), expected);
 }
 
+// A group that sees every write of its transformation keeps its product
+// without comparing; a pointer handed out for writing in place, kept and
+// written through frames later, must still move the group and its children.
+TEST(TransformationGroup, AKeptProductFollowsWritesThroughAKeptPointer) {
+    SmartPointer<TransformationGroup> parent = new TransformationGroup();
+    SmartPointer<TransformationGroup> child = new TransformationGroup();
+    SmartPointer<Node> leaf = new Node();
+    parent->AddChild(child);
+    child->AddChild(leaf);
+    child->SetTransformation(Math::Matrix4x4::Translation(1.0f, 0.0f, 0.0f));
+    parent->Update(0.016f);
+    EXPECT_EQ(leaf->GetStoredWorldMatrix().m[12], 1.0f);
+    // The same bits again change nothing.
+    const uint64_t stamp = child->GetWorldStamp();
+    child->SetTransformation(Math::Matrix4x4::Translation(1.0f, 0.0f, 0.0f));
+    parent->Update(0.016f);
+    EXPECT_EQ(child->GetWorldStamp(), stamp);
+
+    Math::Matrix4x4* kept = child->GetTransformation();
+    parent->Update(0.016f);
+    parent->Update(0.016f);
+    kept->m[12] = 6.0f;
+    parent->Update(0.016f);
+    EXPECT_EQ(child->GetStoredWorldMatrix().m[12], 6.0f);
+    EXPECT_EQ(leaf->GetStoredWorldMatrix().m[12], 6.0f);
+    child->SetTransformation(Math::Matrix4x4::Translation(2.0f, 0.0f, 0.0f));
+    parent->Update(0.016f);
+    EXPECT_EQ(leaf->GetStoredWorldMatrix().m[12], 2.0f);
+}
+
 TEST(TransformationGroup, GetWorldMatrixLeavesTheStoredMatrixAlone) {
     SmartPointer<TransformationGroup> group = new TransformationGroup();
     group->SetTransformation(Math::Matrix4x4::Translation(1.0f, 2.0f, 3.0f));
