@@ -143,6 +143,12 @@ private:
         frame.address = event->address;
         if (event->payload)
             frame.payload.assign(event->payload, event->payload + event->payloadLength);
+        // Recorded before it is answered: a test that saw the answer arrive
+        // finds the request among the records.
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            frames.push_back(frame);
+        }
         if (answerJoins && event->kind == Network::kData && event->tag == Quarrow::kMessageJoinRequest) {
             clientAddress = event->address;
             SendToClient(true, Quarrow::kMessageJoinReply, U32(nextJoinId));
@@ -156,8 +162,6 @@ private:
             record.Write(writer);
             SendToClient(true, Quarrow::kMessagePlayerJoined, bytes);
         }
-        std::lock_guard<std::mutex> lock(mutex);
-        frames.push_back(frame);
         return true;
     }
 
