@@ -135,13 +135,14 @@ inline __attribute__((always_inline)) void DepthOrderedItems::QueueInRun(size_t 
 bool DepthOrderedItems::QueueSprite(const SpriteSubmission& sprite) {
     if (flat || !sharedIsSpriteItem)
         return false;
-    SharedReferences& shared = runReferences[sharedReferences];
+    const SharedReferences& shared = runReferences[sharedReferences];
     if (shared.effect != sprite.effect || shared.mesh != sprite.mesh || shared.texture != sprite.texture ||
         sharedIsOverlay != sprite.overlay || !ShortCopy::FitsAtWorldDepth(*sprite.world, *sprite.textureMatrix))
         return false;
     const size_t runIndex = RunFor(sprite.world->m[14]);
     if (runIndex == kNoRun)
         return false;
+    // Making room may move the shared entry: it is not read again before.
     DepthRun& run = runs[runIndex];
     if (!HasRoomInRun(run))
         MakeRoomInRun(run);
@@ -151,7 +152,7 @@ bool DepthOrderedItems::QueueSprite(const SpriteSubmission& sprite) {
         sprite.mesh->AddReference();
     if (sprite.texture)
         sprite.texture->AddReference();
-    ++shared.copies;
+    ++runReferences[sharedReferences].copies;
     PrepareToWrite(run.items);
     run.items.emplace_back(*sprite.color, *sprite.world, *sprite.textureMatrix, sharedItem);
     runOfItem.push_back(static_cast<uint8_t>(runIndex));

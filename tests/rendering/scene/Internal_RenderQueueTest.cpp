@@ -932,6 +932,48 @@ TEST_F(RenderQueueRouting, SubmittedSpritesQueueAsTheirWholeItems) {
     EXPECT_EQ(referencesNow(), alone);
 }
 
+// Sprites handed over as values to a new queue, whose lists grow while they
+// share one item, hold as many references as their whole items do and give
+// them all back.
+TEST_F(RenderQueueRouting, SpritesSharingAnItemWhileTheQueueGrowsKeepTheirReferences) {
+    SmartPointer<Renderer::ITexture> texture = MakeTexture("shared");
+    const Math::Matrix4x4 textureMatrix = Math::Matrix4x4::Scaling(0.25f, 0.5f, 1.0f);
+    const Math::Color color(1.0f, 1.0f, 1.0f, 1.0f);
+    std::vector<Math::Matrix4x4> worlds;
+    for (int i = 0; i < 300; ++i)
+        worlds.push_back(Math::Matrix4x4::Translation(float(i), 1.0f, 2.0f));
+    const auto references = [&] {
+        return std::vector<int32_t>{texture->GetReferenceCount(), Queue().GetSpriteEffect()->GetReferenceCount(),
+                                    Queue().GetBatchingMesh()->GetReferenceCount()};
+    };
+    const std::vector<int32_t> alone = references();
+    const auto submitAll = [&](bool asValues) {
+        for (const Math::Matrix4x4& world : worlds) {
+            Engine::SpriteSubmission submission;
+            submission.world = &world;
+            submission.textureMatrix = &textureMatrix;
+            submission.color = &color;
+            submission.texture = texture.Get();
+            if (asValues) {
+                Queue().SubmitSprite(submission);
+            } else {
+                RenderItem item = submission.ToItem();
+                Queue().SubmitItem(item);
+            }
+        }
+    };
+
+    submitAll(true);
+    const std::vector<int32_t> fromValues = references();
+    EXPECT_EQ(Queue().GetBlendedItems().size(), worlds.size());
+    Queue().Clear();
+    EXPECT_EQ(references(), alone);
+    submitAll(false);
+    EXPECT_EQ(fromValues, references());
+    Queue().Clear();
+    EXPECT_EQ(references(), alone);
+}
+
 TEST_F(RenderQueueDrawing, OpaqueItemsAreGroupedByEffectMeshAndPartWithNoPartLast) {
     SmartPointer<Renderer::Effect> a = OpaqueEffect();
     SmartPointer<Renderer::Effect> b = OpaqueEffect();
