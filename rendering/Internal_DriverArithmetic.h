@@ -13,7 +13,8 @@ namespace Renderer {
 // 8, 9, 10, 11 and 15 hold the identity's bits. The products and sums those
 // entries take part in are the same for every such world, so they are formed
 // once for the view, with the same operations; the rest take Multiply's steps
-// in its order. The bits are Multiply's, whatever the view holds.
+// in its order. The bits are Multiply's, whatever the view holds, but for
+// the sign of a NaN where two NaNs meet: the compiler may swap the operands.
 class PlanarModelView {
 public:
     explicit PlanarModelView(const float* view)

@@ -21,6 +21,13 @@ uint32_t Bits(float value) {
     return bits;
 }
 
+// The same bits, or both NaN: which operand's NaN a sum passes on, and so
+// its sign, is the compiler's to choose where both are NaN, and clang may
+// swap an addition's operands.
+bool SameValueBits(float a, float b) {
+    return Bits(a) == Bits(b) || (std::isnan(a) && std::isnan(b));
+}
+
 // Awkward values whose products and four-term sums stay finite.
 const std::vector<float> kValues = {
     0.0f,   -0.0f,   1.0f,     -1.0f,    0.1f,      1.0f / 3.0f, -7.25e-10f, 12345.678f, -3.0e-39f,
@@ -175,7 +182,8 @@ void MakePlanar(float world[16]) {
 
 // Views with zeros of both signs, infinities and NaN among the entries the
 // short way forms once, and planar worlds with such values in their free
-// entries: every element of the product has Multiply's bits.
+// entries: every element of the product has Multiply's bits, a NaN's sign
+// aside.
 TEST(DriverArithmeticTest, PlanarModelViewMatchesTheProductBitForBit) {
     const float infinity = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -207,7 +215,7 @@ TEST(DriverArithmeticTest, PlanarModelViewMatchesTheProductBitForBit) {
                 continue;
             ++formed;
             for (int i = 0; i < 16; ++i)
-                mismatches += Bits(product.m[i]) != Bits(expected.m[i]);
+                mismatches += !SameValueBits(product.m[i], expected.m[i]);
         }
     }
     EXPECT_EQ(formed, 160u * 60u);
