@@ -73,16 +73,24 @@ public:
     // Step for a state of three values whose derivative the caller already
     // has, exactly as the function would give it: the same values without
     // the call through the function and the loops over the vectors.
-    void StepWithDerivative(float h, float d0, float d1, float d2) {
+    // The new state is also handed back: read back from the vector, a
+    // pair of its values may be loaded as one piece spanning two stores,
+    // which waits until both have reached the cache.
+    struct Values {
+        float v0, v1, v2;
+    };
+    Values StepWithDerivative(float h, float d0, float d1, float d2) {
         float* out = result.data();
         float* values = state.data();
-        out[0] = h * d0 + values[0];
-        out[1] = h * d1 + values[1];
-        out[2] = h * d2 + values[2];
-        values[0] = out[0];
-        values[1] = out[1];
-        values[2] = out[2];
+        const Values next{h * d0 + values[0], h * d1 + values[1], h * d2 + values[2]};
+        out[0] = next.v0;
+        out[1] = next.v1;
+        out[2] = next.v2;
+        values[0] = next.v0;
+        values[1] = next.v1;
+        values[2] = next.v2;
         time = time + h;
+        return next;
     }
 };
 

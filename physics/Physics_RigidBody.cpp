@@ -265,6 +265,8 @@ void RigidBody::Integrate(float dt) {
     // An Euler step with this body's own derivative functions takes the
     // derivatives from here: the same values as through the functions.
     // The new velocities are tested in locals and stored once.
+    std::vector<float>& velocityState = velocitySolver->GetState();
+    float vx, vy, va;
     if (ODESolverEuler* euler = DirectEuler(velocitySolver, &VelocityDerivative)) {
         float d0 = massProperties.inverseMass * force.x;
         float d1 = massProperties.inverseMass * force.y;
@@ -274,14 +276,16 @@ void RigidBody::Integrate(float dt) {
             d1 = d1 + acceleration[1];
             d2 = d2 + acceleration[2];
         }
-        euler->StepWithDerivative(dt, d0, d1, d2);
+        const ODESolverEuler::Values next = euler->StepWithDerivative(dt, d0, d1, d2);
+        vx = next.v0;
+        vy = next.v1;
+        va = next.v2;
     } else {
         velocitySolver->Step(dt);
+        vx = velocityState[0];
+        vy = velocityState[1];
+        va = velocityState[2];
     }
-    std::vector<float>& velocityState = velocitySolver->GetState();
-    float vx = velocityState[0];
-    float vy = velocityState[1];
-    float va = velocityState[2];
 
     // Rest is exact for the body; the integrator keeps what it computed.
     const float epsilon = PhysicsEngine::epsilon;
@@ -303,13 +307,16 @@ void RigidBody::Integrate(float dt) {
     velocity.Set(vx, vy);
     angularVelocity = va;
 
-    if (ODESolverEuler* euler = DirectEuler(positionSolver, &PositionDerivative))
-        euler->StepWithDerivative(dt, vx, vy, va);
-    else
+    if (ODESolverEuler* euler = DirectEuler(positionSolver, &PositionDerivative)) {
+        const ODESolverEuler::Values next = euler->StepWithDerivative(dt, vx, vy, va);
+        position.Set(next.v0, next.v1);
+        orientation = next.v2;
+    } else {
         positionSolver->Step(dt);
-    const std::vector<float>& positionState = positionSolver->GetState();
-    position.Set(positionState[0], positionState[1]);
-    orientation = positionState[2];
+        const std::vector<float>& positionState = positionSolver->GetState();
+        position.Set(positionState[0], positionState[1]);
+        orientation = positionState[2];
+    }
 
     UpdateMatrices(false);
 }
