@@ -24,41 +24,14 @@ inline void PrefetchLine(const void* address) {
 #endif
 }
 
-using LineRun = Group::WalkEntry::LineRun;
 constexpr uintptr_t kLine = 64;
 
-// The node's lines the runs name, counted from the line it starts on.
-inline void PrefetchRuns(const Node* node, const LineRun* runs) {
+// The node's lines the mask names, counted from the line it starts on: one
+// step for each line.
+inline void PrefetchLines(const Node* node, uint32_t lines) {
     const char* firstLine = reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(node) & ~(kLine - 1));
-    for (int i = 0; i < Group::WalkEntry::kRuns && runs[i] != Group::WalkEntry::kNoRun; ++i) {
-        const char* line = firstLine + kLine * (runs[i] & 31u);
-        switch (runs[i] >> 5) {
-            case 7: PrefetchLine(line + 7 * kLine); [[fallthrough]];
-            case 6: PrefetchLine(line + 6 * kLine); [[fallthrough]];
-            case 5: PrefetchLine(line + 5 * kLine); [[fallthrough]];
-            case 4: PrefetchLine(line + 4 * kLine); [[fallthrough]];
-            case 3: PrefetchLine(line + 3 * kLine); [[fallthrough]];
-            case 2: PrefetchLine(line + 2 * kLine); [[fallthrough]];
-            case 1: PrefetchLine(line + 1 * kLine); [[fallthrough]];
-            default: PrefetchLine(line);
-        }
-    }
-}
-
-// A mask of walk lines as runs. The lines of a fourth run, which no node
-// has, are not asked for.
-void ToRuns(uint32_t lines, LineRun* runs) {
-    int count = 0;
-    for (; lines != 0 && count < Group::WalkEntry::kRuns; ++count) {
-        const int first = __builtin_ctz(lines);
-        int length = 1;
-        while (length < Group::WalkEntry::kMostLinesInRun && first + length < 32 && ((lines >> (first + length)) & 1u))
-            ++length;
-        runs[count] = static_cast<LineRun>(first | ((length - 1) << 5));
-        lines &= ~(((1u << length) - 1u) << first);
-    }
-    for (; count < Group::WalkEntry::kRuns; ++count)
-        runs[count] = Group::WalkEntry::kNoRun;
+    for (; lines != 0; lines &= lines - 1)
+        PrefetchLine(firstLine + kLine * static_cast<uint32_t>(__builtin_ctz(lines)));
 }
 
 }  // namespace
@@ -71,7 +44,7 @@ void Group::PrefetchAhead(size_t index, bool rendering) const {
     constexpr size_t kNodeAhead = 8;
     constexpr size_t kListAhead = 5;
     constexpr size_t kGrandchildAhead = 2;
-    const auto prefetchNode = [rendering](const WalkEntry& entry) { PrefetchRuns(entry.node, entry.Runs(rendering)); };
+    const auto prefetchNode = [rendering](const WalkEntry& entry) { PrefetchLines(entry.node, entry.Lines(rendering)); };
     const size_t count = walkEntries.size();
     const WalkEntry* entries = walkEntries.data();
     if (index + kNodeAhead < count)
@@ -91,9 +64,9 @@ void Group::PrefetchAhead(size_t index, bool rendering) const {
 Group::WalkEntry Group::EntryFor(Node* child) {
     WalkEntry entry{};
     entry.node = child;
-    ToRuns(child->GetWalkLines(false), entry.runs[0]);
-    ToRuns(child->GetWalkLines(true), entry.runs[1]);
+    entry.updateLines = child->GetWalkLines(false);
     entry.isGroup = !child->IsLeaf();
+    entry.renderLines = child->GetWalkLines(true);
     return entry;
 }
 

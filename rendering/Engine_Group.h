@@ -58,26 +58,6 @@ public:
     // entries; a render the entries and the world stamp.
     uint32_t GetWalkLines(bool rendering) const override;
 
-    // What the walk needs to know of a child without touching it: where it
-    // is, the lines of it each walk reads, and whether it has children of
-    // its own.
-    struct WalkEntry {
-        // A run of lines: the first one's place from the line the node
-        // starts on in the low five bits, how many lines less one above.
-        using LineRun = uint8_t;
-        static constexpr int kRuns = 3;
-        static constexpr int kMostLinesInRun = 8;
-        // Ends the runs; no mask has a run from line 31.
-        static constexpr LineRun kNoRun = 0xFF;
-
-        Node* node;
-        // The lines of an update, then of a render, in at most three runs.
-        LineRun runs[2][kRuns];
-        bool isGroup;
-
-        const LineRun* Runs(bool rendering) const { return runs[rendering ? 1 : 0]; }
-    };
-
 protected:
     // The group's own lines a render walk reads: a sprite below keeps its
     // placement while the group's world stamp stays.
@@ -86,6 +66,20 @@ protected:
     uint32_t EntryLines() const { return WalkLinesOf(walkEntries); }
 
 private:
+    // What the walk needs to know of a child without touching it: where it
+    // is, the lines of it each walk reads, and whether it has children of
+    // its own.
+    struct WalkEntry {
+        Node* node;
+        // The lines of an update, and of a render: masks of at most
+        // kMostWalkLines bits, so the update's leaves a bit for isGroup.
+        uint32_t updateLines : Node::kMostWalkLines;
+        uint32_t isGroup : 1;
+        uint32_t renderLines;
+
+        uint32_t Lines(bool rendering) const { return rendering ? renderLines : updateLines; }
+    };
+
     static WalkEntry EntryFor(Node* child);
     void AppendChild(Node* child);
 
