@@ -26,6 +26,18 @@ inline void PrefetchLine(const void* address) {
 
 constexpr uintptr_t kLine = 64;
 
+// How many children on a walk asks for a child's lines, for its list of
+// entries, and for its first child's lines.
+constexpr size_t kNodeAhead = 8;
+constexpr size_t kListAhead = 5;
+constexpr size_t kGrandchildAhead = 2;
+
+// Nothing is asked for in a group of no more children than the nearest of
+// these: most groups hold one game object's drawn leaf.
+inline bool AsksAhead(size_t childCount) {
+    return childCount > kGrandchildAhead;
+}
+
 // The node's lines the mask names, counted from the line it starts on: one
 // step for each line.
 inline void PrefetchLines(const Node* node, uint32_t lines) {
@@ -41,9 +53,6 @@ inline void PrefetchLines(const Node* node, uint32_t lines) {
 // asked for first, a few children later its list of entries, then its first
 // child's lines, each once the step before has had time to arrive.
 void Group::PrefetchAhead(size_t index, bool rendering) const {
-    constexpr size_t kNodeAhead = 8;
-    constexpr size_t kListAhead = 5;
-    constexpr size_t kGrandchildAhead = 2;
     const auto prefetchNode = [rendering](const WalkEntry& entry) { PrefetchLines(entry.node, entry.Lines(rendering)); };
     const size_t count = walkEntries.size();
     const WalkEntry* entries = walkEntries.data();
@@ -159,8 +168,10 @@ void Group::RenderSubtree() {
     Render();
     // The children there were when the walk began, fewer if one was removed.
     const size_t count = walkEntries.size();
+    const bool asksAhead = AsksAhead(count);
     for (size_t i = 0; i < count && i < walkEntries.size(); ++i) {
-        PrefetchAhead(i, true);
+        if (asksAhead)
+            PrefetchAhead(i, true);
         walkEntries[i].node->RenderSubtree();
     }
 }
@@ -202,8 +213,10 @@ void Group::RemoveAllChildren() {
 
 void Group::UpdateChildren(float dt) {
     const size_t count = walkEntries.size();
+    const bool asksAhead = AsksAhead(count);
     for (size_t i = 0; i < count && i < walkEntries.size(); ++i) {
-        PrefetchAhead(i, false);
+        if (asksAhead)
+            PrefetchAhead(i, false);
         walkEntries[i].node->Update(dt);
     }
 }
