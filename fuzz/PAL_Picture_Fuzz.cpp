@@ -5,6 +5,7 @@
 
 #include "FuzzSupport.h"
 #include "PAL_Picture.h"
+#include "PictureFuzzSupport.h"
 #include "PictureSeeds.h"
 
 namespace {
@@ -20,10 +21,7 @@ void WriteSeeds(const std::string& corpus) {
 QUARROW_FUZZ_SEEDS(WriteSeeds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    PAL::PictureHeader header;
-    if (PAL::ReadPictureHeader(data, size, header) &&
-        uint64_t(header.width) * uint64_t(header.height) > FuzzSupport::kLargestFuzzedPicturePixels &&
-        header.width <= PAL::kLargestPictureSide && header.height <= PAL::kLargestPictureSide)
+    if (PictureFuzz::DeclaresTooLargeAPicture(data, size))
         return 0;
     SDL_Surface* picture = PAL::LoadPicture(data, size);
     if (!picture)

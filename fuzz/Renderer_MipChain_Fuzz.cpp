@@ -2,21 +2,17 @@
 // on its worker threads: the picture decoder, then every level scaled from
 // the full picture and converted to the surface layout. Byte 0 chooses the
 // file's suffix and the chain's settings, the rest is the file's content.
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "FuzzSupport.h"
 #include "Internal_TextureOGL.h"
-#include "PAL_Picture.h"
+#include "PictureFuzzSupport.h"
 #include "PictureSeeds.h"
 
 namespace {
 
 // Bits 0-1 of byte 0: the suffix; a name that is no picture's is refused.
-const char* const kSuffixes[] = {".png", ".bmp", ".jpg", ".raw"};
+const std::vector<std::string> kSuffixes = {".png", ".bmp", ".jpg", ".raw"};
 // Bits 4-5: the largest side the chain may have.
 const int32_t kLargestSides[] = {1, 16, 256, 4096};
 
@@ -49,24 +45,10 @@ QUARROW_FUZZ_SEEDS(WriteSeeds)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
-    PAL::PictureHeader header;
-    if (PAL::ReadPictureHeader(data + 1, size - 1, header) &&
-        uint64_t(header.width) * uint64_t(header.height) > FuzzSupport::kLargestFuzzedPicturePixels &&
-        header.width <= PAL::kLargestPictureSide && header.height <= PAL::kLargestPictureSide)
+    if (PictureFuzz::DeclaresTooLargeAPicture(data + 1, size - 1))
         return 0;
-    // Files of one stem per process, removed at exit.
-    static const struct ScratchFiles {
-        std::string stem = "/tmp/quarrow_fuzz_mipchain_" + std::to_string(getpid());
-        ~ScratchFiles() {
-            for (const char* suffix : kSuffixes)
-                std::remove((stem + suffix).c_str());
-        }
-    } scratch;
-    const std::string path = scratch.stem + kSuffixes[data[0] & 0x03];
-    {
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(data + 1), std::streamsize(size - 1));
-    }
+    static const PictureFuzz::ScratchFiles scratch("mipchain", kSuffixes);
+    const std::string path = scratch.Write(data[0] & 0x03, data + 1, size - 1);
     Renderer::MipChainPixels chain;
     if (!Renderer::DecodeMipChain(path.c_str(), SettingsOf(data[0]), chain))
         return 0;

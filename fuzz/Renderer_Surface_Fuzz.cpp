@@ -2,21 +2,16 @@
 // the picture decoder and falls back to the raw surface reader, any other
 // name to the raw reader; what fails gives the test pattern. Byte 0 chooses
 // the file's suffix, the rest is its content.
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "Core_File.h"
 #include "FuzzSupport.h"
-#include "PAL_Picture.h"
+#include "PictureFuzzSupport.h"
 #include "Renderer_Surface.h"
 
 namespace {
 
-const char* const kSuffixes[] = {".raw", ".png", ".bmp", ".jpg"};
-constexpr size_t kSuffixCount = sizeof kSuffixes / sizeof kSuffixes[0];
+const std::vector<std::string> kSuffixes = {".raw", ".png", ".bmp", ".jpg"};
 
 // A raw surface file written field by field: format, width, height, pitch,
 // then the pixels.
@@ -40,24 +35,10 @@ QUARROW_FUZZ_SEEDS(WriteSeeds)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
-    PAL::PictureHeader header;
-    if (PAL::ReadPictureHeader(data + 1, size - 1, header) &&
-        uint64_t(header.width) * uint64_t(header.height) > FuzzSupport::kLargestFuzzedPicturePixels &&
-        header.width <= PAL::kLargestPictureSide && header.height <= PAL::kLargestPictureSide)
+    if (PictureFuzz::DeclaresTooLargeAPicture(data + 1, size - 1))
         return 0;
-    // Files of one stem per process, removed at exit.
-    static const struct ScratchFiles {
-        std::string stem = "/tmp/quarrow_fuzz_surface_" + std::to_string(getpid());
-        ~ScratchFiles() {
-            for (const char* suffix : kSuffixes)
-                std::remove((stem + suffix).c_str());
-        }
-    } scratch;
-    const std::string path = scratch.stem + kSuffixes[data[0] % kSuffixCount];
-    {
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(data + 1), std::streamsize(size - 1));
-    }
+    static const PictureFuzz::ScratchFiles scratch("surface", kSuffixes);
+    const std::string path = scratch.Write(data[0], data + 1, size - 1);
     const Renderer::Surface surface(path.c_str());
     // Every pixel of what was made is there to read.
     const uint8_t* pixels = surface.GetPixels();
