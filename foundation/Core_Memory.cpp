@@ -31,12 +31,18 @@ void* HeapOrThrow(size_t size) {
 size_t MemoryPool::BlockSizeFor(size_t requestSize) {
     // A 64-bit free-list link needs 8 bytes, and objects need 16-byte alignment.
     const size_t rounded = (requestSize + 15) & ~size_t(15);
+    if (rounded >= kLineAlignedSize)
+        return (requestSize + kCacheLine - 1) & ~(kCacheLine - 1);
     return rounded < 16 ? 16 : rounded;
 }
 
 void MemoryPool::SizeClass::Grow() {
     auto* chunk = static_cast<Chunk*>(HeapOrThrow(sizeof(Chunk)));
-    chunk->data = static_cast<unsigned char*>(std::malloc(blockSize * kBlocksPerChunk));
+    // Blocks of whole cache lines start on one: a large object's first bytes,
+    // which every visit reads, then share a line with no other object.
+    const size_t chunkSize = blockSize * kBlocksPerChunk;
+    chunk->data = static_cast<unsigned char*>(blockSize % kCacheLine == 0 ? std::aligned_alloc(kCacheLine, chunkSize)
+                                                                          : std::malloc(chunkSize));
     if (!chunk->data) {
         std::free(chunk);
         throw std::bad_alloc();

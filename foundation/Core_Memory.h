@@ -41,8 +41,11 @@ public:
     size_t GetChunkCount(size_t requestSize) const;
 
     // Rounds a request up so that every block is 16-byte aligned and can hold
-    // the free-list link.
+    // the free-list link; from kLineAlignedSize on, to whole cache lines,
+    // and such blocks start on a line.
     static size_t BlockSizeFor(size_t requestSize);
+    static constexpr size_t kCacheLine = 64;
+    static constexpr size_t kLineAlignedSize = 256;
 
 private:
     struct Chunk {

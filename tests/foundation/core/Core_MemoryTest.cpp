@@ -22,6 +22,27 @@ TEST(MemoryPool, BlocksAreAlignedAndHoldALink) {
     }
 }
 
+// Large blocks are whole cache lines and start on one, so that a large
+// object's first line holds nothing of another's.
+TEST(MemoryPool, LargeBlocksAreWholeCacheLines) {
+    for (size_t size : {MemoryPool::kLineAlignedSize - 16, MemoryPool::kLineAlignedSize - 15,
+                        MemoryPool::kLineAlignedSize, size_t(1000), size_t(1144), size_t(4095)}) {
+        const size_t blockSize = MemoryPool::BlockSizeFor(size);
+        const bool lineAligned = size > MemoryPool::kLineAlignedSize - 16;
+        EXPECT_EQ(blockSize % MemoryPool::kCacheLine == 0, lineAligned) << size;
+        EXPECT_LT(blockSize - size, lineAligned ? MemoryPool::kCacheLine : 16u) << size;
+    }
+#ifndef QUARROW_NO_MEMORY_POOL
+    std::vector<void*> blocks;
+    for (int i = 0; i < 300; ++i)
+        blocks.push_back(Core::PoolAllocate(1000));
+    for (void* block : blocks) {
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % MemoryPool::kCacheLine, 0u);
+        Core::PoolFree(block, 1000);
+    }
+#endif
+}
+
 #ifndef QUARROW_NO_MEMORY_POOL
 TEST(MemoryPool, TinyRequestsGetDistinctClasses) {
     std::vector<void*> blocks;
