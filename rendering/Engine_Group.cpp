@@ -1,6 +1,9 @@
 #include "Engine_Group.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 
 #include "Core_File.h"
 
@@ -50,8 +53,9 @@ inline void PrefetchLines(const Node* node, uint32_t lines) {
 
 // Most children of a layer are groups of one drawn leaf (a game object and
 // its sprite), so the walk also reaches one level down: a child's lines are
-// asked for first, a few children later its list of entries, then its first
-// child's lines, each once the step before has had time to arrive.
+// asked for first, a few children later its list of entries when that has
+// storage of its own, then its first child's lines, each once the step
+// before has had time to arrive.
 void Group::PrefetchAhead(size_t index, bool rendering) const {
     const auto prefetchNode = [rendering](const WalkEntry& entry) { PrefetchLines(entry.node, entry.Lines(rendering)); };
     const size_t count = walkEntries.size();
@@ -59,15 +63,48 @@ void Group::PrefetchAhead(size_t index, bool rendering) const {
     if (index + kNodeAhead < count)
         prefetchNode(entries[index + kNodeAhead]);
     if (index + kListAhead < count && entries[index + kListAhead].isGroup) {
-        const auto& grandchildren = static_cast<const Group*>(entries[index + kListAhead].node)->walkEntries;
-        if (!grandchildren.empty())
+        const WalkList& grandchildren = static_cast<const Group*>(entries[index + kListAhead].node)->walkEntries;
+        if (grandchildren.IsSpilled())
             PrefetchLine(grandchildren.data());
     }
     if (index + kGrandchildAhead < count && entries[index + kGrandchildAhead].isGroup) {
-        const auto& grandchildren = static_cast<const Group*>(entries[index + kGrandchildAhead].node)->walkEntries;
+        const WalkList& grandchildren = static_cast<const Group*>(entries[index + kGrandchildAhead].node)->walkEntries;
         if (!grandchildren.empty())
             prefetchNode(grandchildren[0]);
     }
+}
+
+void Group::WalkList::reserve(size_t wanted) {
+    if (wanted <= capacity)
+        return;
+    auto* storage = static_cast<WalkEntry*>(std::malloc(wanted * sizeof(WalkEntry)));
+    if (!storage)
+        throw std::bad_alloc();
+    if (count > 0)
+        std::memcpy(storage, data(), count * sizeof(WalkEntry));
+    Release();
+    spilled = storage;
+    capacity = static_cast<uint32_t>(wanted);
+}
+
+void Group::WalkList::push_back(const WalkEntry& entry) {
+    if (count == capacity)
+        reserve(2 * size_t(capacity) + 2);
+    data()[count++] = entry;
+}
+
+void Group::WalkList::erase(size_t index) {
+    WalkEntry* entries = data();
+    std::memmove(entries + index, entries + index + 1, (count - index - 1) * sizeof(WalkEntry));
+    --count;
+}
+
+// The storage stays for the next children.
+void Group::WalkList::clear() { count = 0; }
+
+void Group::WalkList::Release() {
+    if (IsSpilled())
+        std::free(spilled);
 }
 
 Group::WalkEntry Group::EntryFor(Node* child) {
@@ -199,7 +236,7 @@ void Group::AddChild(Node* child) {
 void Group::RemoveChild(Node* child) {
     const auto entry = std::find(children.begin(), children.end(), child);
     if (entry != children.end()) {
-        walkEntries.erase(walkEntries.begin() + (entry - children.begin()));
+        walkEntries.erase(size_t(entry - children.begin()));
         children.erase(entry);
     }
 }

@@ -80,6 +80,41 @@ private:
         uint32_t Lines(bool rendering) const { return rendering ? renderLines : updateLines; }
     };
 
+    // The entries, the one of a group of one child kept in the group itself:
+    // most groups hold one game object's drawn leaf, and its entry then lies
+    // on a line the walk reads of the group anyway, not on one of its own.
+    class WalkList {
+    public:
+        WalkList() = default;
+        WalkList(const WalkList&) = delete;
+        WalkList& operator=(const WalkList&) = delete;
+        ~WalkList() { Release(); }
+
+        size_t size() const { return count; }
+        bool empty() const { return count == 0; }
+        // Whether the entries lie in storage of their own.
+        bool IsSpilled() const { return capacity > 1; }
+        const WalkEntry* data() const { return IsSpilled() ? spilled : &single; }
+        const WalkEntry& operator[](size_t index) const { return data()[index]; }
+
+        void reserve(size_t wanted);
+        void push_back(const WalkEntry& entry);
+        void erase(size_t index);
+        void clear();
+
+    private:
+        WalkEntry* data() { return IsSpilled() ? spilled : &single; }
+        void Release();
+
+        union {
+            WalkEntry single{};
+            WalkEntry* spilled;
+        };
+        uint32_t count = 0;
+        // 1 while the entries fit in single.
+        uint32_t capacity = 1;
+    };
+
     static WalkEntry EntryFor(Node* child);
     void AppendChild(Node* child);
 
@@ -88,7 +123,7 @@ private:
     void PrefetchAhead(size_t index, bool rendering) const;
 
     // One entry for each child, in the same order: the walks read these.
-    std::vector<WalkEntry> walkEntries;
+    WalkList walkEntries;
     std::vector<Core::SmartPointer<Node>> children;
 };
 

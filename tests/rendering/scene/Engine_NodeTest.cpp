@@ -359,6 +359,40 @@ TEST(Group, WalksVisitEveryChildInOrderThroughChangesOfTheList) {
     EXPECT_TRUE(walked.empty());
 }
 
+// A group keeps one child's entry in itself and more in a list of their
+// own: the walks follow it growing past one child, shrinking back, emptying
+// and taking a child again.
+TEST(Group, WalksFollowAGroupGrowingPastOneChildAndShrinkingBack) {
+    std::vector<int> walked;
+    SmartPointer<Group> group = new Group();
+    std::vector<SmartPointer<Node>> leaves;
+    for (int i = 0; i < 5; ++i)
+        leaves.emplace_back(new LeafRecorder(i, &walked));
+    const struct {
+        bool add;
+        int leaf;
+        std::vector<int> walk;
+    } steps[] = {
+        {true, 0, {0}},     {false, 0, {}},       {true, 1, {1}},    {true, 2, {1, 2}},
+        {true, 3, {1, 2, 3}}, {false, 1, {2, 3}}, {false, 3, {2}},   {false, 2, {}},
+        {true, 4, {4}},     {true, 0, {4, 0}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << (step.add ? "add " : "remove ") << step.leaf);
+        if (step.add)
+            group->AddChild(leaves[size_t(step.leaf)]);
+        else
+            group->RemoveChild(leaves[size_t(step.leaf)]);
+        EXPECT_EQ(group->GetChildCount(), int32_t(step.walk.size()));
+        walked.clear();
+        group->Update(0.016f);
+        EXPECT_EQ(walked, step.walk);
+        walked.clear();
+        group->RenderSubtree();
+        EXPECT_EQ(walked, step.walk);
+    }
+}
+
 TEST(Group, RemoveAllChildrenDetachesEachOnceAndKeepsTheirParent) {
     SmartPointer<Group> group = new Group();
     std::vector<SmartPointer<CountingNode>> nodes;
