@@ -55,6 +55,8 @@ void SpriteAnimation::Save(Core::File& file) const {
 void SpriteAnimation::Load(Core::File& file) {
     uint32_t count = 0;
     file >> count;
+    // The frames and the sheet change: the cell matrices are made again.
+    cellCount = 0;
     if (file.HasFailed() || count > file.GetBytesLeft() / kFrameBytes) {
         file.SetFailed();
         return;
@@ -72,7 +74,7 @@ void SpriteAnimation::Load(Core::File& file) {
     ClampLoopRange();
 }
 
-const Math::Matrix4x4& SpriteAnimation::GetCellMatrix(uint32_t index) const {
+const Math::Matrix4x4& SpriteAnimation::RemakeCellMatrix(uint32_t index) const {
     const Renderer::ITexture* sheet = texture.Get();
     if (!sheet || index >= frames.size())
         return kIdentity;
@@ -102,6 +104,7 @@ void SpriteAnimation::MakeCellMatrices(int32_t sheetWidth, int32_t sheetHeight) 
     }
     cellSheetWidth = sheetWidth;
     cellSheetHeight = sheetHeight;
+    cellCount = static_cast<uint32_t>(frames.size());
 }
 
 void SpriteAnimation::ClampLoopRange() {

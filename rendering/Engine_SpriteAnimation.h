@@ -66,11 +66,17 @@ public:
     // exactly the frame's cell; the identity past the frames or for a sheet
     // without a size. Every sprite showing the animation reads these each
     // frame, so they are worked out once for the sheet's size.
-    const Math::Matrix4x4& GetCellMatrix(uint32_t index) const;
+    const Math::Matrix4x4& GetCellMatrix(uint32_t index) const {
+        if (index < cellCount && texture->GetWidth() == cellSheetWidth && texture->GetHeight() == cellSheetHeight)
+            return cellMatrices[index];
+        return RemakeCellMatrix(index);
+    }
 
 private:
     // Keeps loopStart and loopEnd on existing frames (0 without frames).
     void ClampLoopRange();
+    // GetCellMatrix when the cell matrices are not known to be current.
+    const Math::Matrix4x4& RemakeCellMatrix(uint32_t index) const;
     void MakeCellMatrices(int32_t sheetWidth, int32_t sheetHeight) const;
 
     FrameList frames;
@@ -80,8 +86,11 @@ private:
     int32_t loopEnd = 0;
     int32_t frameWidth = 0;
     int32_t frameHeight = 0;
-    // One for each frame, for a sheet of the size they were made for.
+    // One for each frame, for a sheet of the size they were made for. While
+    // cellCount is not 0 it counts them, and the sheet and the frames are
+    // those they were made from.
     mutable std::vector<Math::Matrix4x4> cellMatrices;
+    mutable uint32_t cellCount = 0;
     mutable int32_t cellSheetWidth = 0;
     mutable int32_t cellSheetHeight = 0;
 };

@@ -475,6 +475,25 @@ TEST(SpriteStream, ALoadedLoopRangeIsClampedIntoTheFrames) {
     }
 }
 
+// Loading into an animation that has drawn replaces its frames, frame size
+// and sheet: the cell matrices worked out before must not be used again,
+// here for a sheet that is gone.
+TEST(SpriteStream, LoadingIntoAnAnimationMakesItsCellMatricesAgain) {
+    SmartPointer<SizedTexture> sheet = new SizedTexture("sheet", 256, 128);
+    SmartPointer<SpriteAnimation> animation = MakeAnimation(1, 0.1f, sheet.Get());
+    EXPECT_EQ(animation->GetCellMatrix(0).m[0], 0.25f);
+
+    Core::MemoryFile stream;
+    stream << uint32_t(1) << uint32_t(3) << uint32_t(0) << 0.1f << "walk" << "" << int32_t(0) << int32_t(1)
+           << int32_t(128) << int32_t(64);
+    animation->Load(stream);
+    ASSERT_FALSE(stream.HasFailed());
+    ASSERT_EQ(animation->GetFramesCount(), 2u);
+    EXPECT_FALSE(animation->GetTexture());
+    for (uint32_t frame = 0; frame < 2; ++frame)
+        EXPECT_TRUE(animation->GetCellMatrix(frame).HasSameBits(Math::Matrix4x4::Identity())) << frame;
+}
+
 TEST(SpriteStream, ASpriteWithoutAnimationsOrFramesDoesNothing) {
     SmartPointer<Sprite> loaded = LoadedSprite(Saved(*SmartPointer<Sprite>(new Sprite())));
     SmartPointer<Sprite> frameless = PlayingSprite({MakeAnimation(0, 0.1f)});
