@@ -1,5 +1,6 @@
 #include "Engine_BoundingVolume.h"
 
+#include <cstddef>
 #include <limits>
 
 #if defined(__SSE__)
@@ -66,8 +67,11 @@ void WidenByExtent(const Math::Vector3D& low, const Math::Vector3D& high, Math::
 // extent meets on each axis just two values: the high side (maximum + 0,
 // corner 0's) and then the low side (minimum - 0); every later corner repeats
 // one of them and changes nothing. So the widening ends as below.
+// (With SSE, WidenPendingExtent takes these steps three axes at once.)
+#if !defined(__SSE__)
 float WidenedHigh(float low, float high) { return low > high ? low : high; }
 float WidenedLow(float low, float high) { return low < high ? low : high; }
+#endif
 
 }  // namespace
 
@@ -158,26 +162,53 @@ void BoundingVolume::TransformByWorld(const Math::Matrix4x4& matrix, uint64_t st
 void BoundingVolume::Merge(const BoundingVolume& other) {
     if (!other.cornerExtentKnown)
         other.KnowCornerExtent();
-    Math::Vector3D minimum;
-    Math::Vector3D maximum;
     if (worldCornersPending) {
-        const float highs[3] = {pendingMaximum.x + 0.0f, pendingMaximum.y + 0.0f, pendingMaximum.z + 0.0f};
-        const float lows[3] = {pendingMinimum.x - 0.0f, pendingMinimum.y - 0.0f, pendingMinimum.z - 0.0f};
-        minimum.Set(WidenedLow(lows[0], highs[0]), WidenedLow(lows[1], highs[1]), WidenedLow(lows[2], highs[2]));
-        maximum.Set(WidenedHigh(lows[0], highs[0]), WidenedHigh(lows[1], highs[1]), WidenedHigh(lows[2], highs[2]));
+        WidenPendingExtent(other.cornerMinimum, other.cornerMaximum);
     } else {
-        minimum = worldBox.corners[0];
-        maximum = minimum;
+        Math::Vector3D minimum = worldBox.corners[0];
+        Math::Vector3D maximum = minimum;
         WidenByCorners(worldBox, minimum, maximum);
+        WidenByExtent(other.cornerMinimum, other.cornerMaximum, minimum, maximum);
+        pendingMinimum = minimum;
+        pendingMaximum = maximum;
     }
-    WidenByExtent(other.cornerMinimum, other.cornerMaximum, minimum, maximum);
-    pendingMinimum = minimum;
-    pendingMaximum = maximum;
     worldCornersPending = true;
     ++worldChanges;
     worldIsTransformed = false;
     worldPlanesPending = true;
     cornerExtentKnown = false;
+}
+
+// The waiting extent, as its corners would widen (WidenedLow, WidenedHigh),
+// widened by the other's.
+void BoundingVolume::WidenPendingExtent(const Math::Vector3D& low, const Math::Vector3D& high) {
+#if defined(__SSE__)
+    // The three axes at once: minps (a, b) is a < b ? a : b and maxps (a, b)
+    // is a > b ? a : b. The fourth lane of each load, read past a vector but
+    // inside a volume, is never stored.
+    static_assert(offsetof(BoundingVolume, pendingMaximum) ==
+                      offsetof(BoundingVolume, pendingMinimum) + sizeof(Math::Vector3D),
+                  "the pending extent is stored as six floats in a row");
+    const __m128 highs = _mm_add_ps(_mm_loadu_ps(&pendingMaximum.x), _mm_setzero_ps());
+    // The minimum less 0 is the minimum itself.
+    const __m128 lows = _mm_loadu_ps(&pendingMinimum.x);
+    const __m128 minimum = _mm_min_ps(_mm_loadu_ps(&low.x), _mm_min_ps(lows, highs));
+    const __m128 maximum = _mm_max_ps(_mm_loadu_ps(&high.x), _mm_max_ps(lows, highs));
+    // Stored as (minimum x, y, z, maximum x), then (maximum y, z).
+    const __m128 maximumX = _mm_shuffle_ps(maximum, maximum, _MM_SHUFFLE(0, 0, 0, 0));
+    _mm_storeu_ps(&pendingMinimum.x,
+                  _mm_shuffle_ps(minimum, _mm_unpackhi_ps(minimum, maximumX), _MM_SHUFFLE(1, 0, 1, 0)));
+    _mm_storel_pi(reinterpret_cast<__m64*>(&pendingMaximum.y), _mm_shuffle_ps(maximum, maximum, _MM_SHUFFLE(2, 1, 2, 1)));
+#else
+    const float highs[3] = {pendingMaximum.x + 0.0f, pendingMaximum.y + 0.0f, pendingMaximum.z + 0.0f};
+    const float lows[3] = {pendingMinimum.x - 0.0f, pendingMinimum.y - 0.0f, pendingMinimum.z - 0.0f};
+    Math::Vector3D minimum(WidenedLow(lows[0], highs[0]), WidenedLow(lows[1], highs[1]), WidenedLow(lows[2], highs[2]));
+    Math::Vector3D maximum(WidenedHigh(lows[0], highs[0]), WidenedHigh(lows[1], highs[1]),
+                           WidenedHigh(lows[2], highs[2]));
+    WidenByExtent(low, high, minimum, maximum);
+    pendingMinimum = minimum;
+    pendingMaximum = maximum;
+#endif
 }
 
 // The corners as Math::BoundingBox's merges write them, without margin.

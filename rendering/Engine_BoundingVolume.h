@@ -75,6 +75,7 @@ private:
     // The centre and corners Math::BoundingBox::MergeCornersOfTwo writes for
     // the pending extent.
     void WriteOutExtent() const;
+    void WidenPendingExtent(const Math::Vector3D& low, const Math::Vector3D& high);
     // The smallest and largest of the world corners, worked out once for as
     // long as the corners stay.
     void KnowCornerExtent() const;
