@@ -56,8 +56,9 @@ inline void PrefetchLines(const Node* node, uint32_t lines) {
 // asked for first, a few children later its list of entries when that has
 // storage of its own, then its first child's lines, each once the step
 // before has had time to arrive.
-void Group::PrefetchAhead(size_t index, bool rendering) const {
-    const auto prefetchNode = [rendering](const WalkEntry& entry) { PrefetchLines(entry.node, entry.Lines(rendering)); };
+template <bool Rendering>
+void Group::PrefetchAhead(size_t index) const {
+    const auto prefetchNode = [](const WalkEntry& entry) { PrefetchLines(entry.node, entry.Lines(Rendering)); };
     const size_t count = walkEntries.size();
     const WalkEntry* entries = walkEntries.data();
     if (index + kNodeAhead < count)
@@ -208,7 +209,7 @@ void Group::RenderSubtree() {
     const bool asksAhead = AsksAhead(count);
     for (size_t i = 0; i < count && i < walkEntries.size(); ++i) {
         if (asksAhead)
-            PrefetchAhead(i, true);
+            PrefetchAhead<true>(i);
         walkEntries[i].node->RenderSubtree();
     }
 }
@@ -253,7 +254,7 @@ void Group::UpdateChildren(float dt) {
     const bool asksAhead = AsksAhead(count);
     for (size_t i = 0; i < count && i < walkEntries.size(); ++i) {
         if (asksAhead)
-            PrefetchAhead(i, false);
+            PrefetchAhead<false>(i);
         walkEntries[i].node->Update(dt);
     }
 }

@@ -120,7 +120,8 @@ private:
 
     // Asks for the lines the walk will read of the children after the one at
     // the index.
-    void PrefetchAhead(size_t index, bool rendering) const;
+    template <bool Rendering>
+    void PrefetchAhead(size_t index) const;
 
     // One entry for each child, in the same order: the walks read these.
     WalkList walkEntries;

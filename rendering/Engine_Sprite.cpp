@@ -105,6 +105,40 @@ void Sprite::StepAnimation(float dt) {
     }
 }
 
+// The box keeps the matrix it was last transformed by. While the placement
+// has the same stamp, the frame the same size and the box no other change,
+// that matrix is the drawing matrix worked out again, bit for bit.
+inline const Math::Matrix4x4& Sprite::PlaceBox(const SpriteAnimation& animation) {
+    const FrameSize size = FrameSizeOf(animation);
+    const Node& placer = parent ? *parent : *this;
+    if (placer.GetWorldStamp() != placedStamp || !size.SameBits(placedSize) ||
+        boundingVolume.GetWorldChanges() != placedBox)
+        PlaceBoxAgain(placer, size);
+    return boundingVolume.GetTransformedBy();
+}
+
+void Sprite::PlaceBoxAgain(const Node& placer, const FrameSize& size) {
+    boundingVolume.Transform(DrawingMatrix(placer.GetStoredWorldMatrix(), size));
+    placedStamp = placer.GetWorldStamp();
+    placedSize = size;
+    placedBox = boundingVolume.GetWorldChanges();
+}
+
+inline bool Sprite::IsOutsideFrustum() {
+    const SceneGraph* sceneGraph = SceneGraph::GetCurrent();
+    if (!sceneGraph)
+        return false;
+    if (sceneGraph->GetFrustumGeneration() != culledFrustum || boundingVolume.GetWorldChanges() != culledBox)
+        CullAgain(*sceneGraph);
+    return culledOutside;
+}
+
+void Sprite::CullAgain(const SceneGraph& sceneGraph) {
+    culledOutside = sceneGraph.GetFrustum().IsBoxOutside(boundingVolume.GetWorldBox());
+    culledFrustum = sceneGraph.GetFrustumGeneration();
+    culledBox = boundingVolume.GetWorldChanges();
+}
+
 void Sprite::Render() {
     RenderQueue* queue = RenderQueue::GetInstance();
     const SpriteAnimation* animation = PlayableAnimation();
@@ -248,36 +282,6 @@ Math::Matrix4x4 Sprite::DrawingMatrix(const Math::Matrix4x4& placement, const Fr
         drawing.m[4 + row] *= size.height;
     }
     return drawing;
-}
-
-// The box keeps the matrix it was last transformed by. While the placement
-// has the same stamp, the frame the same size and the box no other change,
-// that matrix is the drawing matrix worked out again, bit for bit.
-const Math::Matrix4x4& Sprite::PlaceBox(const SpriteAnimation& animation) {
-    const FrameSize size = FrameSizeOf(animation);
-    const Node& placer = parent ? *parent : *this;
-    const uint64_t placement = placer.GetWorldStamp();
-    if (placement != placedStamp || !size.SameBits(placedSize) || boundingVolume.GetWorldChanges() != placedBox) {
-        boundingVolume.Transform(DrawingMatrix(placer.GetStoredWorldMatrix(), size));
-        placedStamp = placement;
-        placedSize = size;
-        placedBox = boundingVolume.GetWorldChanges();
-    }
-    return boundingVolume.GetTransformedBy();
-}
-
-bool Sprite::IsOutsideFrustum() {
-    const SceneGraph* sceneGraph = SceneGraph::GetCurrent();
-    if (!sceneGraph)
-        return false;
-    const uint64_t frustum = sceneGraph->GetFrustumGeneration();
-    const uint64_t box = boundingVolume.GetWorldChanges();
-    if (frustum != culledFrustum || box != culledBox) {
-        culledOutside = sceneGraph->GetFrustum().IsBoxOutside(boundingVolume.GetWorldBox());
-        culledFrustum = frustum;
-        culledBox = box;
-    }
-    return culledOutside;
 }
 
 uint32_t Sprite::GetWalkLines(bool rendering) const {

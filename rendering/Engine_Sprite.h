@@ -32,6 +32,7 @@
 namespace Engine {
 
 class RenderQueue;
+class SceneGraph;
 
 class Sprite : public Node {
     CORE_DECLARE_CLASS(Sprite)
@@ -133,6 +134,10 @@ private:
     const Math::Matrix4x4& PlaceBox(const SpriteAnimation& animation);
     // Whether the placed box lies outside the current scene graph's frustum.
     bool IsOutsideFrustum();
+    // The work behind the two when what they keep is out of date: out of
+    // line, so that the checks themselves stay inside Render.
+    void PlaceBoxAgain(const Node& placer, const FrameSize& size);
+    void CullAgain(const SceneGraph& sceneGraph);
     void Submit(RenderQueue& queue, const SpriteAnimation& animation, const Math::Matrix4x4& drawing) const;
     void SetUnitBox();
 
