@@ -149,14 +149,6 @@ void BoundingVolume::Transform(const Math::Matrix4x4& matrix) {
     cornerExtentKnown = false;
 }
 
-// Equal stamps, equal bits.
-void BoundingVolume::TransformByWorld(const Math::Matrix4x4& matrix, uint64_t stamp) {
-    if (worldIsTransformed && stamp == transformedStamp)
-        return;
-    Transform(matrix);
-    transformedStamp = stamp;
-}
-
 // As Math::BoundingBox::MergeCornersOfTwo (worldBox, worldBox, other's),
 // with the writing out put off.
 void BoundingVolume::Merge(const BoundingVolume& other) {

@@ -32,7 +32,13 @@ public:
     // The same by a node's world matrix and its stamp: transforming again by
     // the matrix of the same stamp, with the world box untouched since, is
     // skipped without reading the matrix.
-    void TransformByWorld(const Math::Matrix4x4& matrix, uint64_t stamp);
+    // (Equal stamps, equal bits.)
+    void TransformByWorld(const Math::Matrix4x4& matrix, uint64_t stamp) {
+        if (worldIsTransformed && stamp == transformedStamp)
+            return;
+        Transform(matrix);
+        transformedStamp = stamp;
+    }
     // The world box grows to enclose the other volume's world box.
     void Merge(const BoundingVolume& other);
     // The debug mesh's vertices become the world box corners.

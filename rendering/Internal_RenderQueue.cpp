@@ -129,11 +129,7 @@ void RenderQueue::SubmitItem(RenderItem& item) {
         QueueByDepth(blendedItems, item);
 }
 
-void RenderQueue::SubmitSprite(SpriteSubmission sprite) {
-    sprite.effect = spriteEffect.Get();
-    sprite.mesh = batchingMesh.Get();
-    if (!sprite.overlay && blendedItems.QueueSprite(sprite))
-        return;
+void RenderQueue::SubmitSpriteItem(const SpriteSubmission& sprite) {
     RenderItem item = sprite.ToItem();
     SubmitItem(item);
 }

@@ -59,7 +59,12 @@ public:
     void SubmitItem(RenderItem& item);
     // As SubmitItem with the sprite's item, which is built only when the
     // queue keeps more than a short copy of it.
-    void SubmitSprite(SpriteSubmission sprite);
+    void SubmitSprite(SpriteSubmission sprite) {
+        sprite.effect = spriteEffect.Get();
+        sprite.mesh = batchingMesh.Get();
+        if (sprite.overlay || !blendedItems.QueueSprite(sprite))
+            SubmitSpriteItem(sprite);
+    }
     // A viewport background: ignored without a texture, else given the quad
     // effect (on the caller's quad) and queued.
     void SubmitTextRenderContext(TextRenderContext& quad);
@@ -108,6 +113,8 @@ public:
                                      const Core::SmartPointer<ScreenObject>& b);
 
 private:
+    // SubmitSprite's item, for a sprite the blended list does not keep short.
+    void SubmitSpriteItem(const SpriteSubmission& sprite);
     // Sprites of a run handed to the renderer in one call.
     static constexpr size_t kSpritesPerCall = 64;
     // Technique 0 and its pass 0 of the effect drawn last, kept through a pass.
