@@ -31,8 +31,7 @@ public:
     void Transform(const Math::Matrix4x4& matrix);
     // The same by a node's world matrix and its stamp: transforming again by
     // the matrix of the same stamp, with the world box untouched since, is
-    // skipped without reading the matrix.
-    // (Equal stamps, equal bits.)
+    // skipped without reading the matrix: equal stamps, equal bits.
     void TransformByWorld(const Math::Matrix4x4& matrix, uint64_t stamp) {
         if (worldIsTransformed && stamp == transformedStamp)
             return;

@@ -1,11 +1,10 @@
 #include "Engine_Group.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "Core_File.h"
+#include "Core_Memory.h"
 
 namespace Engine {
 
@@ -78,9 +77,7 @@ void Group::PrefetchAhead(size_t index) const {
 void Group::WalkList::reserve(size_t wanted) {
     if (wanted <= capacity)
         return;
-    auto* storage = static_cast<WalkEntry*>(std::malloc(wanted * sizeof(WalkEntry)));
-    if (!storage)
-        throw std::bad_alloc();
+    auto* storage = static_cast<WalkEntry*>(Core::HeapAllocate(wanted * sizeof(WalkEntry)));
     if (count > 0)
         std::memcpy(storage, data(), count * sizeof(WalkEntry));
     Release();
@@ -105,7 +102,7 @@ void Group::WalkList::clear() { count = 0; }
 
 void Group::WalkList::Release() {
     if (IsSpilled())
-        std::free(spilled);
+        Core::HeapFree(spilled);
 }
 
 Group::WalkEntry Group::EntryFor(Node* child) {
