@@ -56,7 +56,7 @@ inline void PrefetchLines(const Node* node, uint32_t lines) {
 // storage of its own, then its first child's lines, each once the step
 // before has had time to arrive.
 template <bool Rendering>
-void Group::PrefetchAhead(size_t index) const {
+inline void Group::PrefetchAhead(size_t index) const {
     const auto prefetchNode = [](const WalkEntry& entry) { PrefetchLines(entry.node, entry.Lines(Rendering)); };
     const size_t count = walkEntries.size();
     const WalkEntry* entries = walkEntries.data();
@@ -71,6 +71,27 @@ void Group::PrefetchAhead(size_t index) const {
         const WalkList& grandchildren = static_cast<const Group*>(entries[index + kGrandchildAhead].node)->walkEntries;
         if (!grandchildren.empty())
             prefetchNode(grandchildren[0]);
+    }
+}
+
+// The children there were when the walk began, fewer if one was removed.
+// A group of one child, most often a game object's drawn leaf, calls it
+// without setting up the loop.
+template <bool Rendering, typename Visit>
+inline void Group::WalkChildren(Visit&& visit) {
+    const size_t count = walkEntries.size();
+    if (count == 1) {
+        visit(*walkEntries[0].node);
+        return;
+    }
+    if (!AsksAhead(count)) {
+        for (size_t i = 0; i < count && i < walkEntries.size(); ++i)
+            visit(*walkEntries[i].node);
+        return;
+    }
+    for (size_t i = 0; i < count && i < walkEntries.size(); ++i) {
+        PrefetchAhead<Rendering>(i);
+        visit(*walkEntries[i].node);
     }
 }
 
@@ -201,14 +222,7 @@ void Group::Update(float dt) {
 
 void Group::RenderSubtree() {
     Render();
-    // The children there were when the walk began, fewer if one was removed.
-    const size_t count = walkEntries.size();
-    const bool asksAhead = AsksAhead(count);
-    for (size_t i = 0; i < count && i < walkEntries.size(); ++i) {
-        if (asksAhead)
-            PrefetchAhead<true>(i);
-        walkEntries[i].node->RenderSubtree();
-    }
+    WalkChildren<true>([](Node& child) { child.RenderSubtree(); });
 }
 
 void Group::SetVisibleRecursive(bool isVisible) {
@@ -247,13 +261,7 @@ void Group::RemoveAllChildren() {
 }
 
 void Group::UpdateChildren(float dt) {
-    const size_t count = walkEntries.size();
-    const bool asksAhead = AsksAhead(count);
-    for (size_t i = 0; i < count && i < walkEntries.size(); ++i) {
-        if (asksAhead)
-            PrefetchAhead<false>(i);
-        walkEntries[i].node->Update(dt);
-    }
+    WalkChildren<false>([dt](Node& child) { child.Update(dt); });
 }
 
 }  // namespace Engine

@@ -122,6 +122,10 @@ private:
     // the index.
     template <bool Rendering>
     void PrefetchAhead(size_t index) const;
+    // Calls the visit with each child in turn, asking ahead for the lines
+    // the walk will read.
+    template <bool Rendering, typename Visit>
+    void WalkChildren(Visit&& visit);
 
     // One entry for each child, in the same order: the walks read these.
     WalkList walkEntries;

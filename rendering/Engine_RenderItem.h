@@ -61,6 +61,10 @@ struct SpriteSubmission {
     Renderer::Effect* effect = nullptr;
     Mesh* mesh = nullptr;
     bool overlay = false;
+    // Set by a submitter that knows both matrices have the form a short copy
+    // keeps (ShortCopy::FitsAtWorldDepth), from when it made them; the queue
+    // then need not look. Left clear, the queue finds out itself.
+    bool shortForm = false;
 
     // The item a sprite node submits: a batched unit quad.
     RenderItem ToItem() const {

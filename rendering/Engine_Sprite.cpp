@@ -122,6 +122,7 @@ void Sprite::PlaceBoxAgain(const Node& placer, const FrameSize& size) {
     placedStamp = placer.GetWorldStamp();
     placedSize = size;
     placedBox = boundingVolume.GetWorldChanges();
+    placedShortForm = ShortCopy::WorldFitsAtItsDepth(boundingVolume.GetTransformedBy());
 }
 
 inline bool Sprite::IsOutsideFrustum() {
@@ -145,15 +146,17 @@ void Sprite::Render() {
     if (!visible || !animation || !queue)
         return;
     if (hudObject) {
-        Submit(*queue, *animation, DrawingMatrix(parent ? parent->GetStoredWorldMatrix() : worldMatrix, *animation));
+        Submit(*queue, *animation, DrawingMatrix(parent ? parent->GetStoredWorldMatrix() : worldMatrix, *animation),
+               false);
         return;
     }
     const Math::Matrix4x4& drawing = PlaceBox(*animation);
     if (!IsOutsideFrustum())
-        Submit(*queue, *animation, drawing);
+        Submit(*queue, *animation, drawing, PlacedInShortForm());
 }
 
-void Sprite::Submit(RenderQueue& queue, const SpriteAnimation& animation, const Math::Matrix4x4& drawing) const {
+void Sprite::Submit(RenderQueue& queue, const SpriteAnimation& animation, const Math::Matrix4x4& drawing,
+                    bool shortForm) const {
     const Math::Color tint(color.r, color.g, color.b, opacity);
     SpriteSubmission sprite;
     sprite.world = &drawing;
@@ -161,6 +164,7 @@ void Sprite::Submit(RenderQueue& queue, const SpriteAnimation& animation, const 
     sprite.color = &tint;
     sprite.texture = animation.PeekTexture();
     sprite.overlay = hudObject;
+    sprite.shortForm = shortForm;
     queue.SubmitSprite(sprite);
 }
 

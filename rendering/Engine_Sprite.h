@@ -111,7 +111,7 @@ public:
 private:
     // The current animation when it has frames, else null.
     SpriteAnimation* PlayableAnimation() const {
-        return currentAnimation && currentAnimation->GetFramesCount() > 0 ? currentAnimation : nullptr;
+        return currentAnimation && currentAnimation->HasFrames() ? currentAnimation : nullptr;
     }
     // Keeps currentAnimation naming the list's entry at animationIndex.
     void FollowAnimationIndex() {
@@ -132,13 +132,17 @@ private:
     // Transforms the box by the drawing matrix, when that may have changed,
     // and returns the matrix.
     const Math::Matrix4x4& PlaceBox(const SpriteAnimation& animation);
+    // The queue's short form of the matrix PlaceBox returned last, with the
+    // cell's, which always has it.
+    bool PlacedInShortForm() const { return placedShortForm; }
     // Whether the placed box lies outside the current scene graph's frustum.
     bool IsOutsideFrustum();
     // The work behind the two when what they keep is out of date: out of
     // line, so that the checks themselves stay inside Render.
     void PlaceBoxAgain(const Node& placer, const FrameSize& size);
     void CullAgain(const SceneGraph& sceneGraph);
-    void Submit(RenderQueue& queue, const SpriteAnimation& animation, const Math::Matrix4x4& drawing) const;
+    void Submit(RenderQueue& queue, const SpriteAnimation& animation, const Math::Matrix4x4& drawing,
+                bool shortForm) const;
     void SetUnitBox();
 
     // What a frame's update of a playing sprite reads comes first, then what
@@ -156,6 +160,9 @@ private:
     SpriteAnimation* currentAnimation = nullptr;
     bool flipHorizontal = false;
     bool flipVertical = false;
+    // Whether the matrix the box was last placed by (see below) has the
+    // render queue's short form.
+    bool placedShortForm = false;
     // The last culling answer, and the frustum and world box it was worked
     // out for: a sprite that has not moved keeps it while the camera stays.
     bool culledOutside = false;

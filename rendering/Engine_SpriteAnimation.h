@@ -60,12 +60,15 @@ public:
     // The sheet without a reference of its own, for the per-frame drawing.
     Renderer::ITexture* PeekTexture() const { return texture.Get(); }
     uint32_t GetFramesCount() const { return static_cast<uint32_t>(frames.size()); }
+    bool HasFrames() const { return !frames.empty(); }
     // Null for an index past the frames.
     const SpriteFrame* GetFrame(uint32_t index) const { return index < frames.size() ? &frames[index] : nullptr; }
     // The texture matrix under which the unit quad's coordinates 0 to 1 cover
     // exactly the frame's cell; the identity past the frames or for a sheet
-    // without a size. Every sprite showing the animation reads these each
-    // frame, so they are worked out once for the sheet's size.
+    // without a size. Either way only the scales and the translation of s
+    // and t differ from the identity. Every sprite showing the animation
+    // reads these each frame, so they are worked out once for the sheet's
+    // size.
     const Math::Matrix4x4& GetCellMatrix(uint32_t index) const {
         if (index < cellCount && texture->GetWidth() == cellSheetWidth && texture->GetHeight() == cellSheetHeight)
             return cellMatrices[index];

@@ -1,5 +1,6 @@
 #include "Internal_DepthOrderedItems.h"
 
+#include <cassert>
 #include <cstring>
 
 namespace Engine {
@@ -137,7 +138,10 @@ bool DepthOrderedItems::QueueSprite(const SpriteSubmission& sprite) {
         return false;
     const SharedReferences& shared = runReferences[sharedReferences];
     if (shared.effect != sprite.effect || shared.mesh != sprite.mesh || shared.texture != sprite.texture ||
-        sharedIsOverlay != sprite.overlay || !ShortCopy::FitsAtWorldDepth(*sprite.world, *sprite.textureMatrix))
+        sharedIsOverlay != sprite.overlay)
+        return false;
+    assert(!sprite.shortForm || ShortCopy::FitsAtWorldDepth(*sprite.world, *sprite.textureMatrix));
+    if (!sprite.shortForm && !ShortCopy::FitsAtWorldDepth(*sprite.world, *sprite.textureMatrix))
         return false;
     const size_t runIndex = RunFor(sprite.world->m[14]);
     if (runIndex == kNoRun)

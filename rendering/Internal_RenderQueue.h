@@ -58,8 +58,9 @@ public:
     // batching mesh) on the caller's own item first.
     void SubmitItem(RenderItem& item);
     // As SubmitItem with the sprite's item, which is built only when the
-    // queue keeps more than a short copy of it.
-    void SubmitSprite(SpriteSubmission sprite) {
+    // queue keeps more than a short copy of it. The queue's effect and mesh
+    // go into the caller's submission first.
+    void SubmitSprite(SpriteSubmission& sprite) {
         sprite.effect = spriteEffect.Get();
         sprite.mesh = batchingMesh.Get();
         if (sprite.overlay || !blendedItems.QueueSprite(sprite))

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -313,7 +314,9 @@ TEST_F(SpriteRendering, TheCullingAnswerFollowsTheSpriteAndTheCamera) {
 
 // A sprite that has not changed keeps its placed box and draws by the
 // matrix the box was placed by: a change of its parent's matrix, of its
-// parent, of its frame's size or of its box must place it anew.
+// parent, of its frame's size or of its box must place it anew. Its items
+// keep every entry of that matrix, also once it leaves the plane and comes
+// back.
 TEST_F(SpriteRendering, ThePlacedBoxFollowsTheParentTheFrameSizeAndTheBox) {
     SmartPointer<Engine::Camera> camera = SceneTest::StoreCameraFrustum(*scene, kScreenWidth, kScreenHeight);
     SpriteAnimation::FrameList frames = {SpriteFrame{0, 0, 0.1f}};
@@ -326,6 +329,10 @@ TEST_F(SpriteRendering, ThePlacedBoxFollowsTheParentTheFrameSizeAndTheBox) {
     place->AddChild(sprite);
     scene->AddChild(place);
     scene->AddChild(samePlace);
+    // Drawn first each time, always in the plane, so that the sprite's item
+    // may be kept short beside it.
+    SmartPointer<Sprite> companion = new Sprite({new SpriteAnimation(sheet, 64, 32, frames)});
+    scene->AddChild(companion);
     SmartPointer<Engine::Viewport> viewport = new Engine::Viewport(0, 0, kScreenWidth, kScreenHeight, 0);
 
     // A unit box far out to the right of the quad: scaled by the frame's
@@ -353,6 +360,15 @@ TEST_F(SpriteRendering, ThePlacedBoxFollowsTheParentTheFrameSizeAndTheBox) {
         {"another frame size", [&] { sprite->SetCurrentAnimationIndex(1, false); }, -40.0f, 30.0f, 128.0f, 64.0f,
          true},
         {"mirrored", [&] { sprite->SetFlipVertical(true); }, -40.0f, 30.0f, 128.0f, -64.0f, true},
+        {"tilted out of the plane",
+         [&] {
+             Math::Matrix4x4 tilted = Math::Matrix4x4::Translation(-40.0f, 30.0f, 0.0f);
+             tilted.m[6] = 0.25f;
+             samePlace->SetTransformation(tilted);
+         },
+         -40.0f, 30.0f, 128.0f, -64.0f, true},
+        {"level again", [&] { samePlace->SetTransformation(Math::Matrix4x4::Translation(-40.0f, 30.0f, 0.0f)); },
+         -40.0f, 30.0f, 128.0f, -64.0f, true},
         {"box given", [&] { sprite->GetBoundingVolume().SetBox(farBox); }, 0, 0, 0, 0, false},
     };
     for (const auto& step : steps) {
@@ -361,15 +377,22 @@ TEST_F(SpriteRendering, ThePlacedBoxFollowsTheParentTheFrameSizeAndTheBox) {
         scene->UpdateAsCurrent(0.016f);
         scene->RenderFromCamera(camera, viewport);
         Queue().Clear();
+        companion->Render();
         sprite->Render();
-        ASSERT_EQ(Queue().GetBlendedItems().size(), step.seen ? 1u : 0u);
+        ASSERT_EQ(Queue().GetBlendedItems().size(), step.seen ? 2u : 1u);
         if (!step.seen)
             continue;
-        const Math::Matrix4x4& world = Queue().GetBlendedItems()[0].worldMatrix;
+        const Math::Matrix4x4& world = Queue().GetBlendedItems()[1].worldMatrix;
         EXPECT_EQ(world.m[0], step.width);
         EXPECT_EQ(world.m[5], step.height);
         EXPECT_EQ(world.m[12], step.x);
         EXPECT_EQ(world.m[13], step.y);
+        Math::Matrix4x4 drawing = sprite->GetParent()->GetStoredWorldMatrix();
+        for (int row = 0; row < 4; ++row) {
+            drawing.m[row] *= step.width;
+            drawing.m[4 + row] *= step.height;
+        }
+        EXPECT_EQ(std::memcmp(world.m, drawing.m, sizeof drawing.m), 0);
     }
 }
 

@@ -834,7 +834,8 @@ TEST_F(RenderQueueDrawing, BlendedItemsWithNaNDepthsAreEachDrawnOnce) {
 // item would: the same items in the same order, with the same depth bits
 // (the z its world takes the origin to, so a -0 translation gives +0 and an
 // infinite entry a NaN), and the same references held. Depths repeat and
-// alternate, textures change, and some matrices lack the short form.
+// alternate, textures change, and some matrices lack the short form. A
+// submitter that says which have it changes nothing.
 TEST_F(RenderQueueRouting, SubmittedSpritesQueueAsTheirWholeItems) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -865,14 +866,17 @@ TEST_F(RenderQueueRouting, SubmittedSpritesQueueAsTheirWholeItems) {
             sprite.texture.m[1] = 0.5f;
         sprites.push_back(sprite);
     }
-    const auto submitAll = [&](bool asValues) {
+    enum class Form { kWholeItem, kValues, kValuesKnownShort };
+    const auto submitAll = [&](Form form) {
         for (const Sprite& sprite : sprites) {
             Engine::SpriteSubmission submission;
             submission.world = &sprite.world;
             submission.textureMatrix = &sprite.texture;
             submission.color = &sprite.color;
             submission.texture = sprite.picture;
-            if (asValues) {
+            if (form == Form::kValuesKnownShort)
+                submission.shortForm = Engine::ShortCopy::FitsAtWorldDepth(sprite.world, sprite.texture);
+            if (form != Form::kWholeItem) {
                 Queue().SubmitSprite(submission);
             } else {
                 RenderItem item = submission.ToItem();
@@ -906,30 +910,33 @@ TEST_F(RenderQueueRouting, SubmittedSpritesQueueAsTheirWholeItems) {
         return seen;
     };
 
-    submitAll(false);
+    submitAll(Form::kWholeItem);
     const std::vector<int32_t> wholeReferences = referencesNow();
     const std::vector<Seen> whole = seenNow();
     Queue().Clear();
     ASSERT_EQ(referencesNow(), alone);
 
-    submitAll(true);
-    EXPECT_EQ(referencesNow(), wholeReferences);
-    const std::vector<Seen> fromValues = seenNow();
-    ASSERT_EQ(fromValues.size(), whole.size());
-    for (size_t i = 0; i < whole.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(fromValues[i].depth, whole[i].depth);
-        EXPECT_EQ(std::memcmp(fromValues[i].world.m, whole[i].world.m, sizeof whole[i].world.m), 0);
-        EXPECT_EQ(std::memcmp(fromValues[i].texture.m, whole[i].texture.m, sizeof whole[i].texture.m), 0);
-        EXPECT_EQ(fromValues[i].green, whole[i].green);
-        EXPECT_EQ(fromValues[i].picture, whole[i].picture);
-        EXPECT_EQ(fromValues[i].effect, whole[i].effect);
-        EXPECT_EQ(fromValues[i].mesh, whole[i].mesh);
-        EXPECT_TRUE(fromValues[i].batched);
+    for (const Form form : {Form::kValues, Form::kValuesKnownShort}) {
+        SCOPED_TRACE(int(form));
+        submitAll(form);
+        EXPECT_EQ(referencesNow(), wholeReferences);
+        const std::vector<Seen> fromValues = seenNow();
+        ASSERT_EQ(fromValues.size(), whole.size());
+        for (size_t i = 0; i < whole.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(fromValues[i].depth, whole[i].depth);
+            EXPECT_EQ(std::memcmp(fromValues[i].world.m, whole[i].world.m, sizeof whole[i].world.m), 0);
+            EXPECT_EQ(std::memcmp(fromValues[i].texture.m, whole[i].texture.m, sizeof whole[i].texture.m), 0);
+            EXPECT_EQ(fromValues[i].green, whole[i].green);
+            EXPECT_EQ(fromValues[i].picture, whole[i].picture);
+            EXPECT_EQ(fromValues[i].effect, whole[i].effect);
+            EXPECT_EQ(fromValues[i].mesh, whole[i].mesh);
+            EXPECT_TRUE(fromValues[i].batched);
+        }
+        EXPECT_EQ(referencesNow(), wholeReferences);
+        Queue().Clear();
+        EXPECT_EQ(referencesNow(), alone);
     }
-    EXPECT_EQ(referencesNow(), wholeReferences);
-    Queue().Clear();
-    EXPECT_EQ(referencesNow(), alone);
 }
 
 // Sprites handed over as values to a new queue, whose lists grow while they
