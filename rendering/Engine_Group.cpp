@@ -40,12 +40,64 @@ inline bool AsksAhead(size_t childCount) {
     return childCount > kGrandchildAhead;
 }
 
-// The node's lines the mask names, counted from the line it starts on: one
-// step for each line.
-inline void PrefetchLines(const Node* node, uint32_t lines) {
+// A walk's lines of a node past its first, as a plan of 31 bits: a count,
+// then that many line numbers, the lowest first. A node's lines past the
+// first kMostLines are not asked for.
+namespace LinePlan {
+
+constexpr int kCountBits = 3;
+constexpr int kLineBits = 5;
+constexpr int kMostLines = 5;
+static_assert(Node::kMostWalkLines <= 1 << kLineBits, "a line number must fit its field");
+static_assert(kCountBits + kLineBits * kMostLines <= 31, "an update's plan leaves a bit for isGroup");
+
+uint32_t Of(uint32_t lines) {
+    uint32_t plan = 0;
+    uint32_t count = 0;
+    for (lines &= ~1u; lines != 0 && count < kMostLines; lines &= lines - 1, ++count)
+        plan |= uint32_t(__builtin_ctz(lines)) << (kCountBits + kLineBits * count);
+    return plan | count;
+}
+
+// The line in the slot, its number taken straight to its offset.
+template <int Slot>
+inline void PrefetchSlot(const char* firstLine, uint32_t plan) {
+    constexpr int kLineShift = 6;
+    constexpr int kFieldShift = kCountBits + kLineBits * Slot;
+    constexpr uint32_t kOffsetMask = ((1u << kLineBits) - 1) << kLineShift;
+    const uint32_t offset = kFieldShift >= kLineShift ? (plan >> (kFieldShift - kLineShift)) & kOffsetMask
+                                                      : (plan << (kLineShift - kFieldShift)) & kOffsetMask;
+    PrefetchLine(firstLine + offset);
+}
+
+}  // namespace LinePlan
+
+// The node's first line, then those its plan names, unrolled: a few steps
+// for each line.
+inline void PrefetchLines(const Node* node, uint32_t plan) {
+    static_assert(LinePlan::kMostLines == 5, "one case for each count");
+    static_assert(kLine == 64, "the plan's offsets are shifted by 6");
     const char* firstLine = reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(node) & ~(kLine - 1));
-    for (; lines != 0; lines &= lines - 1)
-        PrefetchLine(firstLine + kLine * static_cast<uint32_t>(__builtin_ctz(lines)));
+    PrefetchLine(firstLine);
+    switch (plan & ((1u << LinePlan::kCountBits) - 1)) {
+    case 5:
+        LinePlan::PrefetchSlot<4>(firstLine, plan);
+        [[fallthrough]];
+    case 4:
+        LinePlan::PrefetchSlot<3>(firstLine, plan);
+        [[fallthrough]];
+    case 3:
+        LinePlan::PrefetchSlot<2>(firstLine, plan);
+        [[fallthrough]];
+    case 2:
+        LinePlan::PrefetchSlot<1>(firstLine, plan);
+        [[fallthrough]];
+    case 1:
+        LinePlan::PrefetchSlot<0>(firstLine, plan);
+        [[fallthrough]];
+    default:
+        break;
+    }
 }
 
 }  // namespace
@@ -57,7 +109,7 @@ inline void PrefetchLines(const Node* node, uint32_t lines) {
 // before has had time to arrive.
 template <bool Rendering>
 inline void Group::PrefetchAhead(size_t index) const {
-    const auto prefetchNode = [](const WalkEntry& entry) { PrefetchLines(entry.node, entry.Lines(Rendering)); };
+    const auto prefetchNode = [](const WalkEntry& entry) { PrefetchLines(entry.node, entry.Plan(Rendering)); };
     const size_t count = walkEntries.size();
     const WalkEntry* entries = walkEntries.data();
     if (index + kNodeAhead < count)
@@ -74,16 +126,20 @@ inline void Group::PrefetchAhead(size_t index) const {
     }
 }
 
-// The children there were when the walk began, fewer if one was removed.
 // A group of one child, most often a game object's drawn leaf, calls it
 // without setting up the loop.
 template <bool Rendering, typename Visit>
-inline void Group::WalkChildren(Visit&& visit) {
-    const size_t count = walkEntries.size();
-    if (count == 1) {
+inline __attribute__((always_inline)) void Group::WalkChildren(Visit&& visit) {
+    if (walkEntries.size() == 1)
         visit(*walkEntries[0].node);
-        return;
-    }
+    else
+        WalkEachChild<Rendering>(visit);
+}
+
+// The children there were when the walk began, fewer if one was removed.
+template <bool Rendering, typename Visit>
+__attribute__((noinline)) void Group::WalkEachChild(Visit& visit) {
+    const size_t count = walkEntries.size();
     if (!AsksAhead(count)) {
         for (size_t i = 0; i < count && i < walkEntries.size(); ++i)
             visit(*walkEntries[i].node);
@@ -129,9 +185,9 @@ void Group::WalkList::Release() {
 Group::WalkEntry Group::EntryFor(Node* child) {
     WalkEntry entry{};
     entry.node = child;
-    entry.updateLines = child->GetWalkLines(false);
+    entry.updatePlan = LinePlan::Of(child->GetWalkLines(false));
     entry.isGroup = !child->IsLeaf();
-    entry.renderLines = child->GetWalkLines(true);
+    entry.renderPlan = LinePlan::Of(child->GetWalkLines(true));
     return entry;
 }
 

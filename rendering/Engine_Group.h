@@ -71,13 +71,14 @@ private:
     // its own.
     struct WalkEntry {
         Node* node;
-        // The lines of an update, and of a render: masks of at most
-        // kMostWalkLines bits, so the update's leaves a bit for isGroup.
-        uint32_t updateLines : Node::kMostWalkLines;
+        // The lines of an update, and of a render, past the first, which
+        // every walk reads, packed small (see LinePlan). The update's leaves
+        // a bit for isGroup.
+        uint32_t updatePlan : 31;
         uint32_t isGroup : 1;
-        uint32_t renderLines;
+        uint32_t renderPlan;
 
-        uint32_t Lines(bool rendering) const { return rendering ? renderLines : updateLines; }
+        uint32_t Plan(bool rendering) const { return rendering ? renderPlan : updatePlan; }
     };
 
     // The entries, the one of a group of one child kept in the group itself:
@@ -126,6 +127,8 @@ private:
     // the walk will read.
     template <bool Rendering, typename Visit>
     void WalkChildren(Visit&& visit);
+    template <bool Rendering, typename Visit>
+    void WalkEachChild(Visit& visit);
 
     // One entry for each child, in the same order: the walks read these.
     WalkList walkEntries;
