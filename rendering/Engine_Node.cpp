@@ -152,11 +152,6 @@ void Node::AddController(Controller* controller) {
     controller->SetNode(this);
 }
 
-void Node::RunUpdateHooks(float dt) {
-    updateCallback(*this, dt);
-    UpdateControllers(dt);
-}
-
 // Nodes are updated only while they hang in a tree; a node without a parent
 // keeps its own matrix.
 void Node::TakeParentWorldMatrix() {
@@ -167,11 +162,6 @@ void Node::TakeParentWorldMatrix() {
 }
 
 void Node::StampWorldMatrix() { worldStamp = NewStamp(); }
-
-void Node::MergeIntoParent() {
-    if (parent && updateBoundingVolume)
-        parent->boundingVolume.Merge(boundingVolume);
-}
 
 // The corners are already in world coordinates: the item keeps the identity
 // world matrix.

@@ -121,11 +121,22 @@ public:
 
 protected:
     // The callback and the controllers: the first steps of every update.
-    void RunUpdateHooks(float dt);
+    void RunUpdateHooks(float dt) {
+        RunUpdateCallback(dt);
+        UpdateControllers(dt);
+    }
+    // The default callback does nothing, and is not called.
+    void RunUpdateCallback(float dt) {
+        if (updateCallback != &Node::DefaultUpdateCallback)
+            updateCallback(*this, dt);
+    }
     // The parent's stored world matrix, when there is a parent.
     void TakeParentWorldMatrix();
     // The node's world box merged into its parent's, when the flag asks.
-    void MergeIntoParent();
+    void MergeIntoParent() {
+        if (parent && updateBoundingVolume)
+            parent->boundingVolume.Merge(boundingVolume);
+    }
     // Submits the bounding volume's debug box with the effect.
     void SubmitDebugBox(Renderer::Effect* effect);
 

@@ -72,7 +72,7 @@ void Sprite::Load(Core::File& file) {
 }
 
 void Sprite::Update(float dt) {
-    updateCallback(*this, dt);
+    RunUpdateCallback(dt);
     StepAnimation(dt);
 }
 
@@ -140,6 +140,19 @@ void Sprite::CullAgain(const SceneGraph& sceneGraph) {
     culledBox = boundingVolume.GetWorldChanges();
 }
 
+inline void Sprite::Submit(RenderQueue& queue, const SpriteAnimation& animation, const Math::Matrix4x4& drawing,
+                           bool shortForm) const {
+    const Math::Color tint(color.r, color.g, color.b, opacity);
+    SpriteSubmission sprite;
+    sprite.world = &drawing;
+    sprite.textureMatrix = &animation.GetCellMatrix(frameIndex);
+    sprite.color = &tint;
+    sprite.texture = animation.PeekTexture();
+    sprite.overlay = hudObject;
+    sprite.shortForm = shortForm;
+    queue.SubmitSprite(sprite);
+}
+
 void Sprite::Render() {
     RenderQueue* queue = RenderQueue::GetInstance();
     const SpriteAnimation* animation = PlayableAnimation();
@@ -153,19 +166,6 @@ void Sprite::Render() {
     const Math::Matrix4x4& drawing = PlaceBox(*animation);
     if (!IsOutsideFrustum())
         Submit(*queue, *animation, drawing, PlacedInShortForm());
-}
-
-void Sprite::Submit(RenderQueue& queue, const SpriteAnimation& animation, const Math::Matrix4x4& drawing,
-                    bool shortForm) const {
-    const Math::Color tint(color.r, color.g, color.b, opacity);
-    SpriteSubmission sprite;
-    sprite.world = &drawing;
-    sprite.textureMatrix = &animation.GetCellMatrix(frameIndex);
-    sprite.color = &tint;
-    sprite.texture = animation.PeekTexture();
-    sprite.overlay = hudObject;
-    sprite.shortForm = shortForm;
-    queue.SubmitSprite(sprite);
 }
 
 void Sprite::SetCurrentAnimationIndex(uint32_t index, bool force) {

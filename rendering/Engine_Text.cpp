@@ -120,7 +120,7 @@ void Text::Load(Core::File& file) {
     effect = EffectFor(screenText);
 }
 
-void Text::Update(float dt) { updateCallback(*this, dt); }
+void Text::Update(float dt) { RunUpdateCallback(dt); }
 
 void Text::Render() {
     RenderQueue* queue = RenderQueue::GetInstance();

@@ -12,8 +12,6 @@ namespace Engine {
 
 namespace {
 
-RenderQueue* g_currentQueue = nullptr;
-
 // The z of the item's translation: where its origin lands in the world. Only
 // the z row of Math::Matrix4x4::TransformPoint at the origin, with the same
 // operations in the same order, so the bits are the same (a zero times an
@@ -29,8 +27,10 @@ float WorldDepthOf(const Math::Matrix4x4& world) {
 
 }  // namespace
 
+RenderQueue* RenderQueue::current = nullptr;
+
 RenderQueue::RenderQueue() {
-    g_currentQueue = this;
+    current = this;
     lineEffect = Renderer::Effect::CreateLineEffect();
     pointEffect = Renderer::Effect::CreatePointEffect();
     spriteEffect = Renderer::Effect::CreateSpriteEffect();
@@ -42,11 +42,9 @@ RenderQueue::RenderQueue() {
 // A queue that is gone is no longer current, so nothing submits to freed
 // memory.
 RenderQueue::~RenderQueue() {
-    if (g_currentQueue == this)
-        g_currentQueue = nullptr;
+    if (current == this)
+        current = nullptr;
 }
-
-RenderQueue* RenderQueue::GetInstance() { return g_currentQueue; }
 
 void RenderQueue::SetCamera(Camera* newCamera) { camera = newCamera; }
 

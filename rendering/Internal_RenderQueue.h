@@ -45,7 +45,7 @@ public:
     RenderQueue& operator=(const RenderQueue&) = delete;
 
     // The queue constructed last; null when it is gone.
-    static RenderQueue* GetInstance();
+    static RenderQueue* GetInstance() { return current; }
 
     // Not counted: the renderer outlives the queue.
     void SetRenderer(Renderer::IRenderer* newRenderer) { renderer = newRenderer; }
@@ -156,6 +156,8 @@ private:
     // left empty afterwards.
     void DrawScreenObjectGeometry(const ScreenObject& object, int32_t primitiveType,
                                   const ScreenObject::LineStipple* stipple);
+
+    static RenderQueue* current;
 
     Renderer::IRenderer* renderer = nullptr;
     Core::SmartPointer<Camera> camera;
