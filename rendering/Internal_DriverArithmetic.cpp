@@ -180,15 +180,25 @@ struct CornerPlan {
     alignas(16) uint16_t cornerOf[16] = {};
 };
 
-void PlanCorners(const HeldCorners& job, CornerPlan& plan) {
-    using Bits = std::array<uint32_t, 5>;
-    std::array<Bits, CornerPlan::kMostCorners> seen;
+// Each element's position and coordinates, as bits.
+using ElementBits = std::array<uint32_t, 5>;
+using RangeBits = std::array<ElementBits, CornerPlan::kMostCorners>;
+
+void ReadRangeBits(const HeldCorners& job, RangeBits& range) {
     for (int32_t i = 0; i < job.count; ++i) {
         const size_t source = SourceOf(job, job.first + i);
-        Bits& bits = seen[size_t(i)];
+        ElementBits& bits = range[size_t(i)];
         std::memcpy(bits.data(), job.positionArray + source * 3, 3 * sizeof(float));
         std::memcpy(bits.data() + 3, job.texCoords + source * 2, 2 * sizeof(float));
-        const int32_t same = int32_t(std::find(seen.begin(), seen.begin() + i, bits) - seen.begin());
+    }
+}
+
+void PlanCorners(const RangeBits& range, int32_t count, CornerPlan& plan) {
+    plan.cornerCount = 0;
+    std::fill(std::begin(plan.cornerOf) + count, std::end(plan.cornerOf), uint16_t(0));
+    for (int32_t i = 0; i < count; ++i) {
+        const ElementBits& bits = range[size_t(i)];
+        const int32_t same = int32_t(std::find(range.begin(), range.begin() + i, bits) - range.begin());
         if (same < i) {
             plan.cornerOf[i] = plan.cornerOf[same];
             continue;
@@ -199,6 +209,26 @@ void PlanCorners(const HeldCorners& job, CornerPlan& plan) {
         plan.corners[plan.cornerCount++] = {_mm_set1_ps(values[0]), _mm_set1_ps(values[1]), _mm_set1_ps(values[2]),
                                             _mm_set1_ps(values[3]), _mm_set1_ps(values[4])};
     }
+}
+
+// Sprites come block after block from one mesh part: the plan of the last
+// range whose elements held the same bits is kept for the next.
+const CornerPlan& PlanFor(const HeldCorners& job) {
+    struct KeptPlan {
+        RangeBits range;
+        int32_t count = -1;
+        CornerPlan plan;
+    };
+    thread_local KeptPlan kept;
+    RangeBits range;
+    ReadRangeBits(job, range);
+    const size_t bytes = size_t(job.count) * sizeof(ElementBits);
+    if (job.count != kept.count || std::memcmp(range.data(), kept.range.data(), bytes) != 0) {
+        PlanCorners(range, job.count, kept.plan);
+        std::memcpy(kept.range.data(), range.data(), bytes);
+        kept.count = job.count;
+    }
+    return kept.plan;
 }
 
 inline void StoreCorner(float* positions, float* texCoords, int32_t corner, __m128 position, __m128 texCoord) {
@@ -334,8 +364,7 @@ inline __attribute__((always_inline)) int32_t TransformHeldCorners(const HeldCor
         IndexHeldElements(job, drawCount);
         return job.count;
     }
-    CornerPlan plan;
-    PlanCorners(job, plan);
+    const CornerPlan& plan = PlanFor(job);
     if constexpr (Transform::kPairsCorners)
         TransformDraws<Transform>(CornerPairs(plan), job, draws, drawCount, plan.cornerCount);
     else
