@@ -48,6 +48,18 @@ public:
                              _mm_xor_si128(_mm_castps_si128(w3), _mm_slli_si128(one, 12))));
         if (!AllBitsClear(differ))
             return false;
+        FormFrom(w0, w1, w3, product);
+        return true;
+    }
+
+    // The same for a world the caller knows to be of the planar form.
+    void FormPlanar(const float* world, float* product) const {
+        FormFrom(_mm_loadu_ps(world), _mm_loadu_ps(world + 4), _mm_loadu_ps(world + 12), product);
+    }
+
+private:
+    // From the world's first, second and fourth columns.
+    void FormFrom(__m128 w0, __m128 w1, __m128 w3, float* product) const {
         const __m128 zero = _mm_setzero_ps();
         const auto planarColumn = [&](__m128 w) {
             __m128 sum = _mm_add_ps(zero, _mm_mul_ps(c0, _mm_shuffle_ps(w, w, _MM_SHUFFLE(0, 0, 0, 0))));
@@ -63,10 +75,8 @@ public:
         _mm_storeu_ps(product + 4, planarColumn(w1));
         _mm_storeu_ps(product + 8, column2);
         _mm_storeu_ps(product + 12, place);
-        return true;
     }
 
-private:
     static bool AllBitsClear(__m128i value) {
         return _mm_movemask_epi8(_mm_cmpeq_epi32(value, _mm_setzero_si128())) == 0xFFFF;
     }

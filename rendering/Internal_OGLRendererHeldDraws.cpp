@@ -98,10 +98,12 @@ size_t OGLRenderer::HoldSprites(const SpriteInstance* sprites, size_t spriteCoun
         const SpriteInstance& sprite = sprites[held];
         // The identity is affine: its last row needs no second look.
         const bool textureIsIdentity = IsIdentity(*sprite.textureMatrix);
-        if (!textureIsIdentity && !IsAffine(*sprite.textureMatrix))
+        if (!textureIsIdentity && !sprite.planar && !IsAffine(*sprite.textureMatrix))
             break;
         const float* modelView = heldModelViews[held].m;
-        if (viewIsIdentity || !planarModelView.Form(sprite.world->m, heldModelViews[held].m)) {
+        if (sprite.planar && !viewIsIdentity) {
+            planarModelView.FormPlanar(sprite.world->m, heldModelViews[held].m);
+        } else if (viewIsIdentity || !planarModelView.Form(sprite.world->m, heldModelViews[held].m)) {
             if (!IsAffine(*sprite.world))
                 break;
             modelView = HeldModelView(*sprite.world, held);

@@ -163,7 +163,7 @@ inline Renderer::SpriteInstance RenderQueue::ValuesOf(const QueuedDraw& draw, si
     if (const ShortCopy* copy = draw.values) {
         copy->ExpandWorld(expandedWorlds[slot]);
         copy->ExpandTexture(expandedTextures[slot]);
-        return {&copy->color, &expandedWorlds[slot], &expandedTextures[slot]};
+        return {&copy->color, &expandedWorlds[slot], &expandedTextures[slot], true};
     }
     const RenderItem& item = *draw.item;
     return {&item.color, &item.worldMatrix, &item.textureMatrix};

@@ -110,6 +110,11 @@ struct SpriteInstance {
     const Math::Color* color;
     const Math::Matrix4x4* world;
     const Math::Matrix4x4* textureMatrix;
+    // Set by a caller that knows the sprite lies in its plane: the world
+    // matrix holds the identity's bits in all entries but 0, 1, 4, 5 and
+    // 12 to 14, and the texture matrix in all but 0, 5, 12 and 13 (a sheet's
+    // cell). A renderer then need not look.
+    bool planar = false;
 };
 
 class IRenderer : public Core::Object {
