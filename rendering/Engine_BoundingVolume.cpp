@@ -151,7 +151,7 @@ void BoundingVolume::Transform(const Math::Matrix4x4& matrix) {
 
 // As Math::BoundingBox::MergeCornersOfTwo (worldBox, worldBox, other's),
 // with the writing out put off.
-void BoundingVolume::Merge(const BoundingVolume& other) {
+void BoundingVolume::MergeSettled(const BoundingVolume& other) {
     if (!other.cornerExtentKnown)
         other.KnowCornerExtent();
     if (worldCornersPending) {
@@ -164,11 +164,7 @@ void BoundingVolume::Merge(const BoundingVolume& other) {
         pendingMinimum = minimum;
         pendingMaximum = maximum;
     }
-    worldCornersPending = true;
-    ++worldChanges;
-    worldIsTransformed = false;
-    worldPlanesPending = true;
-    cornerExtentKnown = false;
+    KeepMerged();
 }
 
 // The waiting extent, as its corners would widen (WidenedLow, WidenedHigh),

@@ -38,8 +38,17 @@ public:
         Transform(matrix);
         transformedStamp = stamp;
     }
-    // The world box grows to enclose the other volume's world box.
-    void Merge(const BoundingVolume& other);
+    // The world box grows to enclose the other volume's world box. Inline
+    // while merges wait, as thousands of children merge into one parent a
+    // frame.
+    void Merge(const BoundingVolume& other) {
+        if (other.cornerExtentKnown && worldCornersPending) {
+            WidenPendingExtent(other.cornerMinimum, other.cornerMaximum);
+            KeepMerged();
+        } else {
+            MergeSettled(other);
+        }
+    }
     // The debug mesh's vertices become the world box corners.
     void UpdateDebugMesh();
 
@@ -81,6 +90,18 @@ private:
     // the pending extent.
     void WriteOutExtent() const;
     void WidenPendingExtent(const Math::Vector3D& low, const Math::Vector3D& high);
+    // Merge, first knowing the other's corner extent or writing out this
+    // one's.
+    void MergeSettled(const BoundingVolume& other);
+    // What every merge leaves: the extent waiting, and all else worked out
+    // from the box out of date.
+    void KeepMerged() {
+        worldCornersPending = true;
+        ++worldChanges;
+        worldIsTransformed = false;
+        worldPlanesPending = true;
+        cornerExtentKnown = false;
+    }
     // The smallest and largest of the world corners, worked out once for as
     // long as the corners stay.
     void KnowCornerExtent() const;

@@ -1,6 +1,5 @@
 #include "Internal_DepthOrderedItems.h"
 
-#include <cassert>
 #include <cstring>
 
 namespace Engine {
@@ -64,27 +63,9 @@ void MakeRoomFor(std::vector<Entry>& list) {
         list.reserve(2 * list.size() + 16);
 }
 
-// Each short copy takes a cache line of its own, which last held something
-// else, and the runs take turns: the line a few copies on is fetched while
-// this one is written, rather than one line at a time as each copy is
-// stored. A line past the storage is fetched for nothing, but a prefetch
-// never faults, so the address needs no check. Inlined by force: as a call
-// of its own, which only reads, the compiler drops it as having no effect.
-inline __attribute__((always_inline)) void PrepareToWrite(const std::vector<ShortCopy>& copies) {
-    constexpr size_t kCopiesAhead = 4;
-    const uintptr_t end = reinterpret_cast<uintptr_t>(copies.data() + copies.size());
-    __builtin_prefetch(reinterpret_cast<const void*>(end + kCopiesAhead * sizeof(ShortCopy)), 1);
-}
 
 }  // namespace
 
-// Room for everything comes first, so that once the copy is made nothing can
-// fail and leave its references uncounted. Each item queued adds one to
-// runOfItem and at most one to wholeItems and runReferences, so while these
-// two have runOfItem's capacity, room in runOfItem is room in all three.
-inline bool DepthOrderedItems::HasRoomInRun(const DepthRun& run) const {
-    return run.items.size() < run.items.capacity() && runOfItem.size() < runOfItem.capacity();
-}
 
 void DepthOrderedItems::MakeRoomInRun(DepthRun& run) {
     MakeRoomFor(run.items);
@@ -129,39 +110,6 @@ inline __attribute__((always_inline)) void DepthOrderedItems::QueueInRun(size_t 
     runOfItem.push_back(static_cast<uint8_t>(runIndex));
 }
 
-// The steps of QueueInRun's sharing path, read from the sprite's values.
-// The shared item's effect, mesh and texture are those of its entry in
-// runReferences. Every test comes before the first change, so a sprite
-// turned away leaves the list as it was.
-bool DepthOrderedItems::QueueSprite(const SpriteSubmission& sprite) {
-    if (flat || !sharedIsSpriteItem)
-        return false;
-    const SharedReferences& shared = runReferences[sharedReferences];
-    if (shared.effect != sprite.effect || shared.mesh != sprite.mesh || shared.texture != sprite.texture ||
-        sharedIsOverlay != sprite.overlay)
-        return false;
-    assert(!sprite.shortForm || ShortCopy::FitsAtWorldDepth(*sprite.world, *sprite.textureMatrix));
-    if (!sprite.shortForm && !ShortCopy::FitsAtWorldDepth(*sprite.world, *sprite.textureMatrix))
-        return false;
-    const size_t runIndex = RunFor(sprite.world->m[14]);
-    if (runIndex == kNoRun)
-        return false;
-    // Making room may move the shared entry: it is not read again before.
-    DepthRun& run = runs[runIndex];
-    if (!HasRoomInRun(run))
-        MakeRoomInRun(run);
-    if (sprite.effect)
-        sprite.effect->AddReference();
-    if (sprite.mesh)
-        sprite.mesh->AddReference();
-    if (sprite.texture)
-        sprite.texture->AddReference();
-    ++runReferences[sharedReferences].copies;
-    PrepareToWrite(run.items);
-    run.items.emplace_back(*sprite.color, *sprite.world, *sprite.textureMatrix, sharedItem);
-    runOfItem.push_back(static_cast<uint8_t>(runIndex));
-    return true;
-}
 
 void DepthOrderedItems::Queue(const RenderItem& item, float depth) {
     if (!flat) {
@@ -190,25 +138,10 @@ RenderItem DepthOrderedItems::WholeItemOf(const DepthRun& run, size_t index) con
     return item;
 }
 
-// kNoRun when the depth needs the one array: NaN, or one depth too many.
+
 // A depth's run is found through its key's slot; the first key to take a
 // slot keeps it, and a later one that hashes there is looked for among the
 // runs.
-// Items come in runs of one depth, so the depth found last is looked at
-// first, by its bits.
-inline size_t DepthOrderedItems::RunFor(float depth) {
-    uint32_t depthBits;
-    std::memcpy(&depthBits, &depth, sizeof depthBits);
-    if (depthBits == lastDepthBits && lastRun != kNoRun)
-        return lastRun;
-    const size_t run = FindOrAddRun(depth);
-    if (run != kNoRun) {
-        lastDepthBits = depthBits;
-        lastRun = run;
-    }
-    return run;
-}
-
 size_t DepthOrderedItems::FindOrAddRun(float depth) {
     if (depth != depth)
         return kNoRun;
