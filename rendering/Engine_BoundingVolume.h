@@ -90,8 +90,8 @@ private:
     // the pending extent.
     void WriteOutExtent() const;
     void WidenPendingExtent(const Math::Vector3D& low, const Math::Vector3D& high);
-    // Merge, first knowing the other's corner extent or writing out this
-    // one's.
+    // Merge when the other's corner extent is not known yet, or when this
+    // box has no merge waiting.
     void MergeSettled(const BoundingVolume& other);
     // What every merge leaves: the extent waiting, and all else worked out
     // from the box out of date.

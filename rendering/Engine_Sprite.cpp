@@ -165,7 +165,8 @@ void Sprite::Render() {
     }
     const Math::Matrix4x4& drawing = PlaceBox(*animation);
     if (!IsOutsideFrustum())
-        Submit(*queue, *animation, drawing, PlacedInShortForm());
+        // A sheet's cell matrix always has the short form too.
+        Submit(*queue, *animation, drawing, placedShortForm);
 }
 
 void Sprite::SetCurrentAnimationIndex(uint32_t index, bool force) {

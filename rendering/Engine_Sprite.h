@@ -132,9 +132,6 @@ private:
     // Transforms the box by the drawing matrix, when that may have changed,
     // and returns the matrix.
     const Math::Matrix4x4& PlaceBox(const SpriteAnimation& animation);
-    // The queue's short form of the matrix PlaceBox returned last, with the
-    // cell's, which always has it.
-    bool PlacedInShortForm() const { return placedShortForm; }
     // Whether the placed box lies outside the current scene graph's frustum.
     bool IsOutsideFrustum();
     // The work behind the two when what they keep is out of date: out of

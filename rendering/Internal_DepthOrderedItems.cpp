@@ -63,9 +63,7 @@ void MakeRoomFor(std::vector<Entry>& list) {
         list.reserve(2 * list.size() + 16);
 }
 
-
 }  // namespace
-
 
 void DepthOrderedItems::MakeRoomInRun(DepthRun& run) {
     MakeRoomFor(run.items);
@@ -110,7 +108,6 @@ inline __attribute__((always_inline)) void DepthOrderedItems::QueueInRun(size_t 
     runOfItem.push_back(static_cast<uint8_t>(runIndex));
 }
 
-
 void DepthOrderedItems::Queue(const RenderItem& item, float depth) {
     if (!flat) {
         const size_t run = RunFor(depth);
@@ -137,7 +134,6 @@ RenderItem DepthOrderedItems::WholeItemOf(const DepthRun& run, size_t index) con
     }
     return item;
 }
-
 
 // A depth's run is found through its key's slot; the first key to take a
 // slot keeps it, and a later one that hashes there is looked for among the

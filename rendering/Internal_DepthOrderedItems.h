@@ -146,7 +146,7 @@ private:
     std::vector<uint64_t> depthScratch;
 };
 
-// Inline: every sprite a frame draws comes through QueueSprite.
+// Inline, as every sprite a frame draws comes through QueueSprite.
 
 // Each short copy takes a cache line of its own, which last held something
 // else, and the runs take turns: the line a few copies on is fetched while

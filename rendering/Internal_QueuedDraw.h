@@ -43,13 +43,10 @@ struct alignas(64) ShortCopy {
     // m14's own bits but for -0, which becomes +0, and a signalling NaN,
     // which becomes quiet (and is let through here, as no list keeps a NaN
     // depth short).
-    static bool FitsAtWorldDepth(const Math::Matrix4x4& world, const Math::Matrix4x4& texture) {
-        return WorldFitsAtItsDepth(world) && TextureFits(texture);
-    }
-    // The two halves of FitsAtWorldDepth, for a submitter that keeps the
+    static bool FitsAtWorldDepth(const Math::Matrix4x4& world, const Math::Matrix4x4& texture);
+    // The world's half of FitsAtWorldDepth, for a submitter that keeps the
     // answer for as long as its matrix stays.
     static bool WorldFitsAtItsDepth(const Math::Matrix4x4& world);
-    static bool TextureFits(const Math::Matrix4x4& texture);
 
     // The item's values, taken as if it fits; an item that does not leaves
     // values that are not to be read.
@@ -150,8 +147,8 @@ inline bool ShortCopy::WorldFitsAtItsDepth(const Math::Matrix4x4& world) {
     return depthBits != 0x80000000u && ShortForm::HoldsIdentityWhere(world, ShortForm::kWorldFixed);
 }
 
-inline bool ShortCopy::TextureFits(const Math::Matrix4x4& texture) {
-    return ShortForm::HoldsIdentityWhere(texture, ShortForm::kTextureFixed);
+inline bool ShortCopy::FitsAtWorldDepth(const Math::Matrix4x4& world, const Math::Matrix4x4& texture) {
+    return WorldFitsAtItsDepth(world) && ShortForm::HoldsIdentityWhere(texture, ShortForm::kTextureFixed);
 }
 
 // Whole 16-byte stores, for the same reason as below.
