@@ -298,26 +298,39 @@ void Group::AddChild(Node* child) {
         return;
     child->SetParent(this);
     AppendChild(child);
+    Unsettle();
     child->OnAttach();
 }
 
 void Group::RemoveChild(Node* child) {
     const auto entry = std::find(children.begin(), children.end(), child);
     if (entry != children.end()) {
+        LeaveRest(**entry);
         walkEntries.erase(size_t(entry - children.begin()));
         children.erase(entry);
+        Unsettle();
     }
 }
 
 void Group::RemoveAllChildren() {
-    for (const Core::SmartPointer<Node>& child : children)
+    for (const Core::SmartPointer<Node>& child : children) {
         child->OnDetach();
+        LeaveRest(*child);
+    }
     children.clear();
     walkEntries.clear();
+    Unsettle();
 }
 
-void Group::UpdateChildren(float dt) {
-    WalkChildren<false>([dt](Node& child) { child.Update(dt); });
+void Group::UpdateChildren(float dt) { UpdateEachChild(dt); }
+
+bool Group::UpdateEachChild(float dt) {
+    bool allAtRest = true;
+    WalkChildren<false>([dt, &allAtRest](Node& child) {
+        child.Update(dt);
+        allAtRest &= child.IsAtRest();
+    });
+    return allAtRest;
 }
 
 }  // namespace Engine

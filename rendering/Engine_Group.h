@@ -62,6 +62,8 @@ protected:
     // The group's own lines a render walk reads: a sprite below keeps its
     // placement while the group's world stamp stays.
     uint32_t RenderWalkLines() const { return VirtualTableLine() | WalkLinesOf(worldStamp) | EntryLines(); }
+    // Updates the children, and says whether every one of them ended at rest.
+    bool UpdateEachChild(float dt);
     // The lines of the entries, which every walk of a group reads.
     uint32_t EntryLines() const { return WalkLinesOf(walkEntries); }
 

@@ -59,6 +59,7 @@ void Node::Save(Core::File& file) const {
 // met first here (the saved node was not a root) belongs to nobody; the
 // stream keeps it until it closes, and the node comes back without a parent.
 void Node::Load(Core::File& file) {
+    Unsettle();
     Math::ReadMatrix4x4(file, worldMatrix);
     StampWorldMatrix();
     {
@@ -150,6 +151,7 @@ void Node::AddController(Controller* controller) {
         return;
     controllers.emplace_back(controller);
     controller->SetNode(this);
+    Unsettle();
 }
 
 // Nodes are updated only while they hang in a tree; a node without a parent

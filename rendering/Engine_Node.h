@@ -91,7 +91,10 @@ public:
     bool IsVisible() const { return visible; }
     void SetShowBoundingVolume(bool show, bool recursive);
     bool IsShowingBoundingVolume() const { return showBoundingVolume; }
-    void SetUpdateBoundingVolume(bool update) { updateBoundingVolume = update; }
+    void SetUpdateBoundingVolume(bool update) {
+        updateBoundingVolume = update;
+        Unsettle();
+    }
     bool IsUpdatingBoundingVolume() const { return updateBoundingVolume; }
     void SetHUDObject(bool isHudObject) { hudObject = isHudObject; }
     bool IsHUDObject() const { return hudObject; }
@@ -101,16 +104,36 @@ public:
     void SetName(const Core::String& newName) { name = newName; }
 
     Node* GetParent() const { return parent; }
-    void SetParent(Node* newParent) { parent = newParent; }
+    // The node leaves its rest (see IsAtRest): its place in the tree changed.
+    void SetParent(Node* newParent) {
+        parent = newParent;
+        atRest = false;
+    }
     // The stored matrix, as updates and renders read their parent's.
     const Math::Matrix4x4& GetStoredWorldMatrix() const { return worldMatrix; }
     // Changes whenever the stored matrix may have: equal stamps, equal bits.
     uint64_t GetWorldStamp() const { return worldStamp; }
 
-    BoundingVolume& GetBoundingVolume() { return boundingVolume; }
+    // For writing in place. Writes through the reference go unseen, so from
+    // then on the node never rests.
+    BoundingVolume& GetBoundingVolume() {
+        volumeHandedOut = true;
+        Unsettle();
+        return boundingVolume;
+    }
     const BoundingVolume& GetBoundingVolume() const { return boundingVolume; }
 
-    void SetUpdateCallback(NodeUpdateCallback callback) { updateCallback = callback; }
+    // Whether the node's last update left it at rest: its update would have
+    // nothing to do but merge its box, unchanged, into its parent's, and the
+    // same holds for every node below it. Updates then skip it. Whatever
+    // changes what an update reads unsettles the node and its ancestors.
+    // Only the kinds of node that say so ever rest.
+    bool IsAtRest() const { return atRest; }
+
+    void SetUpdateCallback(NodeUpdateCallback callback) {
+        updateCallback = callback;
+        Unsettle();
+    }
     // Does nothing: the callback every node starts with.
     static void DefaultUpdateCallback(Node& node, float dt);
 
@@ -136,6 +159,22 @@ protected:
     void MergeIntoParent() {
         if (parent && updateBoundingVolume)
             parent->boundingVolume.Merge(boundingVolume);
+    }
+    // The node and each ancestor at rest will take a whole update. A node at
+    // rest has every node below it at rest, so the climb stops at the first
+    // one that is not.
+    void Unsettle() {
+        for (Node* node = this; node && node->atRest; node = node->parent)
+            node->atRest = false;
+    }
+    // A node taken out of the tree leaves its rest without climbing: an
+    // unsettling below it then stops at it and never follows the parent
+    // pointer it keeps.
+    static void LeaveRest(Node& node) { node.atRest = false; }
+    // Whether the callback and controllers let the node rest: the default
+    // callback, no controllers, and a box not handed out for writing.
+    bool HooksLetRest() const {
+        return updateCallback == &Node::DefaultUpdateCallback && controllers.empty() && !volumeHandedOut;
     }
     // Submits the bounding volume's debug box with the effect.
     void SubmitDebugBox(Renderer::Effect* effect);
@@ -183,6 +222,9 @@ protected:
     bool showBoundingVolume = false;
     bool visible = true;
     bool hudObject = false;
+    // See IsAtRest; set at the end of an update by the kinds that rest.
+    bool atRest = false;
+    bool volumeHandedOut = false;
     // Unique to the bits of worldMatrix: every write of the matrix takes a
     // new one, so a child that kept its parent's stamp knows the parent's
     // matrix is unchanged without reading it.

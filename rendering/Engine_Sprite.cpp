@@ -72,8 +72,11 @@ void Sprite::Load(Core::File& file) {
 }
 
 void Sprite::Update(float dt) {
+    if (atRest)
+        return;
     RunUpdateCallback(dt);
     StepAnimation(dt);
+    atRest = !playing && HooksLetRest();
 }
 
 // At most one frame a step; the time beyond the frame's duration is dropped.
@@ -242,6 +245,7 @@ void Sprite::GoToLastFrame(bool force) {
 
 void Sprite::SetPlaying(bool play) {
     if (play) {
+        Unsettle();
         if (!playing && !paused && finished)
             frameIndex = 0;
         playing = true;

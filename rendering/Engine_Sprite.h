@@ -52,7 +52,8 @@ public:
     void Load(Core::File& file) override;
 
     // The update callback, then the animation step. A sprite is placed by
-    // its parent when it renders.
+    // its parent when it renders. A stopped sprite with no callback rests
+    // (see Node::IsAtRest).
     void Update(float dt) override;
     void Draw(const Math::Frustum*) override { Render(); }
     void Render() override;

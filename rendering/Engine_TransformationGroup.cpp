@@ -38,8 +38,15 @@ void TransformationGroup::GetWorldMatrix(Math::Matrix4x4& out) const {
 }
 
 // Most objects stand still from frame to frame: the same factors give the
-// same bits, so the product is kept.
+// same bits, so the product is kept. A group at rest whose parent's matrix
+// is the one the product was made from has nothing else to do either: its
+// box, and the boxes below, stand as its last update left them.
 void TransformationGroup::Update(float dt) {
+    if (atRest && parent && parent->GetWorldStamp() == productParentStamp) {
+        MergeIntoParent();
+        return;
+    }
+    atRest = false;
     RunUpdateHooks(dt);
     if (parent) {
         const uint64_t parentStamp = parent->GetWorldStamp();
@@ -59,8 +66,9 @@ void TransformationGroup::Update(float dt) {
         worldIsProduct = false;
     }
     boundingVolume.TransformByWorld(worldMatrix, worldStamp);
-    UpdateChildren(dt);
+    const bool childrenAtRest = UpdateEachChild(dt);
     MergeIntoParent();
+    atRest = childrenAtRest && worldIsProduct && !transformationHandedOut && HooksLetRest();
 }
 
 // An update reads what every node does, the entries and what the product

@@ -31,6 +31,8 @@ public:
     void GetWorldMatrix(Math::Matrix4x4& out) const override;
     // Unlike a plain group it does not forward.
     void Traverse() override {}
+    // Rests (see Node::IsAtRest) once its product is kept, it has no
+    // callback or controllers, and its children are all at rest.
     void Update(float dt) override;
     // Submits the debug box of the bounding volume when it is shown.
     void Render() override;
@@ -39,13 +41,15 @@ public:
         if (!transformation.HasSameBits(matrix)) {
             transformation = matrix;
             transformationChanged = true;
+            Unsettle();
         }
     }
     // For writing in place. From then on every update compares the
     // transformation with the one the product was made from, since writes
-    // through the pointer go unseen.
+    // through the pointer go unseen, and the group never rests.
     Math::Matrix4x4* GetTransformation() {
         transformationHandedOut = true;
+        Unsettle();
         return &transformation;
     }
     Core::SmartPointer<Renderer::Effect> GetEffect() const { return effect; }

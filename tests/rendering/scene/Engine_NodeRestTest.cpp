@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "Engine_Group.h"
+#include "Engine_Sprite.h"
+#include "Engine_SpriteAnimation.h"
+#include "Engine_TransformationGroup.h"
+
+namespace {
+
+using Core::SmartPointer;
+using Engine::Group;
+using Engine::Node;
+using Engine::Sprite;
+using Engine::TransformationGroup;
+using Math::Matrix4x4;
+
+constexpr float kStep = 0.25f;
+
+std::map<const Node*, int> g_callbackCalls;
+
+void CountCall(Node& node, float) { ++g_callbackCalls[&node]; }
+
+class TimingController : public Engine::Controller {
+public:
+    TimingController* Clone() const override { return new TimingController(*this); }
+    void OnNodeChanged(Node*) override {}
+    void Update(float dt) override { elapsed += dt; }
+    float elapsed = 0.0f;
+};
+
+SmartPointer<TransformationGroup> PlacedGroup(float x, float y) {
+    SmartPointer<TransformationGroup> group = new TransformationGroup();
+    group->SetTransformation(Matrix4x4::Translation(x, y, 0.0f));
+    return group;
+}
+
+// Two layers under a root; the first holds two objects, one of them with a
+// stopped sprite of a four-frame animation.
+struct Scene {
+    Scene() {
+        Engine::SpriteAnimation::FrameList frames;
+        for (uint32_t i = 0; i < 4; ++i)
+            frames.push_back(Engine::SpriteFrame{i, 0, 0.1f});
+        sprite = new Sprite({new Engine::SpriteAnimation(nullptr, 64, 32, frames)});
+        root->AddChild(layer);
+        root->AddChild(otherLayer);
+        layer->AddChild(object);
+        layer->AddChild(other);
+        object->AddChild(sprite);
+    }
+
+    void Update() { root->Update(kStep); }
+
+    // The bits of everything an update leaves in the tree: each node's world
+    // matrix and box corners and the calls of its callback, in walk order, then
+    // the sprite's frame and the controller's time.
+    std::vector<uint32_t> Outcome() const {
+        std::vector<uint32_t> bits;
+        AddOutcome(*root, bits);
+        bits.push_back(sprite->GetCurrentFrameIndex());
+        Add(&controller->elapsed, sizeof(float), bits);
+        return bits;
+    }
+
+    static void Add(const void* data, size_t size, std::vector<uint32_t>& bits) {
+        const size_t first = bits.size();
+        bits.resize(first + size / sizeof(uint32_t));
+        std::memcpy(&bits[first], data, size);
+    }
+
+    static void AddOutcome(const Node& node, std::vector<uint32_t>& bits) {
+        Add(node.GetStoredWorldMatrix().m, sizeof(float) * 16, bits);
+        const Math::BoundingBox& box = node.GetBoundingVolume().GetWorldBox();
+        // Not the centre: a transform leaves the one the box had, so it
+        // tells a group that lost its children from one that never had any.
+        Add(box.corners, sizeof box.corners, bits);
+        const auto calls = g_callbackCalls.find(&node);
+        bits.push_back(calls == g_callbackCalls.end() ? 0u : uint32_t(calls->second));
+        if (const auto* group = dynamic_cast<const Group*>(&node)) {
+            for (int32_t i = 0; i < group->GetChildCount(); ++i)
+                AddOutcome(*group->GetChild(i), bits);
+        }
+    }
+
+    SmartPointer<Group> root = new Group();
+    SmartPointer<TransformationGroup> layer = PlacedGroup(5.0f, 0.0f);
+    SmartPointer<TransformationGroup> otherLayer = PlacedGroup(0.0f, 300.0f);
+    SmartPointer<TransformationGroup> object = PlacedGroup(10.0f, 20.0f);
+    SmartPointer<TransformationGroup> other = PlacedGroup(-30.0f, 0.0f);
+    SmartPointer<TransformationGroup> added = PlacedGroup(70.0f, -40.0f);
+    SmartPointer<Sprite> sprite;
+    SmartPointer<TimingController> controller = new TimingController();
+    Matrix4x4* keptTransformation = nullptr;
+    Engine::BoundingVolume* keptVolume = nullptr;
+};
+
+struct Change {
+    const char* name;
+    // Done before the first update, then the change after the scene rests.
+    std::function<void(Scene&)> prepare;
+    std::function<void(Scene&)> change;
+    bool restsBeforeTheChange;
+};
+
+Math::BoundingBox WideBox() {
+    Math::BoundingBox box;
+    for (int i = 0; i < Math::BoundingBox::kCornerCount; ++i)
+        box.corners[i] = Math::Vector3D(i & 1 ? 90.0f : -90.0f, i & 2 ? 60.0f : -60.0f, i & 4 ? 1.0f : -1.0f);
+    box.center = Math::Vector3D(0.0f, 0.0f, 0.0f);
+    return box;
+}
+
+// A scene that rests and then takes a change ends each later update as a
+// scene that took the same change before its first update: whatever an
+// update reads, a change to it wakes the nodes it concerns.
+TEST(NodeRest, ARestingSceneTakesEveryChangeAsAFreshSceneDoes) {
+    const auto nothing = [](Scene&) {};
+    const Change changes[] = {
+        {"nothing", nothing, nothing, true},
+        {"object moved", nothing, [](Scene& s) { s.object->SetTransformation(Matrix4x4::Translation(40, -5, 2)); },
+         true},
+        {"layer moved", nothing, [](Scene& s) { s.layer->SetTransformation(Matrix4x4::Scaling(2, 3, 1)); }, true},
+        {"object written through a kept pointer", [](Scene& s) { s.keptTransformation = s.object->GetTransformation(); },
+         [](Scene& s) { *s.keptTransformation = Matrix4x4::Translation(-8, 9, 0); }, false},
+        {"box written through a kept reference", [](Scene& s) { s.keptVolume = &s.other->GetBoundingVolume(); },
+         [](Scene& s) { s.keptVolume->SetBox(WideBox()); }, false},
+        {"object stops merging", nothing, [](Scene& s) { s.object->SetUpdateBoundingVolume(false); }, true},
+        {"callback on the object", nothing, [](Scene& s) { s.object->SetUpdateCallback(&CountCall); }, true},
+        {"callback on the sprite", nothing, [](Scene& s) { s.sprite->SetUpdateCallback(&CountCall); }, true},
+        {"controller on the object", nothing, [](Scene& s) { s.object->AddController(s.controller); }, true},
+        {"child added", nothing, [](Scene& s) { s.layer->AddChild(s.added); }, true},
+        {"child removed", nothing, [](Scene& s) { s.layer->RemoveChild(s.other); }, true},
+        {"all children removed", nothing, [](Scene& s) { s.layer->RemoveAllChildren(); }, true},
+        {"object moved to the other layer", nothing,
+         [](Scene& s) {
+             s.layer->RemoveChild(s.object);
+             s.otherLayer->AddChild(s.object);
+         },
+         true},
+        {"sprite plays", nothing, [](Scene& s) { s.sprite->SetPlaying(true); }, true},
+        {"grandchild's box written through a kept reference",
+         [](Scene& s) { s.keptVolume = &s.added->GetBoundingVolume(); },
+         [](Scene& s) {
+             s.other->AddChild(s.added);
+             s.keptVolume->SetBox(WideBox());
+         },
+         true},
+    };
+    for (const Change& row : changes) {
+        SCOPED_TRACE(row.name);
+        g_callbackCalls.clear();
+        Scene resting;
+        row.prepare(resting);
+        resting.Update();
+        resting.Update();
+        EXPECT_EQ(resting.layer->IsAtRest(), row.restsBeforeTheChange);
+        row.change(resting);
+
+        Scene fresh;
+        row.prepare(fresh);
+        row.change(fresh);
+        for (int frame = 0; frame < 3; ++frame) {
+            resting.Update();
+            fresh.Update();
+            EXPECT_EQ(resting.Outcome(), fresh.Outcome()) << "frame " << frame;
+        }
+    }
+}
+
+TEST(NodeRest, OnlyNodesWhoseUpdateWouldChangeNothingRest) {
+    Scene scene;
+    scene.Update();
+    EXPECT_TRUE(scene.sprite->IsAtRest());
+    EXPECT_TRUE(scene.object->IsAtRest());
+    EXPECT_TRUE(scene.layer->IsAtRest());
+    // A plain group keeps no record of its parent's matrix, so it never rests.
+    EXPECT_FALSE(scene.root->IsAtRest());
+
+    // A playing sprite keeps its group and the layer awake until it stops.
+    scene.sprite->SetPlaying(true);
+    EXPECT_FALSE(scene.object->IsAtRest());
+    EXPECT_FALSE(scene.layer->IsAtRest());
+    EXPECT_TRUE(scene.otherLayer->IsAtRest());
+    scene.Update();
+    EXPECT_FALSE(scene.layer->IsAtRest());
+    scene.sprite->Pause();
+    scene.Update();
+    EXPECT_TRUE(scene.layer->IsAtRest());
+
+    // A node taken out of the tree wakes, and a change below it stops there.
+    scene.layer->RemoveChild(scene.object);
+    EXPECT_FALSE(scene.object->IsAtRest());
+    scene.Update();
+    EXPECT_TRUE(scene.layer->IsAtRest());
+    scene.sprite->SetUpdateCallback(&CountCall);
+    EXPECT_TRUE(scene.layer->IsAtRest());
+}
+
+}  // namespace
