@@ -59,44 +59,16 @@ uint32_t Of(uint32_t lines) {
     return plan | count;
 }
 
-// The line in the slot, its number taken straight to its offset.
-template <int Slot>
-inline void PrefetchSlot(const char* firstLine, uint32_t plan) {
-    constexpr int kLineShift = 6;
-    constexpr int kFieldShift = kCountBits + kLineBits * Slot;
-    constexpr uint32_t kOffsetMask = ((1u << kLineBits) - 1) << kLineShift;
-    const uint32_t offset = kFieldShift >= kLineShift ? (plan >> (kFieldShift - kLineShift)) & kOffsetMask
-                                                      : (plan << (kLineShift - kFieldShift)) & kOffsetMask;
-    PrefetchLine(firstLine + offset);
-}
-
 }  // namespace LinePlan
 
-// The node's first line, then those its plan names, unrolled: a few steps
-// for each line.
+// The node's first line, then those its plan names.
 inline void PrefetchLines(const Node* node, uint32_t plan) {
-    static_assert(LinePlan::kMostLines == 5, "one case for each count");
-    static_assert(kLine == 64, "the plan's offsets are shifted by 6");
     const char* firstLine = reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(node) & ~(kLine - 1));
     PrefetchLine(firstLine);
-    switch (plan & ((1u << LinePlan::kCountBits) - 1)) {
-    case 5:
-        LinePlan::PrefetchSlot<4>(firstLine, plan);
-        [[fallthrough]];
-    case 4:
-        LinePlan::PrefetchSlot<3>(firstLine, plan);
-        [[fallthrough]];
-    case 3:
-        LinePlan::PrefetchSlot<2>(firstLine, plan);
-        [[fallthrough]];
-    case 2:
-        LinePlan::PrefetchSlot<1>(firstLine, plan);
-        [[fallthrough]];
-    case 1:
-        LinePlan::PrefetchSlot<0>(firstLine, plan);
-        [[fallthrough]];
-    default:
-        break;
+    uint32_t lines = plan >> LinePlan::kCountBits;
+    for (uint32_t count = plan & ((1u << LinePlan::kCountBits) - 1); count > 0; --count) {
+        PrefetchLine(firstLine + (lines & ((1u << LinePlan::kLineBits) - 1)) * kLine);
+        lines >>= LinePlan::kLineBits;
     }
 }
 
