@@ -254,13 +254,13 @@ void Group::RenderSubtree() {
 }
 
 void Group::SetVisibleRecursive(bool isVisible) {
-    visible = isVisible;
+    SetShownFlag(visible, isVisible);
     for (const Core::SmartPointer<Node>& child : children)
         child->SetVisibleRecursive(isVisible);
 }
 
 void Group::SetShowBoundingVolumeRecursive(bool show) {
-    showBoundingVolume = show;
+    SetShownFlag(showBoundingVolume, show);
     for (const Core::SmartPointer<Node>& child : children)
         child->SetShowBoundingVolumeRecursive(show);
 }

@@ -64,6 +64,8 @@ protected:
     uint32_t RenderWalkLines() const { return VirtualTableLine() | WalkLinesOf(worldStamp) | EntryLines(); }
     // Updates the children, and says whether every one of them ended at rest.
     bool UpdateEachChild(float dt);
+    // How many children a walk visits.
+    size_t WalkedChildCount() const { return walkEntries.size(); }
     // The lines of the entries, which every walk of a group reads.
     uint32_t EntryLines() const { return WalkLinesOf(walkEntries); }
 

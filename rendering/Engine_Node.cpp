@@ -132,14 +132,14 @@ void Node::SetVisible(bool isVisible, bool recursive) {
     if (recursive)
         SetVisibleRecursive(isVisible);
     else
-        visible = isVisible;
+        SetShownFlag(visible, isVisible);
 }
 
 void Node::SetShowBoundingVolume(bool show, bool recursive) {
     if (recursive)
         SetShowBoundingVolumeRecursive(show);
     else
-        showBoundingVolume = show;
+        SetShownFlag(showBoundingVolume, show);
 }
 
 void Node::DefaultUpdateCallback(Node&, float) {}

@@ -73,8 +73,8 @@ public:
     virtual void RenderSubtree() {}
     virtual void OnAttach() {}
     virtual void OnDetach() {}
-    virtual void SetVisibleRecursive(bool isVisible) { visible = isVisible; }
-    virtual void SetShowBoundingVolumeRecursive(bool show) { showBoundingVolume = show; }
+    virtual void SetVisibleRecursive(bool isVisible) { SetShownFlag(visible, isVisible); }
+    virtual void SetShowBoundingVolumeRecursive(bool show) { SetShownFlag(showBoundingVolume, show); }
     virtual void UpdateControllers(float dt);
     // The cache lines of this node a frame's update walk, or render walk,
     // reads: bit i for the i-th line from the one the node starts on, up to
@@ -96,7 +96,7 @@ public:
         Unsettle();
     }
     bool IsUpdatingBoundingVolume() const { return updateBoundingVolume; }
-    void SetHUDObject(bool isHudObject) { hudObject = isHudObject; }
+    void SetHUDObject(bool isHudObject) { SetShownFlag(hudObject, isHudObject); }
     bool IsHUDObject() const { return hudObject; }
 
     void GetName(Core::String& out) const { out = name; }
@@ -125,9 +125,10 @@ public:
 
     // Whether the node's last update left it at rest: its update would have
     // nothing to do but merge its box, unchanged, into its parent's, and the
-    // same holds for every node below it. Updates then skip it. Whatever
-    // changes what an update reads unsettles the node and its ancestors.
-    // Only the kinds of node that say so ever rest.
+    // same holds for every node below it. Updates then skip it, and a
+    // transformation group's render may repeat what it submitted last.
+    // Whatever changes what an update or a render reads unsettles the node
+    // and its ancestors. Only the kinds of node that say so ever rest.
     bool IsAtRest() const { return atRest; }
 
     void SetUpdateCallback(NodeUpdateCallback callback) {
@@ -159,6 +160,14 @@ protected:
     void MergeIntoParent() {
         if (parent && updateBoundingVolume)
             parent->boundingVolume.Merge(boundingVolume);
+    }
+    // Writes a flag a render reads: a change unsettles the node, since a
+    // group at rest may repeat what its last render submitted.
+    void SetShownFlag(bool& flag, bool value) {
+        if (flag != value) {
+            flag = value;
+            Unsettle();
+        }
     }
     // The node and each ancestor at rest will take a whole update. A node at
     // rest has every node below it at rest, so the climb stops at the first

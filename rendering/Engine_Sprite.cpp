@@ -4,6 +4,7 @@
 #include "Engine_RenderItem.h"
 #include "Engine_SceneGraph.h"
 #include "Internal_RenderQueue.h"
+#include "Internal_SpriteRecord.h"
 #include "Math_Constants.h"
 
 namespace Engine {
@@ -145,7 +146,7 @@ void Sprite::CullAgain(const SceneGraph& sceneGraph) {
 
 inline void Sprite::Submit(RenderQueue& queue, const SpriteAnimation& animation, const Math::Matrix4x4& drawing,
                            bool shortForm) const {
-    const Math::Color tint(color.r, color.g, color.b, opacity);
+    const Math::Color tint = Tint();
     SpriteSubmission sprite;
     sprite.world = &drawing;
     sprite.textureMatrix = &animation.GetCellMatrix(frameIndex);
@@ -161,15 +162,22 @@ void Sprite::Render() {
     const SpriteAnimation* animation = PlayableAnimation();
     if (!visible || !animation || !queue)
         return;
+    SpriteRecord* record = SpriteRecord::Making();
     if (hudObject) {
+        // Placed afresh each render, from a matrix a record does not keep.
+        if (record)
+            record->Abandon();
         Submit(*queue, *animation, DrawingMatrix(parent ? parent->GetStoredWorldMatrix() : worldMatrix, *animation),
                false);
         return;
     }
     const Math::Matrix4x4& drawing = PlaceBox(*animation);
-    if (!IsOutsideFrustum())
-        // A sheet's cell matrix always has the short form too.
-        Submit(*queue, *animation, drawing, placedShortForm);
+    if (IsOutsideFrustum())
+        return;
+    // A sheet's cell matrix always has the short form too.
+    Submit(*queue, *animation, drawing, placedShortForm);
+    if (record)
+        record->Add(drawing, Tint(), *animation, frameIndex, placedShortForm);
 }
 
 void Sprite::SetCurrentAnimationIndex(uint32_t index, bool force) {
@@ -177,6 +185,7 @@ void Sprite::SetCurrentAnimationIndex(uint32_t index, bool force) {
         return;
     animationIndex = index;
     FollowAnimationIndex();
+    Unsettle();
     if (PlayableAnimation()) {
         frameIndex = 0;
         time = 0.0f;
@@ -215,7 +224,7 @@ void Sprite::SetCurrentFrameIndex(uint32_t index, bool force) {
     if (!animation || index >= animation->GetFramesCount())
         return;
     if (force || index != frameIndex) {
-        frameIndex = index;
+        ShowFrame(index);
         time = 0.0f;
     }
     finished = false;
@@ -225,7 +234,7 @@ void Sprite::GoToFirstFrame(bool force) {
     if (!PlayableAnimation())
         return;
     if (force || frameIndex != 0) {
-        frameIndex = 0;
+        ShowFrame(0);
         time = 0.0f;
     }
     finished = false;
@@ -237,7 +246,7 @@ void Sprite::GoToLastFrame(bool force) {
         return;
     const uint32_t last = animation->GetFramesCount() - 1;
     if (force || frameIndex != last) {
-        frameIndex = last;
+        ShowFrame(last);
         time = 0.0f;
     }
     finished = false;
@@ -253,7 +262,7 @@ void Sprite::SetPlaying(bool play) {
     } else {
         playing = false;
         paused = false;
-        frameIndex = 0;
+        ShowFrame(0);
     }
 }
 

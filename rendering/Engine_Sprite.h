@@ -91,14 +91,16 @@ public:
     bool GetLoop() const { return loop; }
     void SetAnimationSpeed(float factor) { speed = factor; }
     float GetAnimationSpeed() const { return speed; }
-    void SetFlipHorizontal(bool flip) { flipHorizontal = flip; }
+    // What a render shows: each setter unsettles the sprite (see
+    // Node::IsAtRest) when it changes the value.
+    void SetFlipHorizontal(bool flip) { SetShown(flipHorizontal, flip); }
     bool GetFlipHorizontal() const { return flipHorizontal; }
-    void SetFlipVertical(bool flip) { flipVertical = flip; }
+    void SetFlipVertical(bool flip) { SetShown(flipVertical, flip); }
     bool GetFlipVertical() const { return flipVertical; }
-    void SetOpacity(float newOpacity) { opacity = newOpacity; }
+    void SetOpacity(float newOpacity) { SetShown(opacity, newOpacity); }
     float GetOpacity() const { return opacity; }
     // Red, green and blue tint the picture; the alpha is kept but not drawn.
-    void SetModulationColor(const Math::Color& newColor) { color = newColor; }
+    void SetModulationColor(const Math::Color& newColor) { SetShown(color, newColor); }
     const Math::Color& GetModulationColor() const { return color; }
 
     // The unit box placed and scaled as the sprite is drawn.
@@ -114,6 +116,18 @@ private:
     SpriteAnimation* PlayableAnimation() const {
         return currentAnimation && currentAnimation->HasFrames() ? currentAnimation : nullptr;
     }
+    // Writes a value a render shows, unsettling the sprite when its bits
+    // change.
+    template <typename Value>
+    void SetShown(Value& field, const Value& value) {
+        if (std::memcmp(&field, &value, sizeof value) != 0) {
+            field = value;
+            Unsettle();
+        }
+    }
+    void ShowFrame(uint32_t index) { SetShown(frameIndex, index); }
+    // The colour the sprite is drawn with.
+    Math::Color Tint() const { return Math::Color(color.r, color.g, color.b, opacity); }
     // Keeps currentAnimation naming the list's entry at animationIndex.
     void FollowAnimationIndex() {
         currentAnimation = animationIndex < animations.size() ? animations[animationIndex].Get() : nullptr;

@@ -52,7 +52,10 @@ void SpriteAnimation::Save(Core::File& file) const {
     file << loopStart << loopEnd << frameWidth << frameHeight;
 }
 
+uint64_t SpriteAnimation::loadCount = 0;
+
 void SpriteAnimation::Load(Core::File& file) {
+    ++loadCount;
     uint32_t count = 0;
     file >> count;
     // The frames and the sheet change: the cell matrices are made again.

@@ -75,6 +75,11 @@ public:
         return RemakeCellMatrix(index);
     }
 
+    // Counts the loads of any animation: a load is what changes an
+    // animation's frames, size or sheet, so a reader that kept the count
+    // knows no animation changed while it is the same.
+    static uint64_t GetLoadCount() { return loadCount; }
+
 private:
     // Keeps loopStart and loopEnd on existing frames (0 without frames).
     void ClampLoopRange();
@@ -96,6 +101,8 @@ private:
     mutable uint32_t cellCount = 0;
     mutable int32_t cellSheetWidth = 0;
     mutable int32_t cellSheetHeight = 0;
+
+    static uint64_t loadCount;
 };
 
 }  // namespace Engine

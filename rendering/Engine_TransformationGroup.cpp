@@ -1,6 +1,8 @@
 #include "Engine_TransformationGroup.h"
 
 #include "Core_File.h"
+#include "Engine_SceneGraph.h"
+#include "Internal_RenderQueue.h"
 
 namespace Engine {
 
@@ -47,6 +49,7 @@ void TransformationGroup::Update(float dt) {
         return;
     }
     atRest = false;
+    recordCurrent = false;
     RunUpdateHooks(dt);
     if (parent) {
         const uint64_t parentStamp = parent->GetWorldStamp();
@@ -74,6 +77,8 @@ void TransformationGroup::Update(float dt) {
 // An update reads what every node does, the entries and what the product
 // was made from, and the transformation and the world matrix only when they
 // change; a render the flag that shows the box besides what a group's does.
+// The record is left out: only groups of several children read it, and
+// there are few of those.
 uint32_t TransformationGroup::GetWalkLines(bool rendering) const {
     if (rendering)
         return RenderWalkLines() | WalkLinesOf(showBoundingVolume);
@@ -82,9 +87,39 @@ uint32_t TransformationGroup::GetWalkLines(bool rendering) const {
     return WalkFrontLines() | EntryLines() | product;
 }
 
+// Groups of one object's leaves are walked: a record would cost as much.
+constexpr size_t kLeastRecordedChildren = 4;
+
+void TransformationGroup::RenderSubtree() {
+    if (atRest && WalkedChildCount() >= kLeastRecordedChildren && !SpriteRecord::Making())
+        RenderAtRest();
+    else
+        Group::RenderSubtree();
+}
+
+// A subtree at rest holds only transformation groups and sprites. What their
+// render submits can change only with what unsettles them, the frustum and
+// the animations, and the record is kept only while none of these changed.
+void TransformationGroup::RenderAtRest() {
+    RenderQueue* queue = RenderQueue::GetInstance();
+    const SceneGraph* sceneGraph = SceneGraph::GetCurrent();
+    if (recordCurrent && queue && record->Fits(sceneGraph)) {
+        record->Replay(*queue);
+        return;
+    }
+    if (!record)
+        record = std::make_unique<SpriteRecord>();
+    record->Begin(sceneGraph);
+    Group::RenderSubtree();
+    recordCurrent = record->End();
+}
+
 void TransformationGroup::Render() {
     if (!showBoundingVolume)
         return;
+    // A record keeps sprites only.
+    if (SpriteRecord* making = SpriteRecord::Making())
+        making->Abandon();
     boundingVolume.UpdateDebugMesh();
     SubmitDebugBox(effect);
 }

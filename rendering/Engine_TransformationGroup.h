@@ -8,7 +8,10 @@
 //   reservedMatrixA  16 floats
 //   reservedMatrixB  16 floats
 
+#include <memory>
+
 #include "Engine_Group.h"
+#include "Internal_SpriteRecord.h"
 #include "Renderer_Effect.h"
 
 namespace Engine {
@@ -36,6 +39,13 @@ public:
     void Update(float dt) override;
     // Submits the debug box of the bounding volume when it is shown.
     void Render() override;
+    // A group at rest with several children keeps what its render
+    // submitted, and submits that again while it stays at rest and the
+    // frustum stays the same, without walking its subtree.
+    void RenderSubtree() override;
+    // Whether the group holds a record of its last render that it would
+    // submit again (see RenderSubtree).
+    bool HasRenderRecord() const { return recordCurrent; }
 
     void SetTransformation(const Math::Matrix4x4& matrix) {
         if (!transformation.HasSameBits(matrix)) {
@@ -57,6 +67,7 @@ public:
     uint32_t GetWalkLines(bool rendering) const override;
 
 private:
+    void RenderAtRest();
     // Whether the transformation may differ from the product's factor.
     bool TransformationMayHaveChanged() const {
         return transformationHandedOut ? !productTransformation.HasSameBits(transformation) : transformationChanged;
@@ -71,6 +82,10 @@ private:
     // Set by SetTransformation when the bits change, cleared by the product.
     bool transformationChanged = true;
     bool transformationHandedOut = false;
+    // Whether the record holds the group's last render, made while it has
+    // been at rest since.
+    bool recordCurrent = false;
+    std::unique_ptr<SpriteRecord> record;
     Math::Matrix4x4 transformation;
     Math::Matrix4x4 productTransformation;
     // Stored and loaded; read by nothing.

@@ -20,21 +20,7 @@ using Engine::Sprite;
 using Engine::SpriteAnimation;
 using Engine::SpriteFrame;
 
-// A sheet of a given size that is only a name.
-class SizedTexture : public SceneTest::NamedTexture {
-public:
-    SizedTexture(const char* name, int32_t width, int32_t height) : NamedTexture(name), width(width), height(height) {}
-    int32_t GetWidth() const override { return width; }
-    int32_t GetHeight() const override { return height; }
-    void Resize(int32_t newWidth, int32_t newHeight) {
-        width = newWidth;
-        height = newHeight;
-    }
-
-private:
-    int32_t width;
-    int32_t height;
-};
+using SceneTest::SizedTexture;
 
 // Frames along row 0 of the sheet, each lasting the duration.
 SmartPointer<SpriteAnimation> MakeAnimation(uint32_t frameCount, float duration, Renderer::ITexture* sheet = nullptr,

@@ -51,6 +51,22 @@ private:
     std::string name;
 };
 
+// A sheet of a given size that is only a name.
+class SizedTexture : public NamedTexture {
+public:
+    SizedTexture(const char* name, int32_t width, int32_t height) : NamedTexture(name), width(width), height(height) {}
+    int32_t GetWidth() const override { return width; }
+    int32_t GetHeight() const override { return height; }
+    void Resize(int32_t newWidth, int32_t newHeight) {
+        width = newWidth;
+        height = newHeight;
+    }
+
+private:
+    int32_t width;
+    int32_t height;
+};
+
 // What was current when something was drawn.
 struct DrawRecord {
     std::string call;
