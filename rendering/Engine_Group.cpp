@@ -254,13 +254,13 @@ void Group::RenderSubtree() {
 }
 
 void Group::SetVisibleRecursive(bool isVisible) {
-    SetShownFlag(visible, isVisible);
+    SetShown(visible, isVisible);
     for (const Core::SmartPointer<Node>& child : children)
         child->SetVisibleRecursive(isVisible);
 }
 
 void Group::SetShowBoundingVolumeRecursive(bool show) {
-    SetShownFlag(showBoundingVolume, show);
+    SetShown(showBoundingVolume, show);
     for (const Core::SmartPointer<Node>& child : children)
         child->SetShowBoundingVolumeRecursive(show);
 }

@@ -132,14 +132,14 @@ void Node::SetVisible(bool isVisible, bool recursive) {
     if (recursive)
         SetVisibleRecursive(isVisible);
     else
-        SetShownFlag(visible, isVisible);
+        SetShown(visible, isVisible);
 }
 
 void Node::SetShowBoundingVolume(bool show, bool recursive) {
     if (recursive)
         SetShowBoundingVolumeRecursive(show);
     else
-        SetShownFlag(showBoundingVolume, show);
+        SetShown(showBoundingVolume, show);
 }
 
 void Node::DefaultUpdateCallback(Node&, float) {}

@@ -17,6 +17,7 @@
 // stored.
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "Core_Memory.h"
@@ -73,8 +74,8 @@ public:
     virtual void RenderSubtree() {}
     virtual void OnAttach() {}
     virtual void OnDetach() {}
-    virtual void SetVisibleRecursive(bool isVisible) { SetShownFlag(visible, isVisible); }
-    virtual void SetShowBoundingVolumeRecursive(bool show) { SetShownFlag(showBoundingVolume, show); }
+    virtual void SetVisibleRecursive(bool isVisible) { SetShown(visible, isVisible); }
+    virtual void SetShowBoundingVolumeRecursive(bool show) { SetShown(showBoundingVolume, show); }
     virtual void UpdateControllers(float dt);
     // The cache lines of this node a frame's update walk, or render walk,
     // reads: bit i for the i-th line from the one the node starts on, up to
@@ -96,7 +97,7 @@ public:
         Unsettle();
     }
     bool IsUpdatingBoundingVolume() const { return updateBoundingVolume; }
-    void SetHUDObject(bool isHudObject) { SetShownFlag(hudObject, isHudObject); }
+    void SetHUDObject(bool isHudObject) { SetShown(hudObject, isHudObject); }
     bool IsHUDObject() const { return hudObject; }
 
     void GetName(Core::String& out) const { out = name; }
@@ -161,11 +162,12 @@ protected:
         if (parent && updateBoundingVolume)
             parent->boundingVolume.Merge(boundingVolume);
     }
-    // Writes a flag a render reads: a change unsettles the node, since a
-    // group at rest may repeat what its last render submitted.
-    void SetShownFlag(bool& flag, bool value) {
-        if (flag != value) {
-            flag = value;
+    // Writes a value a render reads: a change of its bits unsettles the
+    // node, since a group at rest may repeat what its last render submitted.
+    template <typename Value>
+    void SetShown(Value& field, const Value& value) {
+        if (std::memcmp(&field, &value, sizeof value) != 0) {
+            field = value;
             Unsettle();
         }
     }

@@ -144,19 +144,6 @@ void Sprite::CullAgain(const SceneGraph& sceneGraph) {
     culledBox = boundingVolume.GetWorldChanges();
 }
 
-inline void Sprite::Submit(RenderQueue& queue, const SpriteAnimation& animation, const Math::Matrix4x4& drawing,
-                           bool shortForm) const {
-    const Math::Color tint = Tint();
-    SpriteSubmission sprite;
-    sprite.world = &drawing;
-    sprite.textureMatrix = &animation.GetCellMatrix(frameIndex);
-    sprite.color = &tint;
-    sprite.texture = animation.PeekTexture();
-    sprite.overlay = hudObject;
-    sprite.shortForm = shortForm;
-    queue.SubmitSprite(sprite);
-}
-
 void Sprite::Render() {
     RenderQueue* queue = RenderQueue::GetInstance();
     const SpriteAnimation* animation = PlayableAnimation();
@@ -167,17 +154,18 @@ void Sprite::Render() {
         // Placed afresh each render, from a matrix a record does not keep.
         if (record)
             record->Abandon();
-        Submit(*queue, *animation, DrawingMatrix(parent ? parent->GetStoredWorldMatrix() : worldMatrix, *animation),
-               false);
+        SubmitSpriteCell(*queue, DrawingMatrix(parent ? parent->GetStoredWorldMatrix() : worldMatrix, *animation),
+                         Tint(), *animation, frameIndex, true, false);
         return;
     }
     const Math::Matrix4x4& drawing = PlaceBox(*animation);
     if (IsOutsideFrustum())
         return;
+    const Math::Color tint = Tint();
     // A sheet's cell matrix always has the short form too.
-    Submit(*queue, *animation, drawing, placedShortForm);
+    SubmitSpriteCell(*queue, drawing, tint, *animation, frameIndex, false, placedShortForm);
     if (record)
-        record->Add(drawing, Tint(), *animation, frameIndex, placedShortForm);
+        record->Add(drawing, tint, *animation, frameIndex, placedShortForm);
 }
 
 void Sprite::SetCurrentAnimationIndex(uint32_t index, bool force) {

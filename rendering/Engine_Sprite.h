@@ -31,7 +31,6 @@
 
 namespace Engine {
 
-class RenderQueue;
 class SceneGraph;
 
 class Sprite : public Node {
@@ -116,15 +115,6 @@ private:
     SpriteAnimation* PlayableAnimation() const {
         return currentAnimation && currentAnimation->HasFrames() ? currentAnimation : nullptr;
     }
-    // Writes a value a render shows, unsettling the sprite when its bits
-    // change.
-    template <typename Value>
-    void SetShown(Value& field, const Value& value) {
-        if (std::memcmp(&field, &value, sizeof value) != 0) {
-            field = value;
-            Unsettle();
-        }
-    }
     void ShowFrame(uint32_t index) { SetShown(frameIndex, index); }
     // The colour the sprite is drawn with.
     Math::Color Tint() const { return Math::Color(color.r, color.g, color.b, opacity); }
@@ -153,8 +143,6 @@ private:
     // line, so that the checks themselves stay inside Render.
     void PlaceBoxAgain(const Node& placer, const FrameSize& size);
     void CullAgain(const SceneGraph& sceneGraph);
-    void Submit(RenderQueue& queue, const SpriteAnimation& animation, const Math::Matrix4x4& drawing,
-                bool shortForm) const;
     void SetUnitBox();
 
     // What a frame's update of a playing sprite reads comes first, then what

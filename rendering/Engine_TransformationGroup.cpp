@@ -3,6 +3,7 @@
 #include "Core_File.h"
 #include "Engine_SceneGraph.h"
 #include "Internal_RenderQueue.h"
+#include "Internal_SpriteRecord.h"
 
 namespace Engine {
 
@@ -12,6 +13,8 @@ TransformationGroup::TransformationGroup() : effect(Renderer::Effect::CreateTran
 
 TransformationGroup::TransformationGroup(const TransformationGroup& other)
     : Group(other), transformation(other.transformation), effect(Renderer::Effect::CreateTransparentEffect()) {}
+
+TransformationGroup::~TransformationGroup() = default;
 
 TransformationGroup* TransformationGroup::Clone() const {
     return new ("Engine_TransformationGroup", __LINE__) TransformationGroup(*this);
@@ -103,7 +106,12 @@ void TransformationGroup::RenderSubtree() {
 void TransformationGroup::RenderAtRest() {
     RenderQueue* queue = RenderQueue::GetInstance();
     const SceneGraph* sceneGraph = SceneGraph::GetCurrent();
-    if (recordCurrent && queue && record->Fits(sceneGraph)) {
+    // Without a queue nothing is submitted, so there is nothing to record.
+    if (!queue) {
+        Group::RenderSubtree();
+        return;
+    }
+    if (recordCurrent && record->Fits(sceneGraph)) {
         record->Replay(*queue);
         return;
     }

@@ -11,10 +11,11 @@
 #include <memory>
 
 #include "Engine_Group.h"
-#include "Internal_SpriteRecord.h"
 #include "Renderer_Effect.h"
 
 namespace Engine {
+
+class SpriteRecord;
 
 class TransformationGroup : public Group {
     CORE_DECLARE_CLASS(TransformationGroup)
@@ -23,6 +24,7 @@ public:
     TransformationGroup();
     // Deep like a group; the copy gets its own new debug-box effect.
     TransformationGroup(const TransformationGroup& other);
+    ~TransformationGroup() override;
 
     TransformationGroup* Clone() const override;
     void Save(Core::File& file) const override;

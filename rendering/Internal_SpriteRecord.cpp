@@ -1,8 +1,6 @@
 #include "Internal_SpriteRecord.h"
 
 #include "Engine_SceneGraph.h"
-#include "Engine_SpriteAnimation.h"
-#include "Internal_RenderQueue.h"
 
 namespace Engine {
 
@@ -41,15 +39,8 @@ bool SpriteRecord::Fits(const SceneGraph* graph) const {
 }
 
 void SpriteRecord::Replay(RenderQueue& queue) const {
-    for (const Entry& entry : entries) {
-        SpriteSubmission sprite;
-        sprite.world = &entry.drawing;
-        sprite.textureMatrix = &entry.animation->GetCellMatrix(entry.frameIndex);
-        sprite.color = &entry.tint;
-        sprite.texture = entry.animation->PeekTexture();
-        sprite.shortForm = entry.shortForm;
-        queue.SubmitSprite(sprite);
-    }
+    for (const Entry& entry : entries)
+        SubmitSpriteCell(queue, entry.drawing, entry.tint, *entry.animation, entry.frameIndex, false, entry.shortForm);
 }
 
 }  // namespace Engine

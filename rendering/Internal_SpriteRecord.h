@@ -9,14 +9,29 @@
 #include <cstdint>
 #include <vector>
 
+#include "Engine_SpriteAnimation.h"
+#include "Internal_RenderQueue.h"
 #include "Math_Color.h"
 #include "Math_Matrix4x4.h"
 
 namespace Engine {
 
-class RenderQueue;
 class SceneGraph;
-class SpriteAnimation;
+
+// Queues the drawing of the animation's cell for the frame, in the tint: how
+// a sprite node submits, and so how a record repeats it. Inline, as every
+// sprite a frame draws comes through it.
+inline void SubmitSpriteCell(RenderQueue& queue, const Math::Matrix4x4& drawing, const Math::Color& tint,
+                             const SpriteAnimation& animation, uint32_t frameIndex, bool overlay, bool shortForm) {
+    SpriteSubmission sprite;
+    sprite.world = &drawing;
+    sprite.textureMatrix = &animation.GetCellMatrix(frameIndex);
+    sprite.color = &tint;
+    sprite.texture = animation.PeekTexture();
+    sprite.overlay = overlay;
+    sprite.shortForm = shortForm;
+    queue.SubmitSprite(sprite);
+}
 
 class SpriteRecord {
 public:

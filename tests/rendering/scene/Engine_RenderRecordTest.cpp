@@ -220,4 +220,21 @@ TEST_F(RenderRecord, OnlyTheOutermostGroupAtRestKeepsARecord) {
     EXPECT_FALSE(layer.layer->HasRenderRecord());
 }
 
+// A render while no queue exists submits nothing and keeps no record, so
+// the first render into a queue walks the layer.
+TEST(RenderRecordWithoutAQueue, TheFirstRenderIntoAQueueWalksTheLayer) {
+    ASSERT_EQ(Engine::RenderQueue::GetInstance(), nullptr);
+    Looks looks;
+    Layer layer(looks);
+    layer.holder->Update(kStep);
+    layer.holder->RenderSubtree();
+    EXPECT_FALSE(layer.layer->HasRenderRecord());
+
+    SmartPointer<SceneTest::RecordingRenderer> renderer = new SceneTest::RecordingRenderer(800, 600);
+    SmartPointer<Engine::SceneGraph> scene = new Engine::SceneGraph(renderer.Get());
+    Layer walked(looks);
+    walked.layer->SetUpdateCallback(&StayAwake);
+    EXPECT_EQ(layer.Frame(scene->GetRenderQueue()), walked.Frame(scene->GetRenderQueue()));
+}
+
 }  // namespace
