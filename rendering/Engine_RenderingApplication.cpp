@@ -43,6 +43,14 @@ RenderingApplication::RenderingApplication(const ApplicationSettings& settings) 
     g_renderingApplication = this;
     g_fontCache = &fontCache;
 
+    // Styled before it is shown: without a window manager a shown window
+    // keeps the top-most mark it had.
+    if (settings.fullScreen) {
+        window->SetBorder(false);
+        window->SetPosition(0, 0);
+        window->SetClientSize(settings.width, settings.height);
+        window->SetTopMost(true);
+    }
     window->SetResizable(false);
     window->SetMaximizeBox(false);
     window->SetVisible(true);
@@ -53,14 +61,17 @@ RenderingApplication::RenderingApplication(const ApplicationSettings& settings) 
     keyboard = Input::KeyboardImp::Create();
 
     // The renderer switches the display mode when full screen is asked and
-    // the display takes the mode; a refused request keeps a bordered window.
+    // the display takes the mode.
     rendererSettings.window = window.get();
     renderer = Renderer::OGLRenderer::Create(rendererSettings);
-    if (renderer->GetSettings().fullScreen) {
-        window->SetBorder(false);
-        window->SetPosition(0, 0);
-        window->SetClientSize(settings.width, settings.height);
-        window->SetTopMost(true);
+    // A refused mode leaves a bordered window that is not top-most. It is
+    // restyled hidden, since no window manager may be there to take the
+    // mark off a shown one.
+    if (settings.fullScreen && !renderer->GetSettings().fullScreen) {
+        window->SetVisible(false);
+        window->SetBorder(true);
+        window->SetTopMost(false);
+        window->SetVisible(true);
     }
 }
 

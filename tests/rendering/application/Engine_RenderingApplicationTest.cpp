@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "Engine_RenderingApplication.h"
 #include "FakeDisplayModeService.h"
 #include "PAL_Window.h"
@@ -193,6 +195,45 @@ TEST_F(RenderingApplicationTest, FullScreenTheDisplayRefusesKeepsABorderedWindow
     window.GetClientSize(width, height);
     EXPECT_EQ(width, 1024);
     EXPECT_EQ(height, 768);
+}
+
+TEST_F(RenderingApplicationTest, OnlyAGrantedFullScreenWindowIsBorderlessAtTheCornerAndTopMost) {
+    // The test server's own display takes the mode; a fake one refuses it.
+    const struct {
+        const char* name;
+        bool displayRefuses;
+    } rows[] = {
+        {"granted", false},
+        {"refused", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeDisplayModeService refusing({{1024, 768, 32, 60}});
+        refusing.acceptModes = false;
+        std::optional<ScopedDisplayModeService> installed;
+        if (row.displayRefuses)
+            installed.emplace(refusing);
+        ApplicationSettings settings;
+        settings.fullScreen = true;
+        Build(settings);
+        const bool granted = !row.displayRefuses;
+        ASSERT_EQ(application->IsFullScreen(), granted);
+
+        // SDL's own record of the window, not the window class's flags.
+        SDL_Window* handle = application->GetWindow()->GetHandle();
+        const Uint32 flags = SDL_GetWindowFlags(handle);
+        EXPECT_EQ((flags & SDL_WINDOW_BORDERLESS) != 0, granted);
+        EXPECT_EQ((flags & SDL_WINDOW_ALWAYS_ON_TOP) != 0, granted);
+        EXPECT_NE(flags & SDL_WINDOW_SHOWN, 0u);
+        if (granted) {
+            int x = -1;
+            int y = -1;
+            SDL_GetWindowPosition(handle, &x, &y);
+            EXPECT_EQ(x, 0);
+            EXPECT_EQ(y, 0);
+        }
+        application = nullptr;
+    }
 }
 
 TEST_F(RenderingApplicationTest, ClosingTheWindowEndsTheFrameLoop) {
