@@ -125,7 +125,9 @@ void Bullet::Destroy() {
     burst->PlaceAt(GetPositionX(), GetPositionY());
 }
 
-void Bullet::DestroyWithoutShip() {
+void Bullet::StartAimedAtShip() {
+    TopLimit = GetFrameHeight(0) / 2 + LevelBase::CurrentScreenHeight() / 2;
+    BottomLimit = -TopLimit;
     Quarrow::Layer* layer = StageLayer();
     if (!layer || !layer->FindGameObject<Player>(ID_Player))
         Destroy();

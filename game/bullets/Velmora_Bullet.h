@@ -61,6 +61,10 @@ public:
     double FadeStep = 0.0;
     // Scale at which the grow-in stops.
     double ScaleLimit = 0.0;
+    // Half the bullet's height beyond the screen's upper and lower edges,
+    // stored by the kinds aimed at the ship when they start.
+    int TopLimit = 0;
+    int BottomLimit = 0;
 
 protected:
     // A kind's live copy: the plain copy, then the kind's name and the
@@ -73,9 +77,9 @@ protected:
     bool AlreadyDestroyed() const { return IsDestroyRequested() || IsDestroyed(); }
     // Stops the bullet at the first shield within reach, adding hits to it.
     void ScanShields(int hits);
-    // The start check of the kinds aimed at the ship: without one, the
-    // bullet (template or clone) removes itself.
-    void DestroyWithoutShip();
+    // The start of the kinds aimed at the ship: stores the vertical limits,
+    // then, without a ship, the bullet (template or clone) removes itself.
+    void StartAimedAtShip();
 
     // The flight of the exploding kinds: a plain frame, then a destroy
     // (their burst) once outside the field shrunk by kInnerMargin.

@@ -15,5 +15,5 @@ void BulletArrow::OnStart() {
     // rounding of pi, which leaves arrows turned by a twentieth of a degree.
     const double degrees = std::atan2(Direction.y, Direction.x) * 180.0 / 3.14;
     SetRotationAngle(static_cast<float>(degrees - 270.0));
-    DestroyWithoutShip();
+    StartAimedAtShip();
 }

@@ -17,7 +17,7 @@ public:
     BulletArrow(const BulletArrow& source);
 
     BulletArrow* Clone() const override;
-    // Turns the picture along the direction; without a ship the arrow
-    // removes itself.
+    // Turns the picture along the direction and stores its vertical limits;
+    // without a ship the arrow removes itself.
     void OnStart() override;
 };

@@ -11,4 +11,4 @@ BulletArrowRed* BulletArrowRed::Clone() const {
     return new ("Velmora_BulletArrowRed", __LINE__) BulletArrowRed(*this);
 }
 
-void BulletArrowRed::OnStart() { DestroyWithoutShip(); }
+void BulletArrowRed::OnStart() { StartAimedAtShip(); }

@@ -17,6 +17,7 @@ public:
     BulletArrowRed(const BulletArrowRed& source);
 
     BulletArrowRed* Clone() const override;
-    // Aimed at the ship: without one it removes itself.
+    // Stores its vertical limits; aimed at the ship, without one it removes
+    // itself.
     void OnStart() override;
 };

@@ -11,4 +11,4 @@ BulletBlueSmall* BulletBlueSmall::Clone() const {
     return new ("Velmora_BulletBlueSmall", __LINE__) BulletBlueSmall(*this);
 }
 
-void BulletBlueSmall::OnStart() { DestroyWithoutShip(); }
+void BulletBlueSmall::OnStart() { StartAimedAtShip(); }

@@ -17,6 +17,7 @@ public:
     BulletBlueSmall(const BulletBlueSmall& source);
 
     BulletBlueSmall* Clone() const override;
-    // Aimed at the ship: without one it removes itself.
+    // Stores its vertical limits; aimed at the ship, without one it removes
+    // itself.
     void OnStart() override;
 };

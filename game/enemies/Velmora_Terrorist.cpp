@@ -4,20 +4,8 @@
 
 #include "Velmora_LevelBase.h"
 #include "Velmora_Player.h"
-#include "Velmora_Velmora.h"
 
 CORE_DEFINE_CLASS(Terrorist, "Terrorist", "Velmora_Terrorist")
-
-namespace {
-
-int ScreenHeight() {
-    if (const LevelBase* stage = LevelBase::GetCurrent())
-        return stage->ScreenHeight;
-    const Velmora* game = Velmora::GetGame();
-    return game ? game->GetResolutionHeight() : static_cast<int>(Velmora::Settings().height);
-}
-
-}  // namespace
 
 Terrorist::Terrorist(const std::vector<Quarrow::SpriteAnimation*>& animations) : Enemy(animations) {}
 
@@ -27,7 +15,7 @@ Terrorist* Terrorist::Clone() const { return new ("Velmora_Terrorist", __LINE__)
 
 void Terrorist::OnStart() {
     Speed = kStartSpeed;
-    BottomLimit = -(ScreenHeight() / 2) - GetFrameHeight(0) / 2;
+    BottomLimit = -(LevelBase::CurrentScreenHeight() / 2) - GetFrameHeight(0) / 2;
     const Quarrow::Layer* layer = ObjectLayer();
     if (const Player* shipTemplate = layer ? layer->FindGameObject<Player>("PlayerInstance") : nullptr)
         Direction = Math::Vector2D(shipTemplate->GetPositionX() - GetPositionX(), 1.0f).GetNormalized();

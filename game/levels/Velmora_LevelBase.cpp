@@ -158,6 +158,13 @@ LevelBase* LevelBase::GetCurrent() {
     return game ? dynamic_cast<LevelBase*>(game->GetCurrentLevel()) : nullptr;
 }
 
+int LevelBase::CurrentScreenHeight() {
+    if (const LevelBase* stage = GetCurrent())
+        return stage->ScreenHeight;
+    const Velmora* game = Velmora::GetGame();
+    return game ? game->GetResolutionHeight() : static_cast<int>(Velmora::Settings().height);
+}
+
 Quarrow::Layer* LevelBase::ObjectLayer() const { return GetLayer(kObjectLayer); }
 
 Player* LevelBase::LiveShip() const { return Ship && !Ship->IsDestroyRequested() ? Ship.Get() : nullptr; }

@@ -47,6 +47,9 @@ public:
 
     // The running game's current level when it is a stage; null otherwise.
     static LevelBase* GetCurrent();
+    // The current stage's screen height; outside a stage the running game's,
+    // else the configured one.
+    static int CurrentScreenHeight();
     // The stage's object layer; null in a level built without it.
     Quarrow::Layer* ObjectLayer() const;
 

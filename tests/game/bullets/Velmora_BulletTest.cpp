@@ -244,6 +244,11 @@ TEST_F(BulletSuite, ShotsAimedAtTheShipLeaveWhenTheyStartWithoutOne) {
     for (size_t index = 0; index < bullets.size(); ++index) {
         SCOPED_TRACE(index);
         EXPECT_EQ(bullets[index]->IsDestroyRequested(), rows[index].leaves);
+        // The aimed kinds store half their height beyond the 768 screen's edges.
+        const int top = rows[index].leaves ? bullets[index]->GetFrameHeight(0) / 2 + 384 : 0;
+        EXPECT_GT(bullets[index]->GetFrameHeight(0), 1);
+        EXPECT_EQ(bullets[index]->TopLimit, top);
+        EXPECT_EQ(bullets[index]->BottomLimit, -top);
         bullets[index]->IsTemplate = 0;
     }
 
