@@ -45,6 +45,9 @@ RenderingApplication::RenderingApplication(const ApplicationSettings& settings) 
 
     // Styled before it is shown: without a window manager a shown window
     // keeps the top-most mark it had.
+    int32_t windowedX = 0;
+    int32_t windowedY = 0;
+    window->GetPosition(windowedX, windowedY);
     if (settings.fullScreen) {
         window->SetBorder(false);
         window->SetPosition(0, 0);
@@ -64,13 +67,14 @@ RenderingApplication::RenderingApplication(const ApplicationSettings& settings) 
     // the display takes the mode.
     rendererSettings.window = window.get();
     renderer = Renderer::OGLRenderer::Create(rendererSettings);
-    // A refused mode leaves a bordered window that is not top-most. It is
-    // restyled hidden, since no window manager may be there to take the
-    // mark off a shown one.
+    // A refused mode leaves a bordered window that is not top-most, where a
+    // windowed start would have put it. It is restyled hidden, since no
+    // window manager may be there to take the mark off a shown one.
     if (settings.fullScreen && !renderer->GetSettings().fullScreen) {
         window->SetVisible(false);
         window->SetBorder(true);
         window->SetTopMost(false);
+        window->SetPosition(windowedX, windowedY);
         window->SetVisible(true);
     }
 }

@@ -176,10 +176,17 @@ TEST_F(RenderingApplicationTest, GameSettingsStartFullScreenWithVerticalSync) {
 }
 
 TEST_F(RenderingApplicationTest, FullScreenTheDisplayRefusesKeepsABorderedWindow) {
-    FakeDisplayModeService display({{1024, 768, 32, 60}});
+    // Smaller than the test screen, so that a windowed start is centred.
+    Build(Windowed(640, 480));
+    int32_t windowedX = 0;
+    int32_t windowedY = 0;
+    application->GetWindow()->GetPosition(windowedX, windowedY);
+    application = nullptr;
+
+    FakeDisplayModeService display({{640, 480, 32, 60}});
     display.acceptModes = false;
     ScopedDisplayModeService installed(display);
-    ApplicationSettings settings;
+    ApplicationSettings settings = Windowed(640, 480);
     settings.fullScreen = true;
     Build(settings);
     EXPECT_FALSE(display.tested.empty());
@@ -193,8 +200,14 @@ TEST_F(RenderingApplicationTest, FullScreenTheDisplayRefusesKeepsABorderedWindow
     int32_t width = 0;
     int32_t height = 0;
     window.GetClientSize(width, height);
-    EXPECT_EQ(width, 1024);
-    EXPECT_EQ(height, 768);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    int32_t x = 0;
+    int32_t y = 0;
+    window.GetPosition(x, y);
+    EXPECT_GT(windowedX, 0);
+    EXPECT_EQ(x, windowedX);
+    EXPECT_EQ(y, windowedY);
 }
 
 TEST_F(RenderingApplicationTest, OnlyAGrantedFullScreenWindowIsBorderlessAtTheCornerAndTopMost) {
