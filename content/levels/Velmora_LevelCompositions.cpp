@@ -165,8 +165,8 @@ std::vector<Placement> Level2Composition() {
     };
 }
 
-// The option page lies under the pause menu here, as in the main menu, and
-// one unit higher than there.
+// The option page lies over the pause menu as in the other stages, one unit
+// higher than in the second stage.
 std::vector<Placement> Level3Composition() {
     return {
         {SkillText, 547, 346},
@@ -219,7 +219,7 @@ std::vector<Placement> Level3Composition() {
         {TerroristExplosionInstance, 907, 89},
         {PlayerBulletExplodeInstance, 605, 134},
         {BBYExplosionInstance, 866, -36},
-        {OptionScreen, 0, 1, 0.3f},
+        {OptionScreen, 0, 1, 2.2f},
         {TornadoInstance, 978, -61},
         {ShieldInstance, 578, -87},
         {BulletArrowGreenInstance, 1055, -223},
@@ -231,13 +231,13 @@ std::vector<Placement> Level3Composition() {
         {FBExplodeInstance, 664, -90},
         {WaterInstance, 1138, -41},
         {ExplodingArrowInstance, 1060, 405},
-        {RadioSfxOn, -212, -22, 0.4f},
-        {RadioSfxOff, 42, -22, 0.4f},
-        {RadioDspWin, -212, -152, 0.4f},
-        {RadioDspFull, 42, -152, 0.4f},
-        {BtnOk, 258, -214, 0.4f},
-        {RadioBgmOn, -212, 101, 0.4f},
-        {RadioBgmOff, 42, 101, 0.4f},
+        {RadioSfxOn, -212, -22, 2.3f},
+        {RadioSfxOff, 42, -22, 2.3f},
+        {RadioDspWin, -212, -152, 2.3f},
+        {RadioDspFull, 42, -152, 2.3f},
+        {BtnOk, 258, -214, 2.3f},
+        {RadioBgmOn, -212, 101, 2.3f},
+        {RadioBgmOff, 42, 101, 2.3f},
         {SteamInstance, 1234, 233},
         {HealInstance, 1233, 123},
         {IceInstance, 1020, 130},

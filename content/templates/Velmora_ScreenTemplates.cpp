@@ -54,8 +54,8 @@ const TemplateRow PauseBtnOption = Button("PauseBtnOption", "MenuButton", "Optio
 const TemplateRow PauseBtnMenu = Button("PauseBtnMenu", "MenuButton", "menuback", 41).Z(2.1f);
 const TemplateRow PauseBtnMenuWithBody = Button("PauseBtnMenu", "MenuButton", "menuback", 41).Body(41, 0, 4.0f, 0).Z(2.1f);
 
-// The option page lies over the pause menu in the first two stages (z 2.2
-// and 2.3) and at 0.3 and 0.4 elsewhere: the levels place it at their own.
+// The option page lies over the pause menu in the stages (z 2.2 and 2.3) and
+// at 0.3 and 0.4 in the main menu: the levels place it at their own.
 const TemplateRow OptionScreen = Picture("OptionScreen", "UI_OptionMenu", "OptionPage", 43);
 const TemplateRow RadioBgmOn = Radio("Radio_BGM_ON", 1);
 const TemplateRow RadioBgmOff = Radio("Radio_BGM_OFF", 0);

@@ -174,15 +174,15 @@ TEST_F(SecondStageCensus, BuildsTheSharedRowsInItsOwnFormsAndTaurusWithBothLooks
 
 TEST_F(ThirdStageCensus, BuildsTheSharedRowsInItsOwnFormsWithItsBackgroundAndMist) {
     // A body on the steam and the Sagi death, none on the menu button; the
-    // option page under the pause menu and one unit higher.
+    // option page over the pause menu and one unit higher.
     CheckForms(*layer, {
                            {"SteamInstance", 1234, 233, 0.5f, true},
                            {"SagiDeathInstance", 886, -435, 0.2f, true},
                            {"PauseBtnMenu", 0, -122, 2.1f, false},
-                           {"OptionScreen", 0, 1, 0.3f, false},
-                           {"Radio_BGM_ON", -212, 101, 0.4f, true},
-                           {"Radio_SFX_OFF", 42, -22, 0.4f, true},
-                           {"BtnOk", 258, -214, 0.4f, false},
+                           {"OptionScreen", 0, 1, 2.2f, false},
+                           {"Radio_BGM_ON", -212, 101, 2.3f, true},
+                           {"Radio_SFX_OFF", 42, -22, 2.3f, true},
+                           {"BtnOk", 258, -214, 2.3f, false},
                        });
     EXPECT_EQ(layer->FindGameObject<Quarrow::Sprite>("SagiDeathInstance")->GetCollisionActorIndex(), 70);
     const auto* background = layer->FindGameObject<Quarrow::Sprite>("BackgroundInstance");
