@@ -18,8 +18,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,68 @@ namespace
         FuzzSupport::WriteSeed(corpus, "large-frame", large);
     }
 
+    // The peer's two ends: a connection to the game's server socket and a
+    // datagram socket bound to the connection's own address, by which the
+    // game knows its datagrams as the connected player's.
+    struct Peer
+    {
+        int stream = -1;
+        int datagrams = -1;
+    };
+
+    enum class PeerSetup
+    {
+        kReady,
+        // Another socket on this machine holds the connection's port for
+        // datagrams, or no port is free: a want of the machine, not the game's.
+        kNoPort,
+        kFailed
+    };
+
+    // Enough fresh ports to find a free pair on a machine busy with loopback
+    // datagrams.
+    constexpr int kConnectAttempts = 100;
+
+    PeerSetup Connect(Peer& peer, const sockaddr_in& server)
+    {
+        peer.stream = socket(AF_INET, SOCK_STREAM, 0);
+        peer.datagrams = socket(AF_INET, SOCK_DGRAM, 0);
+        if (peer.stream < 0 || peer.datagrams < 0)
+            return PeerSetup::kFailed;
+        if (connect(peer.stream, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0)
+            return errno == EADDRNOTAVAIL ? PeerSetup::kNoPort : PeerSetup::kFailed;
+        sockaddr_in local{};
+        socklen_t localSize = sizeof local;
+        if (getsockname(peer.stream, reinterpret_cast<sockaddr*>(&local), &localSize) != 0)
+            return PeerSetup::kFailed;
+        if (bind(peer.datagrams, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0)
+            return errno == EADDRINUSE ? PeerSetup::kNoPort : PeerSetup::kFailed;
+        return PeerSetup::kReady;
+    }
+
+    void Close(Peer& peer)
+    {
+        if (peer.datagrams >= 0)
+            close(peer.datagrams);
+        if (peer.stream >= 0)
+            close(peer.stream);
+        peer = Peer();
+    }
+
+    // Closes both ends and connects again on a fresh port while the pair
+    // cannot bind; a failure of any other kind is returned at once.
+    PeerSetup ConnectPeer(Peer& peer, const sockaddr_in& server)
+    {
+        for (int attempt = 0; attempt < kConnectAttempts; ++attempt)
+        {
+            const PeerSetup setup = Connect(peer, server);
+            if (setup != PeerSetup::kNoPort)
+                return setup;
+            Close(peer);
+        }
+        return PeerSetup::kNoPort;
+    }
+
     // Reads what the game sends until it closes the connection; false when
     // that takes longer than a game would ever wait.
     bool DrainUntilClosed(int stream, Quarrow::Game& game)
@@ -148,15 +212,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     Host& host = TheHost();
     Quarrow::Game& game = GameFuzz::TheGame();
-    const int stream = socket(AF_INET, SOCK_STREAM, 0);
-    const int datagrams = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in server = Loopback(host.port);
-    sockaddr_in local{};
-    socklen_t localSize = sizeof local;
-    if (stream < 0 || datagrams < 0 || connect(stream, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0 ||
-        getsockname(stream, reinterpret_cast<sockaddr*>(&local), &localSize) != 0 ||
-        bind(datagrams, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
-        std::abort();
+    const sockaddr_in server = Loopback(host.port);
+    Peer peer;
+    switch (ConnectPeer(peer, server))
+    {
+        case PeerSetup::kReady:
+            break;
+        case PeerSetup::kNoPort:
+            std::fputs("Quarrow_NetSocket_Fuzz: no free port for the peer; input not run\n", stderr);
+            return 0;
+        case PeerSetup::kFailed:
+            // The game's server socket refused the peer, or the game holds
+            // every descriptor.
+            std::perror("Quarrow_NetSocket_Fuzz: the peer cannot connect");
+            std::abort();
+    }
+    const int stream = peer.stream;
+    const int datagrams = peer.datagrams;
 
     bool streamOpen = true;
     std::size_t at = 0;
@@ -168,7 +240,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         at += 3 + length;
         if (kind % 2 == 1)
         {
-            sendto(datagrams, bytes, length, 0, reinterpret_cast<sockaddr*>(&server), sizeof server);
+            sendto(datagrams, bytes, length, 0, reinterpret_cast<const sockaddr*>(&server), sizeof server);
             continue;
         }
         for (std::size_t sent = 0; streamOpen && sent < length;)
@@ -184,8 +256,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     shutdown(stream, SHUT_WR);
     const bool closed = DrainUntilClosed(stream, game);
-    close(datagrams);
-    close(stream);
+    Close(peer);
     GameFuzz::RunFrames(game, 2);
     if (!closed)
         std::abort();  // the game kept a finished connection open
