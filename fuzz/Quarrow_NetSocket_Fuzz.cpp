@@ -135,8 +135,8 @@ namespace
     enum class PeerSetup
     {
         kReady,
-        // Another socket on this machine holds the connection's port for
-        // datagrams, or no port is free: a want of the machine, not the game's.
+        // Another socket on this machine holds the port, or no port is free:
+        // a want of the machine, not the game's.
         kNoPort,
         kFailed
     };
@@ -145,20 +145,29 @@ namespace
     // datagrams.
     constexpr int kConnectAttempts = 100;
 
+    // Binds both ends to one free port before connecting: the game sees no
+    // connection that a taken port makes the peer give up, which would wait
+    // in its short listen queue.
     PeerSetup Connect(Peer& peer, const sockaddr_in& server)
     {
         peer.stream = socket(AF_INET, SOCK_STREAM, 0);
         peer.datagrams = socket(AF_INET, SOCK_DGRAM, 0);
         if (peer.stream < 0 || peer.datagrams < 0)
             return PeerSetup::kFailed;
-        if (connect(peer.stream, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0)
-            return errno == EADDRNOTAVAIL ? PeerSetup::kNoPort : PeerSetup::kFailed;
-        sockaddr_in local{};
+        sockaddr_in local = Loopback(0);
         socklen_t localSize = sizeof local;
-        if (getsockname(peer.stream, reinterpret_cast<sockaddr*>(&local), &localSize) != 0)
-            return PeerSetup::kFailed;
         if (bind(peer.datagrams, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0)
             return errno == EADDRINUSE ? PeerSetup::kNoPort : PeerSetup::kFailed;
+        if (getsockname(peer.datagrams, reinterpret_cast<sockaddr*>(&local), &localSize) != 0)
+            return PeerSetup::kFailed;
+        // The port may still hold a closing connection of an earlier input.
+        const int reuse = 1;
+        if (setsockopt(peer.stream, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse) != 0)
+            return PeerSetup::kFailed;
+        if (bind(peer.stream, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0)
+            return errno == EADDRINUSE ? PeerSetup::kNoPort : PeerSetup::kFailed;
+        if (connect(peer.stream, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0)
+            return errno == EADDRNOTAVAIL ? PeerSetup::kNoPort : PeerSetup::kFailed;
         return PeerSetup::kReady;
     }
 
@@ -171,8 +180,8 @@ namespace
         peer = Peer();
     }
 
-    // Closes both ends and connects again on a fresh port while the pair
-    // cannot bind; a failure of any other kind is returned at once.
+    // Closes both ends and tries again on a fresh port while the pair cannot
+    // bind; a failure of any other kind is returned at once.
     PeerSetup ConnectPeer(Peer& peer, const sockaddr_in& server)
     {
         for (int attempt = 0; attempt < kConnectAttempts; ++attempt)
