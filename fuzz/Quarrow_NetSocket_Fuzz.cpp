@@ -145,6 +145,28 @@ namespace
     // datagrams.
     constexpr int kConnectAttempts = 100;
 
+    // Connects the stream. A signal (libFuzzer's timer) may interrupt a
+    // connect that waits for its handshake, which then goes on: the socket
+    // reports how it ended.
+    bool Connected(int stream, const sockaddr_in& server)
+    {
+        if (connect(stream, reinterpret_cast<const sockaddr*>(&server), sizeof server) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+        pollfd entry{stream, POLLOUT, 0};
+        int ready = 0;
+        do
+            ready = poll(&entry, 1, 5000);
+        while (ready < 0 && errno == EINTR);
+        int error = ETIMEDOUT;
+        socklen_t errorSize = sizeof error;
+        if (ready > 0 && getsockopt(stream, SOL_SOCKET, SO_ERROR, &error, &errorSize) != 0)
+            return false;
+        errno = error;
+        return error == 0;
+    }
+
     // Binds both ends to one free port before connecting: the game sees no
     // connection that a taken port makes the peer give up, which would wait
     // in its short listen queue.
@@ -166,7 +188,7 @@ namespace
             return PeerSetup::kFailed;
         if (bind(peer.stream, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0)
             return errno == EADDRINUSE ? PeerSetup::kNoPort : PeerSetup::kFailed;
-        if (connect(peer.stream, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0)
+        if (!Connected(peer.stream, server))
             return errno == EADDRNOTAVAIL ? PeerSetup::kNoPort : PeerSetup::kFailed;
         return PeerSetup::kReady;
     }
