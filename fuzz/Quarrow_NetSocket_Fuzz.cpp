@@ -142,7 +142,7 @@ namespace
     };
 
     // Enough fresh ports to find a free pair on a machine busy with loopback
-    // datagrams.
+    // sockets.
     constexpr int kConnectAttempts = 100;
 
     // Connects the stream. A signal (libFuzzer's timer) may interrupt a
@@ -167,9 +167,9 @@ namespace
         return error == 0;
     }
 
-    // Binds both ends to one free port before connecting: the game sees no
-    // connection that a taken port makes the peer give up, which would wait
-    // in its short listen queue.
+    // Binds both ends to one free port before connecting, so that a taken
+    // port is met before the game sees a connection: one given up would wait
+    // in the game's short listen queue.
     PeerSetup Connect(Peer& peer, const sockaddr_in& server)
     {
         peer.stream = socket(AF_INET, SOCK_STREAM, 0);
@@ -253,8 +253,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::fputs("Quarrow_NetSocket_Fuzz: no free port for the peer; input not run\n", stderr);
             return 0;
         case PeerSetup::kFailed:
-            // The game's server socket refused the peer, or the game holds
-            // every descriptor.
+            // The game's server socket refused the peer or never took it, or
+            // the game holds every descriptor.
             std::perror("Quarrow_NetSocket_Fuzz: the peer cannot connect");
             std::abort();
     }
