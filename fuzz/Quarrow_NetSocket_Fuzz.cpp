@@ -18,8 +18,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,99 @@ namespace
         FuzzSupport::WriteSeed(corpus, "large-frame", large);
     }
 
+    // The peer's two ends: a connection to the game's server socket and a
+    // datagram socket bound to the connection's own address, by which the
+    // game knows its datagrams as the connected player's.
+    struct Peer
+    {
+        int stream = -1;
+        int datagrams = -1;
+    };
+
+    enum class PeerSetup
+    {
+        kReady,
+        // Another socket on this machine holds the port, or no port is free:
+        // a want of the machine, not the game's.
+        kNoPort,
+        kFailed
+    };
+
+    // Enough fresh ports to find a free pair on a machine busy with loopback
+    // sockets.
+    constexpr int kConnectAttempts = 100;
+
+    // Connects the stream. A signal (libFuzzer's timer) may interrupt a
+    // connect that waits for its handshake, which then goes on: the socket
+    // reports how it ended.
+    bool Connected(int stream, const sockaddr_in& server)
+    {
+        if (connect(stream, reinterpret_cast<const sockaddr*>(&server), sizeof server) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+        pollfd entry{stream, POLLOUT, 0};
+        int ready = 0;
+        do
+            ready = poll(&entry, 1, 5000);
+        while (ready < 0 && errno == EINTR);
+        int error = ETIMEDOUT;
+        socklen_t errorSize = sizeof error;
+        if (ready > 0 && getsockopt(stream, SOL_SOCKET, SO_ERROR, &error, &errorSize) != 0)
+            return false;
+        errno = error;
+        return error == 0;
+    }
+
+    // Binds both ends to one free port before connecting, so that a taken
+    // port is met before the game sees a connection: one given up would wait
+    // in the game's short listen queue.
+    PeerSetup Connect(Peer& peer, const sockaddr_in& server)
+    {
+        peer.stream = socket(AF_INET, SOCK_STREAM, 0);
+        peer.datagrams = socket(AF_INET, SOCK_DGRAM, 0);
+        if (peer.stream < 0 || peer.datagrams < 0)
+            return PeerSetup::kFailed;
+        sockaddr_in local = Loopback(0);
+        socklen_t localSize = sizeof local;
+        if (bind(peer.datagrams, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0)
+            return errno == EADDRINUSE ? PeerSetup::kNoPort : PeerSetup::kFailed;
+        if (getsockname(peer.datagrams, reinterpret_cast<sockaddr*>(&local), &localSize) != 0)
+            return PeerSetup::kFailed;
+        // The port may still hold a closing connection of an earlier input.
+        const int reuse = 1;
+        if (setsockopt(peer.stream, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse) != 0)
+            return PeerSetup::kFailed;
+        if (bind(peer.stream, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0)
+            return errno == EADDRINUSE ? PeerSetup::kNoPort : PeerSetup::kFailed;
+        if (!Connected(peer.stream, server))
+            return errno == EADDRNOTAVAIL ? PeerSetup::kNoPort : PeerSetup::kFailed;
+        return PeerSetup::kReady;
+    }
+
+    void Close(Peer& peer)
+    {
+        if (peer.datagrams >= 0)
+            close(peer.datagrams);
+        if (peer.stream >= 0)
+            close(peer.stream);
+        peer = Peer();
+    }
+
+    // Closes both ends and tries again on a fresh port while the pair cannot
+    // bind; a failure of any other kind is returned at once.
+    PeerSetup ConnectPeer(Peer& peer, const sockaddr_in& server)
+    {
+        for (int attempt = 0; attempt < kConnectAttempts; ++attempt)
+        {
+            const PeerSetup setup = Connect(peer, server);
+            if (setup != PeerSetup::kNoPort)
+                return setup;
+            Close(peer);
+        }
+        return PeerSetup::kNoPort;
+    }
+
     // Reads what the game sends until it closes the connection; false when
     // that takes longer than a game would ever wait.
     bool DrainUntilClosed(int stream, Quarrow::Game& game)
@@ -148,15 +243,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     Host& host = TheHost();
     Quarrow::Game& game = GameFuzz::TheGame();
-    const int stream = socket(AF_INET, SOCK_STREAM, 0);
-    const int datagrams = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in server = Loopback(host.port);
-    sockaddr_in local{};
-    socklen_t localSize = sizeof local;
-    if (stream < 0 || datagrams < 0 || connect(stream, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0 ||
-        getsockname(stream, reinterpret_cast<sockaddr*>(&local), &localSize) != 0 ||
-        bind(datagrams, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
-        std::abort();
+    const sockaddr_in server = Loopback(host.port);
+    Peer peer;
+    switch (ConnectPeer(peer, server))
+    {
+        case PeerSetup::kReady:
+            break;
+        case PeerSetup::kNoPort:
+            std::fputs("Quarrow_NetSocket_Fuzz: no free port for the peer; input not run\n", stderr);
+            return 0;
+        case PeerSetup::kFailed:
+            // The game's server socket refused the peer or never took it, or
+            // the game holds every descriptor.
+            std::perror("Quarrow_NetSocket_Fuzz: the peer cannot connect");
+            std::abort();
+    }
+    const int stream = peer.stream;
+    const int datagrams = peer.datagrams;
 
     bool streamOpen = true;
     std::size_t at = 0;
@@ -168,7 +271,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         at += 3 + length;
         if (kind % 2 == 1)
         {
-            sendto(datagrams, bytes, length, 0, reinterpret_cast<sockaddr*>(&server), sizeof server);
+            sendto(datagrams, bytes, length, 0, reinterpret_cast<const sockaddr*>(&server), sizeof server);
             continue;
         }
         for (std::size_t sent = 0; streamOpen && sent < length;)
@@ -184,8 +287,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     shutdown(stream, SHUT_WR);
     const bool closed = DrainUntilClosed(stream, game);
-    close(datagrams);
-    close(stream);
+    Close(peer);
     GameFuzz::RunFrames(game, 2);
     if (!closed)
         std::abort();  // the game kept a finished connection open
