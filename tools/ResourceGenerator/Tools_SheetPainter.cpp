@@ -232,9 +232,10 @@ void SheetPainter::PaintScreen(const SheetEntry& sheet, const Cell& cell, Canvas
         }
     } else if (file == "LOSE_SCREEN.png" || file == "WIN_SCREEN.png") {
         canvas.Label(fonts, sheet.label, cx, cell.y + 120.0f, 96, 900, text);
-        // The numbers go to (0, 35) and (0, -150), the buttons to y -300.
+        // The score goes to (0, 35), the count of skills used to (0, -150),
+        // the buttons to y -300.
         canvas.Label(fonts, "SCORE", cx, y(35 + 60), 32, 400, text);
-        canvas.Label(fonts, "TIME", cx, y(-150 + 60), 32, 400, text);
+        canvas.Label(fonts, "SKILLS USED", cx, y(-150 + 60), 32, 400, text);
     } else if (file == "Credits.png") {
         canvas.Label(fonts, sheet.label, cx, cell.y + 120.0f, 80, 900, text);
         static const char* const kLines[] = {"Velmora", "Placeholder art and sound", "made by the resource generator"};
