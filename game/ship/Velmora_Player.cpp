@@ -8,6 +8,7 @@
 #include "Quarrow_Layer.h"
 #include "Velmora_Bullet.h"
 #include "Velmora_CardPack.h"
+#include "Velmora_CardRules.h"
 #include "Velmora_Identifiers.h"
 #include "Velmora_LevelBase.h"
 #include "Velmora_TerroristExplosion.h"
@@ -23,10 +24,9 @@ constexpr int32_t kRightButton = 2;
 // The reach of a blast or a card pack at scale 1.
 constexpr float kNearbyReach = 35.0f;
 
-// Q, W, E and R, tested in this order; the first pressed places a card of
-// its kind (0..3) at the ship.
-constexpr int32_t kCardKeys[] = {Input::kKeyA + ('Q' - 'A'), Input::kKeyA + ('W' - 'A'),
-                                 Input::kKeyA + ('E' - 'A'), Input::kKeyA + ('R' - 'A')};
+// The card keys are tested in the order of their kinds; the first pressed
+// places a card of its kind at the ship.
+constexpr int32_t CardKeyCode(int kind) { return Input::kKeyA + (CardRules::CardKeys[kind] - 'A'); }
 
 // Of the enemy bullets only these hurt the ship, tested in this order.
 const std::string* const kHurtingBullets[] = {
@@ -165,8 +165,8 @@ void Player::HandleCardKeys() {
     Quarrow::Layer* layer = ObjectLayer();
     if (!keyboard || !layer)
         return;
-    for (int kind = 0; kind < 4; ++kind) {
-        if (!keyboard->IsTriggered(kCardKeys[kind]))
+    for (int kind = 0; kind < CardRules::KindCount; ++kind) {
+        if (!keyboard->IsTriggered(CardKeyCode(kind)))
             continue;
         const CardPack* original = layer->FindGameObject<CardPack>("CardPackInstance");
         CardPack* card = original ? original->Clone() : nullptr;

@@ -73,15 +73,4 @@ void CardPack::GameUpdate() {
         Destroy();
 }
 
-int CardPack::GetComboSkill(int kindA, int kindB) {
-    // Symmetric: row and column are the two kinds.
-    static constexpr int kSkills[4][4] = {
-        {26, 22, 28, 21},
-        {22, 25, 27, 23},
-        {28, 27, 30, 29},
-        {21, 23, 29, 24},
-    };
-    if (kindA < 0 || kindA > 3 || kindB < 0 || kindB > 3)
-        return NoCombination;
-    return kSkills[kindA][kindB];
-}
+int CardPack::GetComboSkill(int kindA, int kindB) { return CardRules::ComboSkill(kindA, kindB); }

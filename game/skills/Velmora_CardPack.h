@@ -6,6 +6,7 @@
 
 #include "Quarrow_SpriteAnimation.h"
 #include "Velmora_BSprite.h"
+#include "Velmora_CardRules.h"
 
 class CardPack : public BSprite {
     CORE_DECLARE_CLASS(CardPack)
@@ -32,10 +33,10 @@ public:
     // kind is not a card (an empty slot).
     static int GetComboSkill(int kindA, int kindB);
     // What two slots that make no skill give.
-    static constexpr int NoCombination = 20;
+    static constexpr int NoCombination = CardRules::NoCombination;
     // The ten skills' ids.
-    static constexpr int FirstSkill = 21;
-    static constexpr int LastSkill = 30;
+    static constexpr int FirstSkill = CardRules::FirstSkill;
+    static constexpr int LastSkill = CardRules::LastSkill;
 
     // The range of a pack's speed on each axis, per update.
     static constexpr float MinSpeed = 2.0f;

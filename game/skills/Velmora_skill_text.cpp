@@ -1,6 +1,10 @@
 #include "Velmora_skill_text.h"
 
+#include <iterator>
+#include <vector>
+
 #include "Velmora_CardPack.h"
+#include "Velmora_CardRules.h"
 #include "Velmora_Identifiers.h"
 #include "Velmora_Player.h"
 #include "Velmora_Velmora.h"
@@ -11,17 +15,6 @@ namespace {
 
 const std::string kBlank = "blank";
 
-struct SkillNameRow {
-    int id;
-    std::string name;
-};
-
-const SkillNameRow kSkillNames[] = {
-    {21, "Solar Bomb"},   {22, "Meteor Blast"}, {23, "Blackhole"},     {24, "Galatic Twister"},
-    {25, "Gaia Shield"},  {26, "Star Blaster"}, {27, "Luna Healing"},  {28, "Moon Mist"},
-    {29, "Cosmic Freeze"}, {30, "Arctic Eruption"},
-};
-
 }  // namespace
 
 skill_text::skill_text(const std::string& text, const std::string& fontPath) : Text(text, fontPath) {}
@@ -31,11 +24,11 @@ skill_text::skill_text(const skill_text& source) : Text(source) {}
 skill_text* skill_text::Clone() const { return new ("Velmora_skill_text", __LINE__) skill_text(*this); }
 
 const std::string& skill_text::SkillName(int skillId) {
-    for (const SkillNameRow& row : kSkillNames) {
-        if (row.id == skillId)
-            return row.name;
-    }
-    return kBlank;
+    // Made once: the text compares its own with the name every frame.
+    static const std::vector<std::string> kNames(std::begin(CardRules::SkillNames), std::end(CardRules::SkillNames));
+    if (!CardRules::SkillName(skillId))
+        return kBlank;
+    return kNames[static_cast<size_t>(skillId - CardRules::FirstSkill)];
 }
 
 void skill_text::Update(float) {

@@ -127,30 +127,42 @@ void Canvas::Triangle(float x0, float y0, float x1, float y1, float x2, float y2
         }
 }
 
-void Canvas::Label(LabelFonts& fonts, const std::string& text, float cx, float cy, int32_t pixelSize,
-                   int32_t maxWidth, Rgba color) {
+SDL_Surface* Canvas::RenderLabel(LabelFonts& fonts, const std::string& text, int32_t pixelSize, int32_t maxWidth,
+                                 Rgba color) {
     if (text.empty())
-        return;
+        return nullptr;
     TTF_Font* font = nullptr;
     int32_t width = 0;
     int32_t height = 0;
     for (int32_t size = pixelSize; size >= 6; --size) {
         font = fonts.Get(size);
         if (!font)
-            return;
+            return nullptr;
         if (TTF_SizeUTF8(font, text.c_str(), &width, &height) == 0 && width <= maxWidth)
             break;
     }
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{color.r, color.g, color.b, color.a});
-    if (!rendered)
-        return;
+    return TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{color.r, color.g, color.b, color.a});
+}
+
+void Canvas::BlitLabel(SDL_Surface* rendered, float left, float top) {
     SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_BLEND);
-    SDL_Rect target{int32_t(std::lround(cx - rendered->w / 2.0f)), int32_t(std::lround(cy - rendered->h / 2.0f)),
-                    rendered->w, rendered->h};
+    SDL_Rect target{int32_t(std::lround(left)), int32_t(std::lround(top)), rendered->w, rendered->h};
     SDL_SetClipRect(surface, &clip);
     SDL_BlitSurface(rendered, nullptr, surface, &target);
     SDL_SetClipRect(surface, nullptr);
     SDL_FreeSurface(rendered);
+}
+
+void Canvas::Label(LabelFonts& fonts, const std::string& text, float cx, float cy, int32_t pixelSize,
+                   int32_t maxWidth, Rgba color) {
+    if (SDL_Surface* rendered = RenderLabel(fonts, text, pixelSize, maxWidth, color))
+        BlitLabel(rendered, cx - rendered->w / 2.0f, cy - rendered->h / 2.0f);
+}
+
+void Canvas::LabelLeft(LabelFonts& fonts, const std::string& text, float left, float cy, int32_t pixelSize,
+                       int32_t maxWidth, Rgba color) {
+    if (SDL_Surface* rendered = RenderLabel(fonts, text, pixelSize, maxWidth, color))
+        BlitLabel(rendered, left, cy - rendered->h / 2.0f);
 }
 
 Rgba Opaque(uint8_t r, uint8_t g, uint8_t b) { return {r, g, b, 255}; }

@@ -67,8 +67,18 @@ public:
     // that it fits maxWidth; blended over what lies below.
     void Label(LabelFonts& fonts, const std::string& text, float cx, float cy, int32_t pixelSize, int32_t maxWidth,
                Rgba color);
+    // The same, starting at left: the lines of a list.
+    void LabelLeft(LabelFonts& fonts, const std::string& text, float left, float cy, int32_t pixelSize,
+                   int32_t maxWidth, Rgba color);
 
 private:
+    // Renders the text at the largest size up to pixelSize that fits
+    // maxWidth; null when it cannot.
+    static SDL_Surface* RenderLabel(LabelFonts& fonts, const std::string& text, int32_t pixelSize, int32_t maxWidth,
+                                    Rgba color);
+    // Blends the rendered label over the picture at (left, top) and frees it.
+    void BlitLabel(SDL_Surface* rendered, float left, float top);
+
     SDL_Surface* surface = nullptr;
     SDL_Rect clip{0, 0, 0, 0};
 };

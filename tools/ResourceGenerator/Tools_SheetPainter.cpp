@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Core_Random.h"
+#include "Tools_HelpPages.h"
 
 namespace Tools {
 namespace {
@@ -134,7 +135,8 @@ void SheetPainter::PaintCell(const SheetEntry& sheet, const Cell& cell, Canvas& 
         PaintWave(cell, canvas);
         break;
     case SheetKind::Card:
-        PaintCard(sheet, cell, canvas);
+        PaintCardFace(cell.frame, std::string(sheet.file) == "COMBOCIRCLE.png", cell.x, cell.y, cell.width,
+                      cell.height, fonts, canvas);
         break;
     case SheetKind::Button:
         PaintButton(sheet, cell, canvas);
@@ -207,15 +209,7 @@ void SheetPainter::PaintScreen(const SheetEntry& sheet, const Cell& cell, Canvas
         // The five buttons stand at x 0 between y -159 and -350.
         canvas.Fill(int32_t(x(-150)), int32_t(y(-120)), 300, 260, Scaled(cell.color, 0.55f));
     } else if (file == "page.png") {
-        static const char* const kPages[3][4] = {
-            {"CONTROLS", "The ship follows the mouse and fires", "Left click: use the skill", "Esc: pause"},
-            {"CARDS", "Fly over cards to hold two", "Two cards make a skill", "Right click: drop a card"},
-            {"SKILLS", "Fire bomb, water wave, tornado", "Meteor, ice, heal, shield", "Black hole"},
-        };
-        canvas.Label(fonts, std::string("HELP ") + std::to_string(cell.frame + 1) + "/3: " + kPages[cell.frame][0], cx,
-                     cell.y + 120.0f, 56, 900, text);
-        for (int32_t line = 1; line < 4; ++line)
-            canvas.Label(fonts, kPages[cell.frame][line], cx, cell.y + 220.0f + 70.0f * line, 36, 900, text);
+        PaintHelpPage(cell.frame, cell.x, cell.y, cell.width, cell.color, fonts, canvas);
     } else if (file == "OptionPage.png") {
         canvas.Label(fonts, sheet.label, cx, cell.y + 110.0f, 64, 900, text);
         static const struct {
@@ -232,9 +226,10 @@ void SheetPainter::PaintScreen(const SheetEntry& sheet, const Cell& cell, Canvas
         }
     } else if (file == "LOSE_SCREEN.png" || file == "WIN_SCREEN.png") {
         canvas.Label(fonts, sheet.label, cx, cell.y + 120.0f, 96, 900, text);
-        // The numbers go to (0, 35) and (0, -150), the buttons to y -300.
+        // The score goes to (0, 35), the count of skills used to (0, -150),
+        // the buttons to y -300.
         canvas.Label(fonts, "SCORE", cx, y(35 + 60), 32, 400, text);
-        canvas.Label(fonts, "TIME", cx, y(-150 + 60), 32, 400, text);
+        canvas.Label(fonts, "SKILLS USED", cx, y(-150 + 60), 32, 400, text);
     } else if (file == "Credits.png") {
         canvas.Label(fonts, sheet.label, cx, cell.y + 120.0f, 80, 900, text);
         static const char* const kLines[] = {"Velmora", "Placeholder art and sound", "made by the resource generator"};
@@ -382,18 +377,6 @@ void SheetPainter::PaintWave(const Cell& cell, Canvas& canvas) {
                    WithAlpha(Toward(cell.color, kWhite, 0.6f), alpha));
 }
 
-void SheetPainter::PaintCard(const SheetEntry& sheet, const Cell& cell, Canvas& canvas) {
-    const Rgb kind = CardColor(cell.frame);
-    const Rgba color = Opaque(kind.r, kind.g, kind.b);
-    const float cx = cell.x + cell.width / 2.0f;
-    const float cy = cell.y + cell.height / 2.0f;
-    if (std::string(sheet.file) == "COMBOCIRCLE.png")
-        canvas.Disc(cx, cy, cell.width * 0.45f, color);
-    else
-        canvas.Fill(cell.x + 1, cell.y + 1, cell.width - 2, cell.height - 2, color);
-    canvas.Label(fonts, std::to_string(cell.frame), cx, cy, cell.height * 3 / 4, cell.width - 2, kWhite);
-}
-
 void SheetPainter::PaintButton(const SheetEntry& sheet, const Cell& cell, Canvas& canvas) {
     // Frame 0 a dark box, frame 1 (highlighted) the bright body colour.
     const bool highlighted = cell.frame == 1;
@@ -403,6 +386,19 @@ void SheetPainter::PaintButton(const SheetEntry& sheet, const Cell& cell, Canvas
     canvas.Fill(cell.x + 3, cell.y + 3, cell.width - 6, cell.height - 6, box);
     canvas.Label(fonts, sheet.label, cell.x + cell.width / 2.0f, cell.y + cell.height / 2.0f, cell.height * 6 / 10,
                  cell.width - 12, highlighted ? kBlack : kWhite);
+}
+
+void PaintCardFace(int32_t kind, bool round, int32_t x, int32_t y, int32_t width, int32_t height, LabelFonts& fonts,
+                   Canvas& canvas) {
+    const Rgb rgb = CardColor(kind);
+    const Rgba color = Opaque(rgb.r, rgb.g, rgb.b);
+    const float cx = x + width / 2.0f;
+    const float cy = y + height / 2.0f;
+    if (round)
+        canvas.Disc(cx, cy, width * 0.45f, color);
+    else
+        canvas.Fill(x + 1, y + 1, width - 2, height - 2, color);
+    canvas.Label(fonts, std::to_string(kind), cx, cy, height * 3 / 4, width - 2, kWhite);
 }
 
 }  // namespace Tools

@@ -48,10 +48,14 @@ private:
     void PaintShield(const Cell& cell, Canvas& canvas);
     void PaintMeteor(const Cell& cell, Canvas& canvas);
     void PaintWave(const Cell& cell, Canvas& canvas);
-    void PaintCard(const SheetEntry& sheet, const Cell& cell, Canvas& canvas);
     void PaintButton(const SheetEntry& sheet, const Cell& cell, Canvas& canvas);
 
     LabelFonts& fonts;
 };
+
+// A card of the kind as the game shows it: its colour with its digit, a box
+// for a card pack, a disc for a held card's circle.
+void PaintCardFace(int32_t kind, bool round, int32_t x, int32_t y, int32_t width, int32_t height, LabelFonts& fonts,
+                   Canvas& canvas);
 
 }  // namespace Tools
