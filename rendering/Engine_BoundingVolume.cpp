@@ -1,6 +1,7 @@
 #include "Engine_BoundingVolume.h"
 
 #include <cstddef>
+#include <cstring>
 #include <limits>
 
 #if defined(__SSE__)
@@ -89,7 +90,10 @@ BoundingVolume::BoundingVolume() {
 }
 
 BoundingVolume::BoundingVolume(const BoundingVolume& other)
-    : worldBox(other.GetWorldBox()), localBox(other.localBox), debugMesh(other.debugMesh->Clone()) {}
+    : worldBox(other.GetWorldBox()),
+      localBox(other.localBox),
+      localAxisAligned(other.localAxisAligned),
+      debugMesh(other.debugMesh->Clone()) {}
 
 void BoundingVolume::CreateDebugMesh(const Math::Color& color) {
     debugMesh = new ("Engine_BoundingVolume", __LINE__) Mesh();
@@ -115,6 +119,7 @@ void BoundingVolume::CreateDebugMesh(const Math::Color& color) {
     localBox.corners[5].Set(-h, -h, h);
     localBox.corners[6].Set(-h, -h, -h);
     localBox.corners[7].Set(h, -h, -h);
+    localAxisAligned = true;
     worldBox = localBox;
     ++worldChanges;
     worldIsTransformed = false;
@@ -125,6 +130,7 @@ void BoundingVolume::CreateDebugMesh(const Math::Color& color) {
 
 void BoundingVolume::SetBox(const Math::BoundingBox& box) {
     localBox = box;
+    localAxisAligned = IsAxisAligned(box);
     worldBox = box;
     ++worldChanges;
     worldIsTransformed = false;
@@ -139,14 +145,107 @@ void BoundingVolume::SetBox(const Math::BoundingBox& box) {
 void BoundingVolume::Transform(const Math::Matrix4x4& matrix) {
     if (worldIsTransformed && transformedBy.HasSameBits(matrix))
         return;
-    SettleWorldBox();
-    for (int i = 0; i < Math::BoundingBox::kCornerCount; ++i)
-        Math::Matrix4x4::TransformPoint(worldBox.corners[i], matrix, localBox.corners[i]);
-    transformedBy = matrix;
+    TransformCorners(matrix, false);
     transformedStamp = 0;
+}
+
+// Corner order: (+x, +y, +z), (−x, +y, +z), (−x, +y, −z), (+x, +y, −z), then
+// the same with −y.
+bool BoundingVolume::IsAxisAligned(const Math::BoundingBox& box) {
+    const auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const Math::Vector3D& high = box.corners[0];
+    const Math::Vector3D& low = box.corners[6];
+    static constexpr bool kHighX[8] = {true, false, false, true, true, false, false, true};
+    static constexpr bool kHighY[8] = {true, true, true, true, false, false, false, false};
+    static constexpr bool kHighZ[8] = {true, true, false, false, true, true, false, false};
+    for (int i = 0; i < Math::BoundingBox::kCornerCount; ++i) {
+        const Math::Vector3D& corner = box.corners[i];
+        if (!same(corner.x, kHighX[i] ? high.x : low.x) || !same(corner.y, kHighY[i] ? high.y : low.y) ||
+            !same(corner.z, kHighZ[i] ? high.z : low.z))
+            return false;
+    }
+    return true;
+}
+
+// Each corner as Math::Matrix4x4::TransformPoint works it out, ((m0 x + m4 y)
+// + m8 z) + m12 and so on, one lane of a column sum for each coordinate: the
+// same operations in the same order give the same bits. The corners of an
+// axis-aligned box share their products and their first sums.
+void BoundingVolume::TransformCorners(const Math::Matrix4x4& matrix, bool knowExtent) {
+    SettleWorldBox();
+    Math::Vector3D* corners = worldBox.corners;
+#if defined(__SSE__)
+    const __m128 columnX = _mm_loadu_ps(matrix.m);
+    const __m128 columnY = _mm_loadu_ps(matrix.m + 4);
+    const __m128 columnZ = _mm_loadu_ps(matrix.m + 8);
+    const __m128 place = _mm_loadu_ps(matrix.m + 12);
+    __m128 placed[Math::BoundingBox::kCornerCount];
+    if (localAxisAligned) {
+        const Math::Vector3D& high = localBox.corners[0];
+        const Math::Vector3D& low = localBox.corners[6];
+        const __m128 right = _mm_mul_ps(columnX, _mm_set1_ps(high.x));
+        const __m128 left = _mm_mul_ps(columnX, _mm_set1_ps(low.x));
+        const __m128 top = _mm_mul_ps(columnY, _mm_set1_ps(high.y));
+        const __m128 bottom = _mm_mul_ps(columnY, _mm_set1_ps(low.y));
+        const __m128 front = _mm_mul_ps(columnZ, _mm_set1_ps(high.z));
+        const __m128 back = _mm_mul_ps(columnZ, _mm_set1_ps(low.z));
+        const __m128 topRight = _mm_add_ps(right, top);
+        const __m128 topLeft = _mm_add_ps(left, top);
+        const __m128 bottomRight = _mm_add_ps(right, bottom);
+        const __m128 bottomLeft = _mm_add_ps(left, bottom);
+        placed[0] = _mm_add_ps(_mm_add_ps(topRight, front), place);
+        placed[1] = _mm_add_ps(_mm_add_ps(topLeft, front), place);
+        placed[2] = _mm_add_ps(_mm_add_ps(topLeft, back), place);
+        placed[3] = _mm_add_ps(_mm_add_ps(topRight, back), place);
+        placed[4] = _mm_add_ps(_mm_add_ps(bottomRight, front), place);
+        placed[5] = _mm_add_ps(_mm_add_ps(bottomLeft, front), place);
+        placed[6] = _mm_add_ps(_mm_add_ps(bottomLeft, back), place);
+        placed[7] = _mm_add_ps(_mm_add_ps(bottomRight, back), place);
+    } else {
+        for (int i = 0; i < Math::BoundingBox::kCornerCount; ++i) {
+            const Math::Vector3D& local = localBox.corners[i];
+            const __m128 sum = _mm_add_ps(_mm_mul_ps(columnX, _mm_set1_ps(local.x)),
+                                          _mm_mul_ps(columnY, _mm_set1_ps(local.y)));
+            placed[i] = _mm_add_ps(_mm_add_ps(sum, _mm_mul_ps(columnZ, _mm_set1_ps(local.z))), place);
+        }
+    }
+    // Each whole store also writes the next corner's x, which the next store
+    // then puts right; the last corner is stored in two parts, as the face
+    // planes follow it.
+    for (int i = 0; i < Math::BoundingBox::kCornerCount - 1; ++i)
+        _mm_storeu_ps(&corners[i].x, placed[i]);
+    const __m128 last = placed[Math::BoundingBox::kCornerCount - 1];
+    _mm_storel_pi(reinterpret_cast<__m64*>(&corners[Math::BoundingBox::kCornerCount - 1].x), last);
+    _mm_store_ss(&corners[Math::BoundingBox::kCornerCount - 1].z, _mm_movehl_ps(last, last));
+    if (knowExtent) {
+        // As WidenByCorners from the infinities, in corner order.
+        __m128 low = _mm_set1_ps(std::numeric_limits<float>::infinity());
+        __m128 high = _mm_set1_ps(-std::numeric_limits<float>::infinity());
+        for (const __m128 value : placed) {
+            high = _mm_max_ps(value, high);
+            low = _mm_min_ps(value, low);
+        }
+        alignas(16) float lows[4];
+        alignas(16) float highs[4];
+        _mm_store_ps(lows, low);
+        _mm_store_ps(highs, high);
+        cornerMinimum.Set(lows[0], lows[1], lows[2]);
+        cornerMaximum.Set(highs[0], highs[1], highs[2]);
+    }
+#else
+    for (int i = 0; i < Math::BoundingBox::kCornerCount; ++i)
+        Math::Matrix4x4::TransformPoint(corners[i], matrix, localBox.corners[i]);
+    if (knowExtent) {
+        const float infinity = std::numeric_limits<float>::infinity();
+        cornerMinimum.Set(infinity, infinity, infinity);
+        cornerMaximum.Set(-infinity, -infinity, -infinity);
+        WidenByCorners(worldBox, cornerMinimum, cornerMaximum);
+    }
+#endif
+    transformedBy = matrix;
     ++worldChanges;
     worldIsTransformed = true;
-    cornerExtentKnown = false;
+    cornerExtentKnown = knowExtent;
 }
 
 // As Math::BoundingBox::MergeCornersOfTwo (worldBox, worldBox, other's),

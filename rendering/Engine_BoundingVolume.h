@@ -32,10 +32,13 @@ public:
     // The same by a node's world matrix and its stamp: transforming again by
     // the matrix of the same stamp, with the world box untouched since, is
     // skipped without reading the matrix: equal stamps, equal bits.
+    // The corners' extent is worked out on the way, as a node's box is
+    // merged into its parent's right after.
     void TransformByWorld(const Math::Matrix4x4& matrix, uint64_t stamp) {
         if (worldIsTransformed && stamp == transformedStamp)
             return;
-        Transform(matrix);
+        if (!worldIsTransformed || !transformedBy.HasSameBits(matrix))
+            TransformCorners(matrix, true);
         transformedStamp = stamp;
     }
     // The world box grows to enclose the other volume's world box. Inline
@@ -105,6 +108,12 @@ private:
     // The smallest and largest of the world corners, worked out once for as
     // long as the corners stay.
     void KnowCornerExtent() const;
+    // The world corners become the local ones transformed by the matrix,
+    // with their extent when asked (see KnowCornerExtent).
+    void TransformCorners(const Math::Matrix4x4& matrix, bool knowExtent);
+    // Whether the local corners take just two values on each axis, as the
+    // corner order has them: then the corners share their products.
+    static bool IsAxisAligned(const Math::BoundingBox& box);
 
     // What a frame's transforms, merges and culling read of an unchanged
     // volume comes first, up to the flags: a node keeps its volume right
@@ -132,6 +141,8 @@ private:
     Math::Vector3D pendingMinimum;
     Math::Vector3D pendingMaximum;
     Math::BoundingBox localBox;
+    // See IsAxisAligned; kept with the local box.
+    bool localAxisAligned = false;
     Core::SmartPointer<Mesh> debugMesh;
 };
 
