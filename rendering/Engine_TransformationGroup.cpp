@@ -52,7 +52,8 @@ void TransformationGroup::Update(float dt) {
         return;
     }
     atRest = false;
-    recordCurrent = false;
+    DropRecord();
+    walkedAtRest = false;
     RunUpdateHooks(dt);
     if (parent) {
         const uint64_t parentStamp = parent->GetWorldStamp();
@@ -113,8 +114,17 @@ void TransformationGroup::RenderAtRest() {
     }
     if (recordCurrent && record->Fits(sceneGraph)) {
         record->Replay(*queue);
+        recordReplayed = true;
         return;
     }
+    DropRecord();
+    if (recordUnused && !walkedAtRest) {
+        walkedAtRest = true;
+        Group::RenderSubtree();
+        return;
+    }
+    recordUnused = false;
+    recordReplayed = false;
     if (!record)
         record = std::make_unique<SpriteRecord>();
     record->Begin(sceneGraph);
