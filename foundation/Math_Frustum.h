@@ -34,4 +34,26 @@ public:
     bool IsBoxOutside(const BoundingBox& box) const;
 };
 
+// A frustum's planes a lane each, for the first look IsBoxOutside takes at
+// a box: the first corner's offset from each plane's point along its normal,
+// in the same operations.
+class FrustumLanes {
+public:
+    void Set(const Frustum& frustum);
+    // Whether that offset is below 0 for none of the planes: IsBoxOutside then
+    // finds the box not behind any plane at its first corner, and answers
+    // false.
+    bool IsCornerBehindNone(const Vector3D& corner) const;
+
+private:
+    // Two lanes past the six planes, at zero: their offsets are never below 0.
+    static constexpr int kLanes = 8;
+    alignas(16) float pointX[kLanes] = {};
+    alignas(16) float pointY[kLanes] = {};
+    alignas(16) float pointZ[kLanes] = {};
+    alignas(16) float normalX[kLanes] = {};
+    alignas(16) float normalY[kLanes] = {};
+    alignas(16) float normalZ[kLanes] = {};
+};
+
 }  // namespace Math

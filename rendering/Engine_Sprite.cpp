@@ -138,8 +138,12 @@ inline bool Sprite::IsOutsideFrustum() {
     return culledOutside;
 }
 
+// Most boxes lie in front of every plane at their first corner, which settles
+// the answer.
 void Sprite::CullAgain(const SceneGraph& sceneGraph) {
-    culledOutside = sceneGraph.GetFrustum().IsBoxOutside(boundingVolume.GetWorldBox());
+    const Math::BoundingBox& box = boundingVolume.GetWorldBox();
+    culledOutside = !sceneGraph.GetFrustumLanes().IsCornerBehindNone(box.corners[0]) &&
+                    sceneGraph.GetFrustum().IsBoxOutside(box);
     culledFrustum = sceneGraph.GetFrustumGeneration();
     culledBox = boundingVolume.GetWorldChanges();
 }
