@@ -202,6 +202,7 @@ void BoundingVolume::TransformCorners(const Math::Matrix4x4& matrix, bool knowEx
         placed[6] = _mm_add_ps(_mm_add_ps(bottomLeft, back), place);
         placed[7] = _mm_add_ps(_mm_add_ps(bottomRight, back), place);
     } else {
+#pragma GCC unroll 8
         for (int i = 0; i < Math::BoundingBox::kCornerCount; ++i) {
             const Math::Vector3D& local = localBox.corners[i];
             const __m128 sum = _mm_add_ps(_mm_mul_ps(columnX, _mm_set1_ps(local.x)),
@@ -212,6 +213,7 @@ void BoundingVolume::TransformCorners(const Math::Matrix4x4& matrix, bool knowEx
     // Each whole store also writes the next corner's x, which the next store
     // then puts right; the last corner is stored in two parts, as the face
     // planes follow it.
+#pragma GCC unroll 8
     for (int i = 0; i < Math::BoundingBox::kCornerCount - 1; ++i)
         _mm_storeu_ps(&corners[i].x, placed[i]);
     const __m128 last = placed[Math::BoundingBox::kCornerCount - 1];
@@ -221,6 +223,7 @@ void BoundingVolume::TransformCorners(const Math::Matrix4x4& matrix, bool knowEx
         // As WidenByCorners from the infinities, in corner order.
         __m128 low = _mm_set1_ps(std::numeric_limits<float>::infinity());
         __m128 high = _mm_set1_ps(-std::numeric_limits<float>::infinity());
+#pragma GCC unroll 8
         for (const __m128 value : placed) {
             high = _mm_max_ps(value, high);
             low = _mm_min_ps(value, low);
