@@ -32,13 +32,13 @@ public:
     // The same by a node's world matrix and its stamp: transforming again by
     // the matrix of the same stamp, with the world box untouched since, is
     // skipped without reading the matrix: equal stamps, equal bits.
+    // A new stamp almost always comes with new bits, which are not compared.
     // The corners' extent is worked out on the way, as a node's box is
     // merged into its parent's right after.
     void TransformByWorld(const Math::Matrix4x4& matrix, uint64_t stamp) {
         if (worldIsTransformed && stamp == transformedStamp)
             return;
-        if (!worldIsTransformed || !transformedBy.HasSameBits(matrix))
-            TransformCorners(matrix, true);
+        TransformCorners(matrix, true);
         transformedStamp = stamp;
     }
     // The world box grows to enclose the other volume's world box. Inline

@@ -61,7 +61,9 @@ void TransformationGroup::Update(float dt) {
             parent->GetStoredWorldMatrix().Multiply(worldMatrix, transformation);
             StampWorldMatrix();
             productParentStamp = parentStamp;
-            productTransformation = transformation;
+            // Compared only while the transformation is handed out.
+            if (transformationHandedOut)
+                productTransformation = transformation;
             transformationChanged = false;
             worldIsProduct = true;
         }

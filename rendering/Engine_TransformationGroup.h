@@ -58,8 +58,12 @@ public:
     }
     // For writing in place. From then on every update compares the
     // transformation with the one the product was made from, since writes
-    // through the pointer go unseen, and the group never rests.
+    // through the pointer go unseen, and the group never rests. Until then
+    // that factor is not kept, so the first handing out has the product made
+    // again.
     Math::Matrix4x4* GetTransformation() {
+        if (!transformationHandedOut)
+            worldIsProduct = false;
         transformationHandedOut = true;
         Unsettle();
         return &transformation;
