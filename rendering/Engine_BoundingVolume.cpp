@@ -90,9 +90,9 @@ BoundingVolume::BoundingVolume() {
 }
 
 BoundingVolume::BoundingVolume(const BoundingVolume& other)
-    : worldBox(other.GetWorldBox()),
+    : localAxisAligned(other.localAxisAligned),
+      worldBox(other.GetWorldBox()),
       localBox(other.localBox),
-      localAxisAligned(other.localAxisAligned),
       debugMesh(other.debugMesh->Clone()) {}
 
 void BoundingVolume::CreateDebugMesh(const Math::Color& color) {
@@ -123,6 +123,7 @@ void BoundingVolume::CreateDebugMesh(const Math::Color& color) {
     worldBox = localBox;
     ++worldChanges;
     worldIsTransformed = false;
+    worldCornersUnplaced = false;
     worldCornersPending = false;
     worldPlanesPending = false;
     cornerExtentKnown = false;
@@ -134,6 +135,7 @@ void BoundingVolume::SetBox(const Math::BoundingBox& box) {
     worldBox = box;
     ++worldChanges;
     worldIsTransformed = false;
+    worldCornersUnplaced = false;
     worldCornersPending = false;
     worldPlanesPending = false;
     cornerExtentKnown = false;
@@ -145,8 +147,17 @@ void BoundingVolume::SetBox(const Math::BoundingBox& box) {
 void BoundingVolume::Transform(const Math::Matrix4x4& matrix) {
     if (worldIsTransformed && transformedBy.HasSameBits(matrix))
         return;
-    TransformCorners(matrix, false);
+    TakeMatrix(matrix);
+}
+
+void BoundingVolume::TakeMatrix(const Math::Matrix4x4& matrix) {
+    SettleMerges();
+    transformedBy = matrix;
     transformedStamp = 0;
+    ++worldChanges;
+    worldIsTransformed = true;
+    worldCornersUnplaced = true;
+    cornerExtentKnown = false;
 }
 
 // Corner order: (+x, +y, +z), (−x, +y, +z), (−x, +y, −z), (+x, +y, −z), then
@@ -167,48 +178,70 @@ bool BoundingVolume::IsAxisAligned(const Math::BoundingBox& box) {
     return true;
 }
 
-// Each corner as Math::Matrix4x4::TransformPoint works it out, ((m0 x + m4 y)
-// + m8 z) + m12 and so on, one lane of a column sum for each coordinate: the
-// same operations in the same order give the same bits. The corners of an
-// axis-aligned box share their products and their first sums.
-void BoundingVolume::TransformCorners(const Math::Matrix4x4& matrix, bool knowExtent) {
-    SettleWorldBox();
+#if defined(__SSE__)
+namespace {
+
+// A matrix's columns: (m0, m1, m2, m3) and so on.
+struct Columns {
+    explicit Columns(const Math::Matrix4x4& matrix)
+        : x(_mm_loadu_ps(matrix.m)),
+          y(_mm_loadu_ps(matrix.m + 4)),
+          z(_mm_loadu_ps(matrix.m + 8)),
+          place(_mm_loadu_ps(matrix.m + 12)) {}
+    __m128 x, y, z, place;
+};
+
+// A corner as Math::Matrix4x4::TransformPoint works it out, ((m0 x + m4 y) +
+// m8 z) + m12 and so on, one lane for each coordinate: the same operations
+// in the same order give the same bits.
+inline __m128 Placed(const Columns& m, const Math::Vector3D& corner) {
+    const __m128 sum = _mm_add_ps(_mm_mul_ps(m.x, _mm_set1_ps(corner.x)), _mm_mul_ps(m.y, _mm_set1_ps(corner.y)));
+    return _mm_add_ps(_mm_add_ps(sum, _mm_mul_ps(m.z, _mm_set1_ps(corner.z))), m.place);
+}
+
+// Whether lanes x, y and z are all finite and none of them zero.
+inline bool FiniteAndNotZero(__m128 value) {
+    const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), value);
+    const __m128 wanted = _mm_and_ps(_mm_cmplt_ps(magnitude, _mm_set1_ps(std::numeric_limits<float>::infinity())),
+                                     _mm_cmpgt_ps(magnitude, _mm_setzero_ps()));
+    return (_mm_movemask_ps(wanted) & 7) == 7;
+}
+
+}  // namespace
+#endif
+
+// The corners of an axis-aligned box share their products and their first
+// sums; corner 0 takes the same steps as Placed.
+void BoundingVolume::PlaceWorldCorners() const {
     Math::Vector3D* corners = worldBox.corners;
 #if defined(__SSE__)
-    const __m128 columnX = _mm_loadu_ps(matrix.m);
-    const __m128 columnY = _mm_loadu_ps(matrix.m + 4);
-    const __m128 columnZ = _mm_loadu_ps(matrix.m + 8);
-    const __m128 place = _mm_loadu_ps(matrix.m + 12);
+    const Columns m(transformedBy);
     __m128 placed[Math::BoundingBox::kCornerCount];
     if (localAxisAligned) {
         const Math::Vector3D& high = localBox.corners[0];
         const Math::Vector3D& low = localBox.corners[6];
-        const __m128 right = _mm_mul_ps(columnX, _mm_set1_ps(high.x));
-        const __m128 left = _mm_mul_ps(columnX, _mm_set1_ps(low.x));
-        const __m128 top = _mm_mul_ps(columnY, _mm_set1_ps(high.y));
-        const __m128 bottom = _mm_mul_ps(columnY, _mm_set1_ps(low.y));
-        const __m128 front = _mm_mul_ps(columnZ, _mm_set1_ps(high.z));
-        const __m128 back = _mm_mul_ps(columnZ, _mm_set1_ps(low.z));
+        const __m128 right = _mm_mul_ps(m.x, _mm_set1_ps(high.x));
+        const __m128 left = _mm_mul_ps(m.x, _mm_set1_ps(low.x));
+        const __m128 top = _mm_mul_ps(m.y, _mm_set1_ps(high.y));
+        const __m128 bottom = _mm_mul_ps(m.y, _mm_set1_ps(low.y));
+        const __m128 front = _mm_mul_ps(m.z, _mm_set1_ps(high.z));
+        const __m128 back = _mm_mul_ps(m.z, _mm_set1_ps(low.z));
         const __m128 topRight = _mm_add_ps(right, top);
         const __m128 topLeft = _mm_add_ps(left, top);
         const __m128 bottomRight = _mm_add_ps(right, bottom);
         const __m128 bottomLeft = _mm_add_ps(left, bottom);
-        placed[0] = _mm_add_ps(_mm_add_ps(topRight, front), place);
-        placed[1] = _mm_add_ps(_mm_add_ps(topLeft, front), place);
-        placed[2] = _mm_add_ps(_mm_add_ps(topLeft, back), place);
-        placed[3] = _mm_add_ps(_mm_add_ps(topRight, back), place);
-        placed[4] = _mm_add_ps(_mm_add_ps(bottomRight, front), place);
-        placed[5] = _mm_add_ps(_mm_add_ps(bottomLeft, front), place);
-        placed[6] = _mm_add_ps(_mm_add_ps(bottomLeft, back), place);
-        placed[7] = _mm_add_ps(_mm_add_ps(bottomRight, back), place);
+        placed[0] = _mm_add_ps(_mm_add_ps(topRight, front), m.place);
+        placed[1] = _mm_add_ps(_mm_add_ps(topLeft, front), m.place);
+        placed[2] = _mm_add_ps(_mm_add_ps(topLeft, back), m.place);
+        placed[3] = _mm_add_ps(_mm_add_ps(topRight, back), m.place);
+        placed[4] = _mm_add_ps(_mm_add_ps(bottomRight, front), m.place);
+        placed[5] = _mm_add_ps(_mm_add_ps(bottomLeft, front), m.place);
+        placed[6] = _mm_add_ps(_mm_add_ps(bottomLeft, back), m.place);
+        placed[7] = _mm_add_ps(_mm_add_ps(bottomRight, back), m.place);
     } else {
 #pragma GCC unroll 8
-        for (int i = 0; i < Math::BoundingBox::kCornerCount; ++i) {
-            const Math::Vector3D& local = localBox.corners[i];
-            const __m128 sum = _mm_add_ps(_mm_mul_ps(columnX, _mm_set1_ps(local.x)),
-                                          _mm_mul_ps(columnY, _mm_set1_ps(local.y)));
-            placed[i] = _mm_add_ps(_mm_add_ps(sum, _mm_mul_ps(columnZ, _mm_set1_ps(local.z))), place);
-        }
+        for (int i = 0; i < Math::BoundingBox::kCornerCount; ++i)
+            placed[i] = Placed(m, localBox.corners[i]);
     }
     // Each whole store also writes the next corner's x, which the next store
     // then puts right; the last corner is stored in two parts, as the face
@@ -219,36 +252,64 @@ void BoundingVolume::TransformCorners(const Math::Matrix4x4& matrix, bool knowEx
     const __m128 last = placed[Math::BoundingBox::kCornerCount - 1];
     _mm_storel_pi(reinterpret_cast<__m64*>(&corners[Math::BoundingBox::kCornerCount - 1].x), last);
     _mm_store_ss(&corners[Math::BoundingBox::kCornerCount - 1].z, _mm_movehl_ps(last, last));
-    if (knowExtent) {
-        // As WidenByCorners from the infinities, in corner order.
-        __m128 low = _mm_set1_ps(std::numeric_limits<float>::infinity());
-        __m128 high = _mm_set1_ps(-std::numeric_limits<float>::infinity());
-#pragma GCC unroll 8
-        for (const __m128 value : placed) {
-            high = _mm_max_ps(value, high);
-            low = _mm_min_ps(value, low);
-        }
-        alignas(16) float lows[4];
-        alignas(16) float highs[4];
-        _mm_store_ps(lows, low);
-        _mm_store_ps(highs, high);
-        cornerMinimum.Set(lows[0], lows[1], lows[2]);
-        cornerMaximum.Set(highs[0], highs[1], highs[2]);
-    }
 #else
     for (int i = 0; i < Math::BoundingBox::kCornerCount; ++i)
-        Math::Matrix4x4::TransformPoint(corners[i], matrix, localBox.corners[i]);
-    if (knowExtent) {
-        const float infinity = std::numeric_limits<float>::infinity();
-        cornerMinimum.Set(infinity, infinity, infinity);
-        cornerMaximum.Set(-infinity, -infinity, -infinity);
-        WidenByCorners(worldBox, cornerMinimum, cornerMaximum);
-    }
+        Math::Matrix4x4::TransformPoint(corners[i], transformedBy, localBox.corners[i]);
 #endif
-    transformedBy = matrix;
-    ++worldChanges;
-    worldIsTransformed = true;
-    cornerExtentKnown = knowExtent;
+    worldCornersUnplaced = false;
+}
+
+Math::Vector3D BoundingVolume::FirstCornerPlaced() const {
+    Math::Vector3D corner;
+#if defined(__SSE__)
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, Placed(Columns(transformedBy), localBox.corners[0]));
+    corner.Set(lanes[0], lanes[1], lanes[2]);
+#else
+    Math::Matrix4x4::TransformPoint(corner, transformedBy, localBox.corners[0]);
+#endif
+    return corner;
+}
+
+// Rounding keeps order: a sum is never smaller for a larger term. So on each
+// axis the largest placed corner sums the larger of each pair of products the
+// corners share, and the smallest the smaller, and the extent needs two sums
+// rather than eight corners. A value other than zero has one bit pattern, so
+// whichever corners reach it, the widening from the infinities in corner
+// order (KnowCornerExtent) ends with these bits. A zero, whose sign depends
+// on the corner, a NaN, which the widening passes over, or an infinity, which
+// may come of terms that are not, leaves the extent to the corners.
+bool BoundingVolume::KnowExtentUnplaced() const {
+#if defined(__SSE__)
+    if (!localAxisAligned)
+        return false;
+    const Columns m(transformedBy);
+    const Math::Vector3D& high = localBox.corners[0];
+    const Math::Vector3D& low = localBox.corners[6];
+    const __m128 right = _mm_mul_ps(m.x, _mm_set1_ps(high.x));
+    const __m128 left = _mm_mul_ps(m.x, _mm_set1_ps(low.x));
+    const __m128 top = _mm_mul_ps(m.y, _mm_set1_ps(high.y));
+    const __m128 bottom = _mm_mul_ps(m.y, _mm_set1_ps(low.y));
+    const __m128 front = _mm_mul_ps(m.z, _mm_set1_ps(high.z));
+    const __m128 back = _mm_mul_ps(m.z, _mm_set1_ps(low.z));
+    const __m128 unordered =
+        _mm_or_ps(_mm_or_ps(_mm_cmpunord_ps(right, left), _mm_cmpunord_ps(top, bottom)), _mm_cmpunord_ps(front, back));
+    const __m128 largest = _mm_add_ps(
+        _mm_add_ps(_mm_add_ps(_mm_max_ps(right, left), _mm_max_ps(top, bottom)), _mm_max_ps(front, back)), m.place);
+    const __m128 smallest = _mm_add_ps(
+        _mm_add_ps(_mm_add_ps(_mm_min_ps(right, left), _mm_min_ps(top, bottom)), _mm_min_ps(front, back)), m.place);
+    if ((_mm_movemask_ps(unordered) & 7) != 0 || !FiniteAndNotZero(largest) || !FiniteAndNotZero(smallest))
+        return false;
+    alignas(16) float lows[4];
+    alignas(16) float highs[4];
+    _mm_store_ps(lows, smallest);
+    _mm_store_ps(highs, largest);
+    cornerMinimum.Set(lows[0], lows[1], lows[2]);
+    cornerMaximum.Set(highs[0], highs[1], highs[2]);
+    return true;
+#else
+    return false;
+#endif
 }
 
 // As Math::BoundingBox::MergeCornersOfTwo (worldBox, worldBox, other's),
@@ -256,6 +317,8 @@ void BoundingVolume::TransformCorners(const Math::Matrix4x4& matrix, bool knowEx
 void BoundingVolume::MergeSettled(const BoundingVolume& other) {
     if (!other.cornerExtentKnown)
         other.KnowCornerExtent();
+    if (worldCornersUnplaced)
+        PlaceWorldCorners();
     if (worldCornersPending) {
         WidenPendingExtent(other.cornerMinimum, other.cornerMaximum);
     } else {
@@ -309,6 +372,8 @@ void BoundingVolume::WriteOutExtent() const {
 }
 
 void BoundingVolume::KnowCornerExtent() const {
+    if (worldCornersUnplaced)
+        PlaceWorldCorners();
     if (worldCornersPending)
         WriteOutExtent();
     const float infinity = std::numeric_limits<float>::infinity();

@@ -121,8 +121,10 @@ inline const Math::Matrix4x4& Sprite::PlaceBox(const SpriteAnimation& animation)
     return boundingVolume.GetTransformedBy();
 }
 
+// Asked only when the placement or the size changed, or the box: the matrix
+// is new.
 void Sprite::PlaceBoxAgain(const Node& placer, const FrameSize& size) {
-    boundingVolume.Transform(DrawingMatrix(placer.GetStoredWorldMatrix(), size));
+    boundingVolume.TransformByNew(DrawingMatrix(placer.GetStoredWorldMatrix(), size));
     placedStamp = placer.GetWorldStamp();
     placedSize = size;
     placedBox = boundingVolume.GetWorldChanges();
@@ -141,9 +143,8 @@ inline bool Sprite::IsOutsideFrustum() {
 // Most boxes lie in front of every plane at their first corner, which settles
 // the answer.
 void Sprite::CullAgain(const SceneGraph& sceneGraph) {
-    const Math::BoundingBox& box = boundingVolume.GetWorldBox();
-    culledOutside = !sceneGraph.GetFrustumLanes().IsCornerBehindNone(box.corners[0]) &&
-                    sceneGraph.GetFrustum().IsBoxOutside(box);
+    culledOutside = !sceneGraph.GetFrustumLanes().IsCornerBehindNone(boundingVolume.GetFirstWorldCorner()) &&
+                    sceneGraph.GetFrustum().IsBoxOutside(boundingVolume.GetWorldBox());
     culledFrustum = sceneGraph.GetFrustumGeneration();
     culledBox = boundingVolume.GetWorldChanges();
 }

@@ -236,10 +236,11 @@ TEST(BoundingVolume, ATransformByAStampedWorldMatrixIsSkippedOnlyWhileTheBoxIsAs
 }
 
 // The corners of a box with two values on each axis are worked out from
-// shared products, every other box's one by one; either way each world
-// corner must be what Matrix4x4::TransformPoint gives its local corner, bit
-// for bit, and the extent worked out with a stamped transform what a merge
-// of those corners reads.
+// shared products, every other box's one by one, and only when read; either
+// way each world corner must be what Matrix4x4::TransformPoint gives its
+// local corner, bit for bit, also the first corner read alone. A stamped
+// transform works out the corners' extent without them where it can: what a
+// merge then reads must be what merging those corners reads.
 TEST(BoundingVolume, TransformedCornersAreTheLocalCornersTransformedOneByOne) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float infinity = std::numeric_limits<float>::infinity();
@@ -280,6 +281,8 @@ TEST(BoundingVolume, TransformedCornersAreTheLocalCornersTransformedOneByOne) {
         {"projected", projected},
         {"not a number", Math::Matrix4x4::Translation(nan, 1.0f, -2.0f)},
         {"infinite", Math::Matrix4x4::Scaling(infinity, -infinity, 1.0f)},
+        {"overflowing", placed(Math::Matrix4x4::Scaling(3e37f, -3e37f, 1.0f), 3e38f, 0.0f, 0.0f)},
+        {"onto the origin", Math::Matrix4x4::Translation(-0.5f, 0.5f, 1.0f)},
     };
     BoundingBox sprite = Cube(0.5f);
     for (int i = 0; i < 8; ++i)
@@ -304,6 +307,9 @@ TEST(BoundingVolume, TransformedCornersAreTheLocalCornersTransformedOneByOne) {
             BoundingVolume volume;
             volume.SetBox(box);
             volume.Transform(world);
+            Math::Vector3D first;
+            Math::Matrix4x4::TransformPoint(first, world, box.corners[0]);
+            EXPECT_TRUE(SameBits(volume.GetFirstWorldCorner(), first)) << boxName << ", " << worldName << ", first";
             BoundingVolume stamped;
             stamped.SetBox(box);
             stamped.TransformByWorld(world, 3);
