@@ -282,16 +282,16 @@ public:
             object->SetPositionXY(float(sprite.x + kSpriteSide / 2), float(kHeight - sprite.y - kSpriteSide / 2));
             layers[size_t(sprite.layer)]->AddChild(object->GetNode());
             objects.push_back(object);
+            nodes.push_back(object->GetNode());
+            starts.push_back(object->GetPosition());
         }
     }
 
     // Every object's node placed x pixels right of where it started, as the
     // framework places a node when its object moves.
     void MoveBy(int32_t x) {
-        for (size_t i = 0; i < objects.size(); ++i) {
-            const Math::Point2D& start = objects[i]->GetPosition();
-            objects[i]->GetNode()->SetTransformation(Math::Matrix4x4::Translation(start.x + float(x), start.y, 0.0f));
-        }
+        for (size_t i = 0; i < nodes.size(); ++i)
+            nodes[i]->SetTransformation(Math::Matrix4x4::Translation(starts[i].x + float(x), starts[i].y, 0.0f));
     }
 
     ~SpriteNodeScene() {
@@ -332,6 +332,10 @@ private:
     Core::SmartPointer<Engine::Viewport> viewport;
     Core::SmartPointer<Quarrow::SpriteAnimation> animation;
     std::vector<Core::SmartPointer<Quarrow::Sprite>> objects;
+    // Each object's node and where it started, side by side as SDL2's side
+    // keeps its sprites.
+    std::vector<Engine::TransformationGroup*> nodes;
+    std::vector<Math::Point2D> starts;
 };
 
 // Named, and kept out of line, so that a profiler can collect this one call.
