@@ -91,6 +91,8 @@ BoundingVolume::BoundingVolume() {
 
 BoundingVolume::BoundingVolume(const BoundingVolume& other)
     : localAxisAligned(other.localAxisAligned),
+      localHigh(other.localHigh),
+      localLow(other.localLow),
       worldBox(other.GetWorldBox()),
       localBox(other.localBox),
       debugMesh(other.debugMesh->Clone()) {}
@@ -120,6 +122,8 @@ void BoundingVolume::CreateDebugMesh(const Math::Color& color) {
     localBox.corners[6].Set(-h, -h, -h);
     localBox.corners[7].Set(h, -h, -h);
     localAxisAligned = true;
+    localHigh = localBox.corners[0];
+    localLow = localBox.corners[6];
     worldBox = localBox;
     ++worldChanges;
     worldIsTransformed = false;
@@ -132,6 +136,8 @@ void BoundingVolume::CreateDebugMesh(const Math::Color& color) {
 void BoundingVolume::SetBox(const Math::BoundingBox& box) {
     localBox = box;
     localAxisAligned = IsAxisAligned(box);
+    localHigh = box.corners[0];
+    localLow = box.corners[6];
     worldBox = box;
     ++worldChanges;
     worldIsTransformed = false;
@@ -218,8 +224,8 @@ void BoundingVolume::PlaceWorldCorners() const {
     const Columns m(transformedBy);
     __m128 placed[Math::BoundingBox::kCornerCount];
     if (localAxisAligned) {
-        const Math::Vector3D& high = localBox.corners[0];
-        const Math::Vector3D& low = localBox.corners[6];
+        const Math::Vector3D& high = localHigh;
+        const Math::Vector3D& low = localLow;
         const __m128 right = _mm_mul_ps(m.x, _mm_set1_ps(high.x));
         const __m128 left = _mm_mul_ps(m.x, _mm_set1_ps(low.x));
         const __m128 top = _mm_mul_ps(m.y, _mm_set1_ps(high.y));
@@ -263,10 +269,10 @@ Math::Vector3D BoundingVolume::FirstCornerPlaced() const {
     Math::Vector3D corner;
 #if defined(__SSE__)
     alignas(16) float lanes[4];
-    _mm_store_ps(lanes, Placed(Columns(transformedBy), localBox.corners[0]));
+    _mm_store_ps(lanes, Placed(Columns(transformedBy), localHigh));
     corner.Set(lanes[0], lanes[1], lanes[2]);
 #else
-    Math::Matrix4x4::TransformPoint(corner, transformedBy, localBox.corners[0]);
+    Math::Matrix4x4::TransformPoint(corner, transformedBy, localHigh);
 #endif
     return corner;
 }
@@ -284,8 +290,8 @@ bool BoundingVolume::KnowExtentUnplaced() const {
     if (!localAxisAligned)
         return false;
     const Columns m(transformedBy);
-    const Math::Vector3D& high = localBox.corners[0];
-    const Math::Vector3D& low = localBox.corners[6];
+    const Math::Vector3D& high = localHigh;
+    const Math::Vector3D& low = localLow;
     const __m128 right = _mm_mul_ps(m.x, _mm_set1_ps(high.x));
     const __m128 left = _mm_mul_ps(m.x, _mm_set1_ps(low.x));
     const __m128 top = _mm_mul_ps(m.y, _mm_set1_ps(high.y));

@@ -166,6 +166,11 @@ private:
     // See IsAxisAligned; set with the local box.
     bool localAxisAligned = false;
     mutable bool cornerExtentKnown = false;
+    // The local box's corners 0 and 6, (+x, +y, +z) and (−x, −y, −z) of an
+    // axis-aligned box, kept beside what a transform reads so that placing
+    // the box does not read the local box's own lines.
+    Math::Vector3D localHigh;
+    Math::Vector3D localLow;
     // The matrix the world corners were last transformed by, while
     // worldIsTransformed: nothing else has changed them since.
     Math::Matrix4x4 transformedBy;
