@@ -2,9 +2,6 @@
 
 #include <cmath>
 
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
 
 #include "Math_BoundingBox.h"
 #include "Math_Constants.h"
@@ -111,32 +108,6 @@ void FrustumLanes::Set(const Frustum& frustum) {
         normalY[i] = plane.normal.y;
         normalZ[i] = plane.normal.z;
     }
-}
-
-// Each lane takes corner.Subtract (point).Dot (normal): (dx nx + dy ny) + dz nz.
-bool FrustumLanes::IsCornerBehindNone(const Vector3D& corner) const {
-#if defined(__SSE__)
-    const __m128 x = _mm_set1_ps(corner.x);
-    const __m128 y = _mm_set1_ps(corner.y);
-    const __m128 z = _mm_set1_ps(corner.z);
-    __m128 behind = _mm_setzero_ps();
-    for (int first = 0; first < kLanes; first += 4) {
-        const __m128 alongX = _mm_mul_ps(_mm_sub_ps(x, _mm_load_ps(pointX + first)), _mm_load_ps(normalX + first));
-        const __m128 alongY = _mm_mul_ps(_mm_sub_ps(y, _mm_load_ps(pointY + first)), _mm_load_ps(normalY + first));
-        const __m128 alongZ = _mm_mul_ps(_mm_sub_ps(z, _mm_load_ps(pointZ + first)), _mm_load_ps(normalZ + first));
-        const __m128 offset = _mm_add_ps(_mm_add_ps(alongX, alongY), alongZ);
-        behind = _mm_or_ps(behind, _mm_cmplt_ps(offset, _mm_setzero_ps()));
-    }
-    return _mm_movemask_ps(behind) == 0;
-#else
-    for (int i = 0; i < Frustum::PlaneCount; ++i) {
-        const float offset = (corner.x - pointX[i]) * normalX[i] + (corner.y - pointY[i]) * normalY[i] +
-                             (corner.z - pointZ[i]) * normalZ[i];
-        if (offset < 0.0f)
-            return false;
-    }
-    return true;
-#endif
 }
 
 bool Frustum::IsBoxOutside(const BoundingBox& box) const {

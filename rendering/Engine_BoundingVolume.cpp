@@ -156,15 +156,6 @@ void BoundingVolume::Transform(const Math::Matrix4x4& matrix) {
     TakeMatrix(matrix);
 }
 
-void BoundingVolume::TakeMatrix(const Math::Matrix4x4& matrix) {
-    SettleMerges();
-    transformedBy = matrix;
-    transformedStamp = 0;
-    ++worldChanges;
-    worldIsTransformed = true;
-    worldCornersUnplaced = true;
-    cornerExtentKnown = false;
-}
 
 // Corner order: (+x, +y, +z), (−x, +y, +z), (−x, +y, −z), (+x, +y, −z), then
 // the same with −y.

@@ -131,8 +131,16 @@ private:
     // long as the corners stay.
     void KnowCornerExtent() const;
     // The matrix the corners are to be placed by, with the corners left
-    // unplaced.
-    void TakeMatrix(const Math::Matrix4x4& matrix);
+    // unplaced. Inline, as most boxes take one each frame.
+    void TakeMatrix(const Math::Matrix4x4& matrix) {
+        SettleMerges();
+        transformedBy = matrix;
+        transformedStamp = 0;
+        ++worldChanges;
+        worldIsTransformed = true;
+        worldCornersUnplaced = true;
+        cornerExtentKnown = false;
+    }
     // The world corners become the local ones transformed by transformedBy.
     void PlaceWorldCorners() const;
     Math::Vector3D FirstCornerPlaced() const;
