@@ -82,12 +82,13 @@ void TransformationGroup::Update(float dt) {
 
 // An update reads what every node does, the entries and what the product
 // was made from, and the transformation and the world matrix only when they
-// change; a render the flag that shows the box besides what a group's does.
+// change; a render the flag that shows the box besides what a group's does,
+// and the world matrix, which a sprite below reads when the group moved.
 // The record is left out: only groups of several children read it, and
 // there are few of those.
 uint32_t TransformationGroup::GetWalkLines(bool rendering) const {
     if (rendering)
-        return RenderWalkLines() | WalkLinesOf(showBoundingVolume);
+        return RenderWalkLines() | WalkLinesOf(showBoundingVolume) | WalkLinesOf(worldMatrix);
     const uint32_t product = transformationHandedOut ? WalkLinesOf(&productParentStamp, &productTransformation + 1)
                                                      : WalkLinesOf(&productParentStamp, &transformationHandedOut + 1);
     return WalkFrontLines() | EntryLines() | product;
