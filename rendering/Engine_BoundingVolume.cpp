@@ -196,11 +196,31 @@ inline __m128 Placed(const Columns& m, const Math::Vector3D& corner) {
     return _mm_add_ps(_mm_add_ps(sum, _mm_mul_ps(m.z, _mm_set1_ps(corner.z))), m.place);
 }
 
-// Whether lanes x, y and z are all finite and none of them zero.
-inline bool FiniteAndNotZero(__m128 value) {
-    const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), value);
-    const __m128 wanted = _mm_and_ps(_mm_cmplt_ps(magnitude, _mm_set1_ps(std::numeric_limits<float>::infinity())),
-                                     _mm_cmpgt_ps(magnitude, _mm_setzero_ps()));
+// The products an axis-aligned box's corners share: each column of the
+// matrix times the box's two values on its axis, (+x, +y, +z) and (−x, −y,
+// −z), which come each in one load and are spread from there.
+struct AxisProducts {
+    AxisProducts(const Columns& m, const Math::Vector3D& high, const Math::Vector3D& low) {
+        const __m128 highs = _mm_loadu_ps(&high.x);
+        const __m128 lows = _mm_loadu_ps(&low.x);
+        right = _mm_mul_ps(m.x, _mm_shuffle_ps(highs, highs, _MM_SHUFFLE(0, 0, 0, 0)));
+        left = _mm_mul_ps(m.x, _mm_shuffle_ps(lows, lows, _MM_SHUFFLE(0, 0, 0, 0)));
+        top = _mm_mul_ps(m.y, _mm_shuffle_ps(highs, highs, _MM_SHUFFLE(1, 1, 1, 1)));
+        bottom = _mm_mul_ps(m.y, _mm_shuffle_ps(lows, lows, _MM_SHUFFLE(1, 1, 1, 1)));
+        front = _mm_mul_ps(m.z, _mm_shuffle_ps(highs, highs, _MM_SHUFFLE(2, 2, 2, 2)));
+        back = _mm_mul_ps(m.z, _mm_shuffle_ps(lows, lows, _MM_SHUFFLE(2, 2, 2, 2)));
+    }
+    __m128 right, left, top, bottom, front, back;
+};
+
+// Whether lanes x, y and z of both are finite and none of them zero.
+inline bool FiniteAndNotZero(__m128 first, __m128 second) {
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    const __m128 infinity = _mm_set1_ps(std::numeric_limits<float>::infinity());
+    const __m128 a = _mm_andnot_ps(sign, first);
+    const __m128 b = _mm_andnot_ps(sign, second);
+    const __m128 wanted = _mm_and_ps(_mm_and_ps(_mm_cmplt_ps(a, infinity), _mm_cmpgt_ps(a, _mm_setzero_ps())),
+                                     _mm_and_ps(_mm_cmplt_ps(b, infinity), _mm_cmpgt_ps(b, _mm_setzero_ps())));
     return (_mm_movemask_ps(wanted) & 7) == 7;
 }
 
@@ -215,26 +235,19 @@ void BoundingVolume::PlaceWorldCorners() const {
     const Columns m(transformedBy);
     __m128 placed[Math::BoundingBox::kCornerCount];
     if (localAxisAligned) {
-        const Math::Vector3D& high = localHigh;
-        const Math::Vector3D& low = localLow;
-        const __m128 right = _mm_mul_ps(m.x, _mm_set1_ps(high.x));
-        const __m128 left = _mm_mul_ps(m.x, _mm_set1_ps(low.x));
-        const __m128 top = _mm_mul_ps(m.y, _mm_set1_ps(high.y));
-        const __m128 bottom = _mm_mul_ps(m.y, _mm_set1_ps(low.y));
-        const __m128 front = _mm_mul_ps(m.z, _mm_set1_ps(high.z));
-        const __m128 back = _mm_mul_ps(m.z, _mm_set1_ps(low.z));
-        const __m128 topRight = _mm_add_ps(right, top);
-        const __m128 topLeft = _mm_add_ps(left, top);
-        const __m128 bottomRight = _mm_add_ps(right, bottom);
-        const __m128 bottomLeft = _mm_add_ps(left, bottom);
-        placed[0] = _mm_add_ps(_mm_add_ps(topRight, front), m.place);
-        placed[1] = _mm_add_ps(_mm_add_ps(topLeft, front), m.place);
-        placed[2] = _mm_add_ps(_mm_add_ps(topLeft, back), m.place);
-        placed[3] = _mm_add_ps(_mm_add_ps(topRight, back), m.place);
-        placed[4] = _mm_add_ps(_mm_add_ps(bottomRight, front), m.place);
-        placed[5] = _mm_add_ps(_mm_add_ps(bottomLeft, front), m.place);
-        placed[6] = _mm_add_ps(_mm_add_ps(bottomLeft, back), m.place);
-        placed[7] = _mm_add_ps(_mm_add_ps(bottomRight, back), m.place);
+        const AxisProducts p(m, localHigh, localLow);
+        const __m128 topRight = _mm_add_ps(p.right, p.top);
+        const __m128 topLeft = _mm_add_ps(p.left, p.top);
+        const __m128 bottomRight = _mm_add_ps(p.right, p.bottom);
+        const __m128 bottomLeft = _mm_add_ps(p.left, p.bottom);
+        placed[0] = _mm_add_ps(_mm_add_ps(topRight, p.front), m.place);
+        placed[1] = _mm_add_ps(_mm_add_ps(topLeft, p.front), m.place);
+        placed[2] = _mm_add_ps(_mm_add_ps(topLeft, p.back), m.place);
+        placed[3] = _mm_add_ps(_mm_add_ps(topRight, p.back), m.place);
+        placed[4] = _mm_add_ps(_mm_add_ps(bottomRight, p.front), m.place);
+        placed[5] = _mm_add_ps(_mm_add_ps(bottomLeft, p.front), m.place);
+        placed[6] = _mm_add_ps(_mm_add_ps(bottomLeft, p.back), m.place);
+        placed[7] = _mm_add_ps(_mm_add_ps(bottomRight, p.back), m.place);
     } else {
 #pragma GCC unroll 8
         for (int i = 0; i < Math::BoundingBox::kCornerCount; ++i)
@@ -280,22 +293,19 @@ bool BoundingVolume::KnowExtentUnplaced() const {
 #if defined(__SSE__)
     if (!localAxisAligned)
         return false;
+    static_assert(offsetof(BoundingVolume, localLow) + 4 * sizeof(float) <= sizeof(BoundingVolume),
+                  "the local corners are read 16 bytes at a time inside the volume");
     const Columns m(transformedBy);
-    const Math::Vector3D& high = localHigh;
-    const Math::Vector3D& low = localLow;
-    const __m128 right = _mm_mul_ps(m.x, _mm_set1_ps(high.x));
-    const __m128 left = _mm_mul_ps(m.x, _mm_set1_ps(low.x));
-    const __m128 top = _mm_mul_ps(m.y, _mm_set1_ps(high.y));
-    const __m128 bottom = _mm_mul_ps(m.y, _mm_set1_ps(low.y));
-    const __m128 front = _mm_mul_ps(m.z, _mm_set1_ps(high.z));
-    const __m128 back = _mm_mul_ps(m.z, _mm_set1_ps(low.z));
-    const __m128 unordered =
-        _mm_or_ps(_mm_or_ps(_mm_cmpunord_ps(right, left), _mm_cmpunord_ps(top, bottom)), _mm_cmpunord_ps(front, back));
+    const AxisProducts p(m, localHigh, localLow);
+    const __m128 unordered = _mm_or_ps(_mm_or_ps(_mm_cmpunord_ps(p.right, p.left), _mm_cmpunord_ps(p.top, p.bottom)),
+                                       _mm_cmpunord_ps(p.front, p.back));
     const __m128 largest = _mm_add_ps(
-        _mm_add_ps(_mm_add_ps(_mm_max_ps(right, left), _mm_max_ps(top, bottom)), _mm_max_ps(front, back)), m.place);
+        _mm_add_ps(_mm_add_ps(_mm_max_ps(p.right, p.left), _mm_max_ps(p.top, p.bottom)), _mm_max_ps(p.front, p.back)),
+        m.place);
     const __m128 smallest = _mm_add_ps(
-        _mm_add_ps(_mm_add_ps(_mm_min_ps(right, left), _mm_min_ps(top, bottom)), _mm_min_ps(front, back)), m.place);
-    if ((_mm_movemask_ps(unordered) & 7) != 0 || !FiniteAndNotZero(largest) || !FiniteAndNotZero(smallest))
+        _mm_add_ps(_mm_add_ps(_mm_min_ps(p.right, p.left), _mm_min_ps(p.top, p.bottom)), _mm_min_ps(p.front, p.back)),
+        m.place);
+    if ((_mm_movemask_ps(unordered) & 7) != 0 || !FiniteAndNotZero(largest, smallest))
         return false;
     alignas(16) float lows[4];
     alignas(16) float highs[4];

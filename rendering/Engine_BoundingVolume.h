@@ -178,6 +178,7 @@ private:
     // axis-aligned box, kept beside what a transform reads so that placing
     // the box does not read the local box's own lines.
     Math::Vector3D localHigh;
+    // Read 16 bytes at a time, the last four from what follows.
     Math::Vector3D localLow;
     // The matrix the world corners were last transformed by, while
     // worldIsTransformed: nothing else has changed them since.
