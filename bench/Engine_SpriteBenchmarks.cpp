@@ -294,8 +294,18 @@ public:
             nodes[i]->SetTransformation(Math::Matrix4x4::Translation(starts[i].x + float(x), starts[i].y, 0.0f));
     }
 
+    // Taken down in the reverse of the order it was built: the memory pool
+    // then hands the next scene's objects the same blocks in the same order,
+    // and each repetition measures the layout a first scene has rather than
+    // one the last teardown shuffled.
     ~SpriteNodeScene() {
-        objects.clear();
+        while (!objects.empty()) {
+            Engine::TransformationGroup* node = nodes.back();
+            if (Engine::Node* layer = node->GetParent())
+                static_cast<Engine::Group*>(layer)->RemoveChild(node);
+            nodes.pop_back();
+            objects.pop_back();
+        }
         animation = nullptr;
         scene = nullptr;
         renderer = nullptr;
