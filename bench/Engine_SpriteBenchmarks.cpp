@@ -192,8 +192,11 @@ constexpr float kFieldOfView = 45.0f;
 constexpr float kFrameStep = 1.0f / 60.0f;
 // A fixed count: a minimum time would be counted in main-thread CPU time,
 // and reaching it would take many times as long on the wall clock while
-// the driver's threads draw.
-constexpr int kTimedFrames = 40;
+// the driver's threads draw. A profiling build may ask for fewer.
+#ifndef SPRITE_BENCHMARK_FRAMES
+#define SPRITE_BENCHMARK_FRAMES 40
+#endif
+constexpr int kTimedFrames = SPRITE_BENCHMARK_FRAMES;
 
 // Which pixels differ from the black background, top row first.
 using PixelMask = std::vector<bool>;
