@@ -12,6 +12,14 @@
 // thread's CPU time per frame (CLOCK_THREAD_CPUTIME_ID), so the driver's
 // rasterising threads do not count; the wall time per frame is a counter.
 //
+// SpriteNodesMoving and SdlRendererLinearMoving are the same pair with every
+// sprite moved each frame, x offset = frame % 8, as a game's objects move:
+// the engine's side writes each object's node a new placement, SDL2's side
+// each sprite a new destination, both inside the timed frame. They run only
+// with glibc's heap set alike on both sides from the start (see
+// HeapSetAlike): the engine sets its thresholds when its first texture
+// loads, and SDL2's side alone would otherwise run with glibc's defaults.
+//
 // PreparedSpriteItemsThroughQueue measures a part of the engine's path: the
 // render queue and the renderer drawing hand-built items, without the scene
 // graph and the nodes.
@@ -24,6 +32,9 @@
 #include <benchmark/benchmark.h>
 
 #include <time.h>
+
+#include <cstdlib>
+#include <cstring>
 
 #include <algorithm>
 #include <chrono>
@@ -181,20 +192,25 @@ constexpr float kFieldOfView = 45.0f;
 constexpr float kFrameStep = 1.0f / 60.0f;
 // A fixed count: a minimum time would be counted in main-thread CPU time,
 // and reaching it would take many times as long on the wall clock while
-// the driver's threads draw.
-constexpr int kTimedFrames = 40;
+// the driver's threads draw. A profiling build may ask for fewer.
+#ifndef SPRITE_BENCHMARK_FRAMES
+#define SPRITE_BENCHMARK_FRAMES 40
+#endif
+constexpr int kTimedFrames = SPRITE_BENCHMARK_FRAMES;
 
 // Which pixels differ from the black background, top row first.
 using PixelMask = std::vector<bool>;
 
-// The first side to check keeps its mask; every later check, of either side,
-// must find the same pixels changed.
-bool ChangesTheSamePixels(const PixelMask& mask) {
-    static PixelMask first;
+// The first side of a pair to check keeps its mask in the pair's own; every
+// later check, of either side, must find the same pixels changed.
+bool ChangesTheSamePixels(const PixelMask& mask, PixelMask& first) {
     if (first.empty())
         first = mask;
     return mask == first;
 }
+
+PixelMask g_standingMask;
+PixelMask g_movingMask;
 
 // Rows of RGB bytes, the first row at the top or at the bottom.
 PixelMask MaskOf(const std::vector<uint8_t>& rgb, bool bottomUp) {
@@ -212,8 +228,8 @@ PixelMask MaskOf(const std::vector<uint8_t>& rgb, bool bottomUp) {
 // Times each frame by the main thread's CPU time; the wall time per frame is
 // kept as a counter.
 template <typename DrawFrame>
-void TimeFrames(benchmark::State& state, const PixelMask& mask, DrawFrame&& drawFrame) {
-    if (!ChangesTheSamePixels(mask)) {
+void TimeFrames(benchmark::State& state, const PixelMask& mask, PixelMask& pairMask, DrawFrame&& drawFrame) {
+    if (!ChangesTheSamePixels(mask, pairMask)) {
         state.SkipWithError("the engine and SDL2 change different pixels");
         return;
     }
@@ -269,11 +285,30 @@ public:
             object->SetPositionXY(float(sprite.x + kSpriteSide / 2), float(kHeight - sprite.y - kSpriteSide / 2));
             layers[size_t(sprite.layer)]->AddChild(object->GetNode());
             objects.push_back(object);
+            nodes.push_back(object->GetNode());
+            starts.push_back(object->GetPosition());
         }
     }
 
+    // Every object's node placed x pixels right of where it started, as the
+    // framework places a node when its object moves.
+    void MoveBy(int32_t x) {
+        for (size_t i = 0; i < nodes.size(); ++i)
+            nodes[i]->SetTransformation(Math::Matrix4x4::Translation(starts[i].x + float(x), starts[i].y, 0.0f));
+    }
+
+    // Taken down in the reverse of the order it was built: the memory pool
+    // then hands the next scene's objects the same blocks in the same order,
+    // and each repetition measures the layout a first scene has rather than
+    // one the last teardown shuffled.
     ~SpriteNodeScene() {
-        objects.clear();
+        while (!objects.empty()) {
+            Engine::TransformationGroup* node = nodes.back();
+            if (Engine::Node* layer = node->GetParent())
+                static_cast<Engine::Group*>(layer)->RemoveChild(node);
+            nodes.pop_back();
+            objects.pop_back();
+        }
         animation = nullptr;
         scene = nullptr;
         renderer = nullptr;
@@ -292,7 +327,9 @@ public:
         renderer->Present();
     }
 
-    PixelMask ChangedPixels() {
+    PixelMask ChangedPixels(int32_t movedBy = 0) {
+        if (movedBy != 0)
+            MoveBy(movedBy);
         UpdateAndRender();
         std::vector<uint8_t> rgb(size_t(kWidth) * kHeight * 3);
         renderer->ReadPixels(rgb.data());
@@ -308,6 +345,10 @@ private:
     Core::SmartPointer<Engine::Viewport> viewport;
     Core::SmartPointer<Quarrow::SpriteAnimation> animation;
     std::vector<Core::SmartPointer<Quarrow::Sprite>> objects;
+    // Each object's node and where it started, side by side as SDL2's side
+    // keeps its sprites.
+    std::vector<Engine::TransformationGroup*> nodes;
+    std::vector<Math::Point2D> starts;
 };
 
 // Named, and kept out of line, so that a profiler can collect this one call.
@@ -324,9 +365,62 @@ void SpriteNodes(benchmark::State& state) {
         state.SkipWithError("no renderer");
         return;
     }
-    TimeFrames(state, scene.ChangedPixels(), [&] { SpriteNodeFrame(scene); });
+    TimeFrames(state, scene.ChangedPixels(), g_standingMask, [&] { SpriteNodeFrame(scene); });
 }
 BENCHMARK(SpriteNodes)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(kTimedFrames)->UseManualTime();
+
+// The moving pair: the x offset of a frame, and the one both sides are
+// checked at.
+constexpr int32_t kMoveSteps = 8;
+constexpr int32_t kCheckedOffset = 5;
+
+int32_t OffsetOf(int64_t frame) { return int32_t(frame % kMoveSteps); }
+
+// The thresholds the engine gives glibc's heap (Renderer::Platform), set
+// for the whole process before it starts.
+constexpr const char* kHeapTunables[] = {"glibc.malloc.mmap_threshold=33554432",
+                                         "glibc.malloc.trim_threshold=536870912"};
+
+bool HeapSetAlike() {
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    if (!tunables)
+        return false;
+    for (const char* tunable : kHeapTunables) {
+        if (!std::strstr(tunables, tunable))
+            return false;
+    }
+    return true;
+}
+
+constexpr const char* kHeapSkip =
+    "run with GLIBC_TUNABLES=glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=536870912, "
+    "so that glibc's heap is set alike on both sides";
+
+__attribute__((noinline)) void SpriteNodeMovingFrame(SpriteNodeScene& scene, int64_t frame) {
+    scene.MoveBy(OffsetOf(frame));
+    scene.DrawFrame();
+}
+
+void SpriteNodesMoving(benchmark::State& state) {
+    if (!HasDisplay()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    if (!HeapSetAlike()) {
+        state.SkipWithError(kHeapSkip);
+        return;
+    }
+    AtlasFile atlas;
+    SpriteNodeScene scene(atlas.path, MakeSprites(int32_t(state.range(0))));
+    if (!scene.IsReady()) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    int64_t frame = 0;
+    TimeFrames(state, scene.ChangedPixels(kCheckedOffset), g_movingMask,
+               [&] { SpriteNodeMovingFrame(scene, frame++); });
+}
+BENCHMARK(SpriteNodesMoving)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(kTimedFrames)->UseManualTime();
 
 // SDL2's renderer drawing the sprites in the engine's drawing order, with
 // linear filtering.
@@ -354,6 +448,13 @@ public:
                                kSpriteSide});
             destinations.push_back({sprite.x, sprite.y, kSpriteSide, kSpriteSide});
         }
+        starts = destinations;
+    }
+
+    // Every sprite drawn x pixels right of where it started.
+    void MoveBy(int32_t x) {
+        for (size_t i = 0; i < destinations.size(); ++i)
+            destinations[i].x = starts[i].x + x;
     }
 
     ~SdlScene() {
@@ -384,7 +485,8 @@ public:
         SDL_RenderPresent(renderer);
     }
 
-    PixelMask ChangedPixels() {
+    PixelMask ChangedPixels(int32_t movedBy = 0) {
+        MoveBy(movedBy);
         Draw();
         std::vector<uint8_t> rgb(size_t(kWidth) * kHeight * 3);
         SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), kWidth * 3);
@@ -399,6 +501,7 @@ private:
     SDL_Texture* texture = nullptr;
     std::vector<SDL_Rect> sources;
     std::vector<SDL_Rect> destinations;
+    std::vector<SDL_Rect> starts;
 };
 
 __attribute__((noinline)) void SdlRendererFrame(SdlScene& scene) { scene.DrawFrame(); }
@@ -414,8 +517,38 @@ void SdlRendererLinear(benchmark::State& state) {
         state.SkipWithError("no SDL opengl renderer");
         return;
     }
-    TimeFrames(state, scene.ChangedPixels(), [&] { SdlRendererFrame(scene); });
+    TimeFrames(state, scene.ChangedPixels(), g_standingMask, [&] { SdlRendererFrame(scene); });
 }
 BENCHMARK(SdlRendererLinear)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(kTimedFrames)->UseManualTime();
+
+__attribute__((noinline)) void SdlRendererMovingFrame(SdlScene& scene, int64_t frame) {
+    scene.MoveBy(OffsetOf(frame));
+    scene.DrawFrame();
+}
+
+void SdlRendererLinearMoving(benchmark::State& state) {
+    if (!HasDisplay()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    if (!HeapSetAlike()) {
+        state.SkipWithError(kHeapSkip);
+        return;
+    }
+    AtlasFile atlas;
+    SdlScene scene(atlas.path, MakeSprites(int32_t(state.range(0))));
+    if (!scene.IsReady()) {
+        state.SkipWithError("no SDL opengl renderer");
+        return;
+    }
+    int64_t frame = 0;
+    TimeFrames(state, scene.ChangedPixels(kCheckedOffset), g_movingMask,
+               [&] { SdlRendererMovingFrame(scene, frame++); });
+}
+BENCHMARK(SdlRendererLinearMoving)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kTimedFrames)
+    ->UseManualTime();
 
 }  // namespace

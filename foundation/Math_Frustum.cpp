@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+
 #include "Math_BoundingBox.h"
 #include "Math_Constants.h"
 #include "Math_Vector4D.h"
@@ -97,6 +98,18 @@ int32_t Frustum::ClassifyBox(const BoundingBox& box) const {
 // A corner in front of a plane, the common case, is settled here; only one
 // behind it needs the full test, which also looks at its distance from the
 // plane's reference point.
+void FrustumLanes::Set(const Frustum& frustum) {
+    for (int i = 0; i < Frustum::PlaneCount; ++i) {
+        const Plane& plane = frustum.planes[i];
+        pointX[i] = plane.point.x;
+        pointY[i] = plane.point.y;
+        pointZ[i] = plane.point.z;
+        normalX[i] = plane.normal.x;
+        normalY[i] = plane.normal.y;
+        normalZ[i] = plane.normal.z;
+    }
+}
+
 bool Frustum::IsBoxOutside(const BoundingBox& box) const {
     for (const Plane& plane : planes) {
         bool allBehind = true;

@@ -37,13 +37,17 @@ void Matrix4x4::Multiply(Matrix4x4& out, const Matrix4x4& other) const {
     const __m128 c2 = _mm_loadu_ps(m + 8);
     const __m128 c3 = _mm_loadu_ps(m + 12);
     __m128 product[4];
+    // Each of the other's columns read once and its elements spread from
+    // there.
+#pragma GCC unroll 4
     for (int column = 0; column < 4; ++column) {
-        const float* r = other.m + 4 * column;
-        __m128 sum = _mm_add_ps(_mm_setzero_ps(), _mm_mul_ps(c0, _mm_set1_ps(r[0])));
-        sum = _mm_add_ps(sum, _mm_mul_ps(c1, _mm_set1_ps(r[1])));
-        sum = _mm_add_ps(sum, _mm_mul_ps(c2, _mm_set1_ps(r[2])));
-        product[column] = _mm_add_ps(sum, _mm_mul_ps(c3, _mm_set1_ps(r[3])));
+        const __m128 r = _mm_loadu_ps(other.m + 4 * column);
+        __m128 sum = _mm_add_ps(_mm_setzero_ps(), _mm_mul_ps(c0, _mm_shuffle_ps(r, r, _MM_SHUFFLE(0, 0, 0, 0))));
+        sum = _mm_add_ps(sum, _mm_mul_ps(c1, _mm_shuffle_ps(r, r, _MM_SHUFFLE(1, 1, 1, 1))));
+        sum = _mm_add_ps(sum, _mm_mul_ps(c2, _mm_shuffle_ps(r, r, _MM_SHUFFLE(2, 2, 2, 2))));
+        product[column] = _mm_add_ps(sum, _mm_mul_ps(c3, _mm_shuffle_ps(r, r, _MM_SHUFFLE(3, 3, 3, 3))));
     }
+#pragma GCC unroll 4
     for (int column = 0; column < 4; ++column)
         _mm_storeu_ps(out.m + 4 * column, product[column]);
 #else

@@ -43,6 +43,7 @@ public:
     bool HasSameBits(const Matrix4x4& other) const {
 #if defined(__SSE2__)
         __m128i same = _mm_set1_epi8(-1);
+#pragma GCC unroll 4
         for (int column = 0; column < 16; column += 4) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + column));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(other.m + column));

@@ -1,6 +1,7 @@
 #include "Engine_BoundingVolume.h"
 
 #include <cstddef>
+#include <cstring>
 #include <limits>
 
 #if defined(__SSE__)
@@ -89,7 +90,12 @@ BoundingVolume::BoundingVolume() {
 }
 
 BoundingVolume::BoundingVolume(const BoundingVolume& other)
-    : worldBox(other.GetWorldBox()), localBox(other.localBox), debugMesh(other.debugMesh->Clone()) {}
+    : localAxisAligned(other.localAxisAligned),
+      localHigh(other.localHigh),
+      localLow(other.localLow),
+      worldBox(other.GetWorldBox()),
+      localBox(other.localBox),
+      debugMesh(other.debugMesh->Clone()) {}
 
 void BoundingVolume::CreateDebugMesh(const Math::Color& color) {
     debugMesh = new ("Engine_BoundingVolume", __LINE__) Mesh();
@@ -115,9 +121,13 @@ void BoundingVolume::CreateDebugMesh(const Math::Color& color) {
     localBox.corners[5].Set(-h, -h, h);
     localBox.corners[6].Set(-h, -h, -h);
     localBox.corners[7].Set(h, -h, -h);
+    localAxisAligned = true;
+    localHigh = localBox.corners[0];
+    localLow = localBox.corners[6];
     worldBox = localBox;
     ++worldChanges;
     worldIsTransformed = false;
+    worldCornersUnplaced = false;
     worldCornersPending = false;
     worldPlanesPending = false;
     cornerExtentKnown = false;
@@ -125,9 +135,13 @@ void BoundingVolume::CreateDebugMesh(const Math::Color& color) {
 
 void BoundingVolume::SetBox(const Math::BoundingBox& box) {
     localBox = box;
+    localAxisAligned = IsAxisAligned(box);
+    localHigh = box.corners[0];
+    localLow = box.corners[6];
     worldBox = box;
     ++worldChanges;
     worldIsTransformed = false;
+    worldCornersUnplaced = false;
     worldCornersPending = false;
     worldPlanesPending = false;
     cornerExtentKnown = false;
@@ -139,14 +153,170 @@ void BoundingVolume::SetBox(const Math::BoundingBox& box) {
 void BoundingVolume::Transform(const Math::Matrix4x4& matrix) {
     if (worldIsTransformed && transformedBy.HasSameBits(matrix))
         return;
-    SettleWorldBox();
+    TakeMatrix(matrix);
+}
+
+
+// Corner order: (+x, +y, +z), (−x, +y, +z), (−x, +y, −z), (+x, +y, −z), then
+// the same with −y.
+bool BoundingVolume::IsAxisAligned(const Math::BoundingBox& box) {
+    const auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const Math::Vector3D& high = box.corners[0];
+    const Math::Vector3D& low = box.corners[6];
+    static constexpr bool kHighX[8] = {true, false, false, true, true, false, false, true};
+    static constexpr bool kHighY[8] = {true, true, true, true, false, false, false, false};
+    static constexpr bool kHighZ[8] = {true, true, false, false, true, true, false, false};
+    for (int i = 0; i < Math::BoundingBox::kCornerCount; ++i) {
+        const Math::Vector3D& corner = box.corners[i];
+        if (!same(corner.x, kHighX[i] ? high.x : low.x) || !same(corner.y, kHighY[i] ? high.y : low.y) ||
+            !same(corner.z, kHighZ[i] ? high.z : low.z))
+            return false;
+    }
+    return true;
+}
+
+#if defined(__SSE__)
+namespace {
+
+// A matrix's columns: (m0, m1, m2, m3) and so on.
+struct Columns {
+    explicit Columns(const Math::Matrix4x4& matrix)
+        : x(_mm_loadu_ps(matrix.m)),
+          y(_mm_loadu_ps(matrix.m + 4)),
+          z(_mm_loadu_ps(matrix.m + 8)),
+          place(_mm_loadu_ps(matrix.m + 12)) {}
+    __m128 x, y, z, place;
+};
+
+// A corner as Math::Matrix4x4::TransformPoint works it out, ((m0 x + m4 y) +
+// m8 z) + m12 and so on, one lane for each coordinate: the same operations
+// in the same order give the same bits.
+inline __m128 Placed(const Columns& m, const Math::Vector3D& corner) {
+    const __m128 sum = _mm_add_ps(_mm_mul_ps(m.x, _mm_set1_ps(corner.x)), _mm_mul_ps(m.y, _mm_set1_ps(corner.y)));
+    return _mm_add_ps(_mm_add_ps(sum, _mm_mul_ps(m.z, _mm_set1_ps(corner.z))), m.place);
+}
+
+// The products an axis-aligned box's corners share: each column of the
+// matrix times the box's two values on its axis, (+x, +y, +z) and (−x, −y,
+// −z), which come each in one load and are spread from there.
+struct AxisProducts {
+    AxisProducts(const Columns& m, const Math::Vector3D& high, const Math::Vector3D& low) {
+        const __m128 highs = _mm_loadu_ps(&high.x);
+        const __m128 lows = _mm_loadu_ps(&low.x);
+        right = _mm_mul_ps(m.x, _mm_shuffle_ps(highs, highs, _MM_SHUFFLE(0, 0, 0, 0)));
+        left = _mm_mul_ps(m.x, _mm_shuffle_ps(lows, lows, _MM_SHUFFLE(0, 0, 0, 0)));
+        top = _mm_mul_ps(m.y, _mm_shuffle_ps(highs, highs, _MM_SHUFFLE(1, 1, 1, 1)));
+        bottom = _mm_mul_ps(m.y, _mm_shuffle_ps(lows, lows, _MM_SHUFFLE(1, 1, 1, 1)));
+        front = _mm_mul_ps(m.z, _mm_shuffle_ps(highs, highs, _MM_SHUFFLE(2, 2, 2, 2)));
+        back = _mm_mul_ps(m.z, _mm_shuffle_ps(lows, lows, _MM_SHUFFLE(2, 2, 2, 2)));
+    }
+    __m128 right, left, top, bottom, front, back;
+};
+
+// Whether lanes x, y and z of both are finite and none of them zero.
+inline bool FiniteAndNotZero(__m128 first, __m128 second) {
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    const __m128 infinity = _mm_set1_ps(std::numeric_limits<float>::infinity());
+    const __m128 a = _mm_andnot_ps(sign, first);
+    const __m128 b = _mm_andnot_ps(sign, second);
+    const __m128 wanted = _mm_and_ps(_mm_and_ps(_mm_cmplt_ps(a, infinity), _mm_cmpgt_ps(a, _mm_setzero_ps())),
+                                     _mm_and_ps(_mm_cmplt_ps(b, infinity), _mm_cmpgt_ps(b, _mm_setzero_ps())));
+    return (_mm_movemask_ps(wanted) & 7) == 7;
+}
+
+}  // namespace
+#endif
+
+// The corners of an axis-aligned box share their products and their first
+// sums; corner 0 takes the same steps as Placed.
+void BoundingVolume::PlaceWorldCorners() const {
+    Math::Vector3D* corners = worldBox.corners;
+#if defined(__SSE__)
+    const Columns m(transformedBy);
+    __m128 placed[Math::BoundingBox::kCornerCount];
+    if (localAxisAligned) {
+        const AxisProducts p(m, localHigh, localLow);
+        const __m128 topRight = _mm_add_ps(p.right, p.top);
+        const __m128 topLeft = _mm_add_ps(p.left, p.top);
+        const __m128 bottomRight = _mm_add_ps(p.right, p.bottom);
+        const __m128 bottomLeft = _mm_add_ps(p.left, p.bottom);
+        placed[0] = _mm_add_ps(_mm_add_ps(topRight, p.front), m.place);
+        placed[1] = _mm_add_ps(_mm_add_ps(topLeft, p.front), m.place);
+        placed[2] = _mm_add_ps(_mm_add_ps(topLeft, p.back), m.place);
+        placed[3] = _mm_add_ps(_mm_add_ps(topRight, p.back), m.place);
+        placed[4] = _mm_add_ps(_mm_add_ps(bottomRight, p.front), m.place);
+        placed[5] = _mm_add_ps(_mm_add_ps(bottomLeft, p.front), m.place);
+        placed[6] = _mm_add_ps(_mm_add_ps(bottomLeft, p.back), m.place);
+        placed[7] = _mm_add_ps(_mm_add_ps(bottomRight, p.back), m.place);
+    } else {
+#pragma GCC unroll 8
+        for (int i = 0; i < Math::BoundingBox::kCornerCount; ++i)
+            placed[i] = Placed(m, localBox.corners[i]);
+    }
+    // Each whole store also writes the next corner's x, which the next store
+    // then puts right; the last corner is stored in two parts, as the face
+    // planes follow it.
+#pragma GCC unroll 8
+    for (int i = 0; i < Math::BoundingBox::kCornerCount - 1; ++i)
+        _mm_storeu_ps(&corners[i].x, placed[i]);
+    const __m128 last = placed[Math::BoundingBox::kCornerCount - 1];
+    _mm_storel_pi(reinterpret_cast<__m64*>(&corners[Math::BoundingBox::kCornerCount - 1].x), last);
+    _mm_store_ss(&corners[Math::BoundingBox::kCornerCount - 1].z, _mm_movehl_ps(last, last));
+#else
     for (int i = 0; i < Math::BoundingBox::kCornerCount; ++i)
-        Math::Matrix4x4::TransformPoint(worldBox.corners[i], matrix, localBox.corners[i]);
-    transformedBy = matrix;
-    transformedStamp = 0;
-    ++worldChanges;
-    worldIsTransformed = true;
-    cornerExtentKnown = false;
+        Math::Matrix4x4::TransformPoint(corners[i], transformedBy, localBox.corners[i]);
+#endif
+    worldCornersUnplaced = false;
+}
+
+Math::Vector3D BoundingVolume::FirstCornerPlaced() const {
+    Math::Vector3D corner;
+#if defined(__SSE__)
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, Placed(Columns(transformedBy), localHigh));
+    corner.Set(lanes[0], lanes[1], lanes[2]);
+#else
+    Math::Matrix4x4::TransformPoint(corner, transformedBy, localHigh);
+#endif
+    return corner;
+}
+
+// Rounding keeps order: a sum is never smaller for a larger term. So on each
+// axis the largest placed corner sums the larger of each pair of products the
+// corners share, and the smallest the smaller, and the extent needs two sums
+// rather than eight corners. A value other than zero has one bit pattern, so
+// whichever corners reach it, the widening from the infinities in corner
+// order (KnowCornerExtent) ends with these bits. A zero, whose sign depends
+// on the corner, a NaN, which the widening passes over, or an infinity, which
+// may come of terms that are not, leaves the extent to the corners.
+bool BoundingVolume::KnowExtentUnplaced() const {
+#if defined(__SSE__)
+    if (!localAxisAligned)
+        return false;
+    static_assert(offsetof(BoundingVolume, localLow) + 4 * sizeof(float) <= sizeof(BoundingVolume),
+                  "the local corners are read 16 bytes at a time inside the volume");
+    const Columns m(transformedBy);
+    const AxisProducts p(m, localHigh, localLow);
+    const __m128 unordered = _mm_or_ps(_mm_or_ps(_mm_cmpunord_ps(p.right, p.left), _mm_cmpunord_ps(p.top, p.bottom)),
+                                       _mm_cmpunord_ps(p.front, p.back));
+    const __m128 largest = _mm_add_ps(
+        _mm_add_ps(_mm_add_ps(_mm_max_ps(p.right, p.left), _mm_max_ps(p.top, p.bottom)), _mm_max_ps(p.front, p.back)),
+        m.place);
+    const __m128 smallest = _mm_add_ps(
+        _mm_add_ps(_mm_add_ps(_mm_min_ps(p.right, p.left), _mm_min_ps(p.top, p.bottom)), _mm_min_ps(p.front, p.back)),
+        m.place);
+    if ((_mm_movemask_ps(unordered) & 7) != 0 || !FiniteAndNotZero(largest, smallest))
+        return false;
+    alignas(16) float lows[4];
+    alignas(16) float highs[4];
+    _mm_store_ps(lows, smallest);
+    _mm_store_ps(highs, largest);
+    cornerMinimum.Set(lows[0], lows[1], lows[2]);
+    cornerMaximum.Set(highs[0], highs[1], highs[2]);
+    return true;
+#else
+    return false;
+#endif
 }
 
 // As Math::BoundingBox::MergeCornersOfTwo (worldBox, worldBox, other's),
@@ -154,6 +324,8 @@ void BoundingVolume::Transform(const Math::Matrix4x4& matrix) {
 void BoundingVolume::MergeSettled(const BoundingVolume& other) {
     if (!other.cornerExtentKnown)
         other.KnowCornerExtent();
+    if (worldCornersUnplaced)
+        PlaceWorldCorners();
     if (worldCornersPending) {
         WidenPendingExtent(other.cornerMinimum, other.cornerMaximum);
     } else {
@@ -207,6 +379,8 @@ void BoundingVolume::WriteOutExtent() const {
 }
 
 void BoundingVolume::KnowCornerExtent() const {
+    if (worldCornersUnplaced)
+        PlaceWorldCorners();
     if (worldCornersPending)
         WriteOutExtent();
     const float infinity = std::numeric_limits<float>::infinity();

@@ -28,15 +28,26 @@ public:
     // World corners become the local corners transformed by the matrix; the
     // world box's centre and planes stay as they were. Transforming again by
     // the same matrix, with the world box untouched since, is skipped.
+    //
+    // The corners are worked out when something reads them: most boxes are
+    // placed anew each frame and read only in part, through their first
+    // corner or their extent.
     void Transform(const Math::Matrix4x4& matrix);
+    // The same for a matrix its caller worked out anew: the bits are not
+    // compared.
+    void TransformByNew(const Math::Matrix4x4& matrix) { TakeMatrix(matrix); }
     // The same by a node's world matrix and its stamp: transforming again by
     // the matrix of the same stamp, with the world box untouched since, is
     // skipped without reading the matrix: equal stamps, equal bits.
+    // A new stamp almost always comes with new bits, which are not compared.
+    // The corners' extent is worked out on the way, where it can be without
+    // the corners, as a node's box is merged into its parent's right after.
     void TransformByWorld(const Math::Matrix4x4& matrix, uint64_t stamp) {
         if (worldIsTransformed && stamp == transformedStamp)
             return;
-        Transform(matrix);
+        TakeMatrix(matrix);
         transformedStamp = stamp;
+        cornerExtentKnown = KnowExtentUnplaced();
     }
     // The world box grows to enclose the other volume's world box. Inline
     // while merges wait, as thousands of children merge into one parent a
@@ -56,6 +67,12 @@ public:
     const Math::BoundingBox& GetWorldBox() const {
         SettleWorldBox();
         return worldBox;
+    }
+    // The world box's first corner: (+x, +y, +z) of the local box, placed.
+    Math::Vector3D GetFirstWorldCorner() const {
+        if (worldCornersUnplaced)
+            return FirstCornerPlaced();
+        return GetWorldBox().corners[0];
     }
     const Math::BoundingBox& GetLocalBox() const { return localBox; }
     // The matrix of the last Transform, while the world box has not changed
@@ -79,6 +96,13 @@ private:
     // corners move: most merged boxes are merged into again, thousands of
     // times a frame, before anyone looks.
     void SettleWorldBox() const {
+        if (worldCornersUnplaced)
+            PlaceWorldCorners();
+        SettleMerges();
+    }
+    // What the merges left waiting: a transform replaces the corners, but
+    // keeps the planes the merges gave.
+    void SettleMerges() const {
         if (worldCornersPending)
             WriteOutExtent();
         if (worldPlanesPending) {
@@ -96,6 +120,7 @@ private:
     // What every merge leaves: the extent waiting, and all else worked out
     // from the box out of date.
     void KeepMerged() {
+        worldCornersUnplaced = false;
         worldCornersPending = true;
         ++worldChanges;
         worldIsTransformed = false;
@@ -105,6 +130,26 @@ private:
     // The smallest and largest of the world corners, worked out once for as
     // long as the corners stay.
     void KnowCornerExtent() const;
+    // The matrix the corners are to be placed by, with the corners left
+    // unplaced. Inline, as most boxes take one each frame.
+    void TakeMatrix(const Math::Matrix4x4& matrix) {
+        SettleMerges();
+        transformedBy = matrix;
+        transformedStamp = 0;
+        ++worldChanges;
+        worldIsTransformed = true;
+        worldCornersUnplaced = true;
+        cornerExtentKnown = false;
+    }
+    // The world corners become the local ones transformed by transformedBy.
+    void PlaceWorldCorners() const;
+    Math::Vector3D FirstCornerPlaced() const;
+    // Works out the unplaced corners' extent without the corners, and says
+    // whether it could.
+    bool KnowExtentUnplaced() const;
+    // Whether the local corners take just two values on each axis, as the
+    // corner order has them: then the corners share their products.
+    static bool IsAxisAligned(const Math::BoundingBox& box);
 
     // What a frame's transforms, merges and culling read of an unchanged
     // volume comes first, up to the flags: a node keeps its volume right
@@ -121,9 +166,20 @@ private:
     mutable Math::Vector3D cornerMinimum;
     mutable Math::Vector3D cornerMaximum;
     bool worldIsTransformed = false;
+    // The world corners are the local ones transformed by transformedBy, to
+    // be worked out when read.
+    mutable bool worldCornersUnplaced = false;
     mutable bool worldCornersPending = false;
     mutable bool worldPlanesPending = false;
+    // See IsAxisAligned; set with the local box.
+    bool localAxisAligned = false;
     mutable bool cornerExtentKnown = false;
+    // The local box's corners 0 and 6, (+x, +y, +z) and (−x, −y, −z) of an
+    // axis-aligned box, kept beside what a transform reads so that placing
+    // the box does not read the local box's own lines.
+    Math::Vector3D localHigh;
+    // Read 16 bytes at a time, the last four from what follows.
+    Math::Vector3D localLow;
     // The matrix the world corners were last transformed by, while
     // worldIsTransformed: nothing else has changed them since.
     Math::Matrix4x4 transformedBy;

@@ -17,9 +17,23 @@ namespace {
 // handed out.
 std::atomic<uint64_t> g_lastStamp{0};
 
+// Stamps a thread takes from the shared count at a time.
+constexpr uint64_t kStampBlock = 4096;
+
 }  // namespace
 
-uint64_t Node::NewStamp() { return g_lastStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
+// Each thread hands out stamps from a block of its own: thousands of moving
+// nodes take a stamp each frame, and an atomic step on the shared count for
+// each would cost more than the rest of the stamping.
+uint64_t Node::NewStamp() {
+    thread_local uint64_t next = 0;
+    thread_local uint64_t end = 0;
+    if (next == end) {
+        next = g_lastStamp.fetch_add(kStampBlock, std::memory_order_relaxed) + 1;
+        end = next + kStampBlock;
+    }
+    return next++;
+}
 
 Node::Node() : worldStamp(NewStamp()) {}
 

@@ -91,6 +91,7 @@ void SceneGraph::RenderFromCamera(Camera* camera, Viewport* viewport) {
     if (std::memcmp(frustum.planes, seen.planes, sizeof frustum.planes) != 0)
         frustumGeneration = NewStamp();
     frustum = seen;
+    frustumLanes.Set(frustum);
     Draw(&frustum);
     viewport->Clear(*renderer);
     viewport->DrawBackground();

@@ -64,6 +64,8 @@ public:
     void RenderFromCamera(Camera* camera, Viewport* viewport);
 
     const Math::Frustum& GetFrustum() const { return frustum; }
+    // The frustum's planes for a quick first look at a box.
+    const Math::FrustumLanes& GetFrustumLanes() const { return frustumLanes; }
     // Changes whenever the frustum's planes do, and no two scene graphs share
     // a value: a node may keep its culling answer while this stays the same.
     uint64_t GetFrustumGeneration() const { return frustumGeneration; }
@@ -79,6 +81,7 @@ public:
 
 private:
     Math::Frustum frustum;
+    Math::FrustumLanes frustumLanes;
     uint64_t frustumGeneration = NewStamp();
     // Not counted: the rendering application holds the renderer.
     Renderer::IRenderer* renderer;

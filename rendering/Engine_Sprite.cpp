@@ -121,8 +121,10 @@ inline const Math::Matrix4x4& Sprite::PlaceBox(const SpriteAnimation& animation)
     return boundingVolume.GetTransformedBy();
 }
 
+// Asked only when the placement or the size changed, or the box: the matrix
+// is new.
 void Sprite::PlaceBoxAgain(const Node& placer, const FrameSize& size) {
-    boundingVolume.Transform(DrawingMatrix(placer.GetStoredWorldMatrix(), size));
+    boundingVolume.TransformByNew(DrawingMatrix(placer.GetStoredWorldMatrix(), size));
     placedStamp = placer.GetWorldStamp();
     placedSize = size;
     placedBox = boundingVolume.GetWorldChanges();
@@ -138,8 +140,11 @@ inline bool Sprite::IsOutsideFrustum() {
     return culledOutside;
 }
 
+// Most boxes lie in front of every plane at their first corner, which settles
+// the answer.
 void Sprite::CullAgain(const SceneGraph& sceneGraph) {
-    culledOutside = sceneGraph.GetFrustum().IsBoxOutside(boundingVolume.GetWorldBox());
+    culledOutside = !sceneGraph.GetFrustumLanes().IsCornerBehindNone(boundingVolume.GetFirstWorldCorner()) &&
+                    sceneGraph.GetFrustum().IsBoxOutside(boundingVolume.GetWorldBox());
     culledFrustum = sceneGraph.GetFrustumGeneration();
     culledBox = boundingVolume.GetWorldChanges();
 }

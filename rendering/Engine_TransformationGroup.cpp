@@ -52,7 +52,8 @@ void TransformationGroup::Update(float dt) {
         return;
     }
     atRest = false;
-    recordCurrent = false;
+    DropRecord();
+    walkedAtRest = false;
     RunUpdateHooks(dt);
     if (parent) {
         const uint64_t parentStamp = parent->GetWorldStamp();
@@ -60,7 +61,9 @@ void TransformationGroup::Update(float dt) {
             parent->GetStoredWorldMatrix().Multiply(worldMatrix, transformation);
             StampWorldMatrix();
             productParentStamp = parentStamp;
-            productTransformation = transformation;
+            // Compared only while the transformation is handed out.
+            if (transformationHandedOut)
+                productTransformation = transformation;
             transformationChanged = false;
             worldIsProduct = true;
         }
@@ -79,12 +82,13 @@ void TransformationGroup::Update(float dt) {
 
 // An update reads what every node does, the entries and what the product
 // was made from, and the transformation and the world matrix only when they
-// change; a render the flag that shows the box besides what a group's does.
+// change; a render the flag that shows the box besides what a group's does,
+// and the world matrix, which a sprite below reads when the group moved.
 // The record is left out: only groups of several children read it, and
 // there are few of those.
 uint32_t TransformationGroup::GetWalkLines(bool rendering) const {
     if (rendering)
-        return RenderWalkLines() | WalkLinesOf(showBoundingVolume);
+        return RenderWalkLines() | WalkLinesOf(showBoundingVolume) | WalkLinesOf(worldMatrix);
     const uint32_t product = transformationHandedOut ? WalkLinesOf(&productParentStamp, &productTransformation + 1)
                                                      : WalkLinesOf(&productParentStamp, &transformationHandedOut + 1);
     return WalkFrontLines() | EntryLines() | product;
@@ -113,8 +117,17 @@ void TransformationGroup::RenderAtRest() {
     }
     if (recordCurrent && record->Fits(sceneGraph)) {
         record->Replay(*queue);
+        recordReplayed = true;
         return;
     }
+    DropRecord();
+    if (recordUnused && !walkedAtRest) {
+        walkedAtRest = true;
+        Group::RenderSubtree();
+        return;
+    }
+    recordUnused = false;
+    recordReplayed = false;
     if (!record)
         record = std::make_unique<SpriteRecord>();
     record->Begin(sceneGraph);

@@ -58,8 +58,12 @@ public:
     }
     // For writing in place. From then on every update compares the
     // transformation with the one the product was made from, since writes
-    // through the pointer go unseen, and the group never rests.
+    // through the pointer go unseen, and the group never rests. Until then
+    // that factor is not kept, so the first handing out has the product made
+    // again.
     Math::Matrix4x4* GetTransformation() {
+        if (!transformationHandedOut)
+            worldIsProduct = false;
         transformationHandedOut = true;
         Unsettle();
         return &transformation;
@@ -70,6 +74,15 @@ public:
 
 private:
     void RenderAtRest();
+    // The record is dropped: one never submitted again made the group's
+    // render dearer for nothing.
+    void DropRecord() {
+        if (recordCurrent && !recordReplayed) {
+            recordUnused = true;
+            walkedAtRest = false;
+        }
+        recordCurrent = false;
+    }
     // Whether the transformation may differ from the product's factor.
     bool TransformationMayHaveChanged() const {
         return transformationHandedOut ? !productTransformation.HasSameBits(transformation) : transformationChanged;
@@ -87,6 +100,13 @@ private:
     // Whether the record holds the group's last render, made while it has
     // been at rest since.
     bool recordCurrent = false;
+    bool recordReplayed = false;
+    // After a record that was never submitted again the group makes none
+    // until it renders at rest a second time without waking in between: a
+    // group that wakes every frame, or sees a new frustum every render,
+    // would drop each one unused.
+    bool recordUnused = false;
+    bool walkedAtRest = false;
     std::unique_ptr<SpriteRecord> record;
     Math::Matrix4x4 transformation;
     Math::Matrix4x4 productTransformation;

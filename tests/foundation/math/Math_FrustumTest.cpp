@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 #include "Math_BoundingBox.h"
 #include "Math_Frustum.h"
@@ -13,6 +15,7 @@ namespace {
 
 using Math::BoundingBox;
 using Math::Frustum;
+using Math::FrustumLanes;
 using Math::Matrix4x4;
 using Math::Plane;
 using Math::Vector3D;
@@ -138,6 +141,50 @@ TEST(Frustum, ClassifyBox) {
         const BoundingBox box = Box(test.minimum, test.maximum);
         EXPECT_EQ(frustum.ClassifyBox(box), test.code) << test.name;
         EXPECT_EQ(frustum.IsBoxOutside(box), test.code == 2) << test.name;
+    }
+}
+
+// The lanes give each plane's first test of IsBoxOutside for a corner: a
+// corner behind none of them leaves every box it starts outside none.
+TEST(FrustumLanes, ACornerIsBehindNoneWhenNoPlaneFindsItBehind) {
+    Frustum moved = PerspectiveFrustum();
+    moved.Update(Matrix4x4::RotationZ(30.0f));
+    moved.Update(Matrix4x4::Translation(3.5f, -2.0f, -10.0f));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float values[] = {-200.0f, -15.0f, -1.0f, -0.99f, -0.0f, 0.5f, 12.0f, 200.0f, nan, infinity};
+    for (const Frustum& frustum : {PerspectiveFrustum(), moved, Frustum()}) {
+        FrustumLanes lanes;
+        lanes.Set(frustum);
+        std::vector<Vector3D> corners;
+        for (const float x : values) {
+            for (const float y : values) {
+                for (const float z : values)
+                    corners.emplace_back(x, y, z);
+            }
+        }
+        // Far along each plane and just off it, where the sum's rounding
+        // decides the sign.
+        for (const Plane& plane : frustum.planes) {
+            const Vector3D& n = plane.normal;
+            const Vector3D along(n.y - n.z, n.z - n.x, n.x - n.y);
+            for (const float far : {-1000.0f, -37.0f, 55.5f, 3000.0f}) {
+                for (const float off : {-1e-4f, -1e-6f, 0.0f, 1e-6f, 1e-4f}) {
+                    corners.emplace_back(plane.point.x + far * along.x + off * n.x,
+                                         plane.point.y + far * along.y + off * n.y,
+                                         plane.point.z + far * along.z + off * n.z);
+                }
+            }
+        }
+        for (const Vector3D& corner : corners) {
+            bool behindNone = true;
+            for (const Plane& plane : frustum.planes)
+                behindNone &= !(corner.Subtract(plane.point).Dot(plane.normal) < 0.0f);
+            EXPECT_EQ(lanes.IsCornerBehindNone(corner), behindNone) << corner.x << ", " << corner.y << ", " << corner.z;
+            const Vector3D low(corner.x - 2.0f, corner.y - 2.0f, corner.z - 2.0f);
+            if (behindNone)
+                EXPECT_FALSE(frustum.IsBoxOutside(Box(low, corner))) << corner.x << ", " << corner.y << ", " << corner.z;
+        }
     }
 }
 

@@ -235,6 +235,110 @@ TEST(BoundingVolume, ATransformByAStampedWorldMatrixIsSkippedOnlyWhileTheBoxIsAs
     }
 }
 
+// The corners of a box with two values on each axis are worked out from
+// shared products, every other box's one by one, and only when read; either
+// way each world corner must be what Matrix4x4::TransformPoint gives its
+// local corner, bit for bit, also the first corner read alone. A stamped
+// transform works out the corners' extent without them where it can: what a
+// merge then reads must be what merging those corners reads.
+TEST(BoundingVolume, TransformedCornersAreTheLocalCornersTransformedOneByOne) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    // Translation (x, y, z) × matrix.
+    const auto placed = [](const Math::Matrix4x4& matrix, float x, float y, float z) {
+        Math::Matrix4x4 moved = Math::Matrix4x4::Translation(x, y, z);
+        moved.Multiply(moved, matrix);
+        return moved;
+    };
+    Math::Matrix4x4 mirroredAndTurned = Math::Matrix4x4::RotationZ(20.0f);
+    mirroredAndTurned.Multiply(mirroredAndTurned, Math::Matrix4x4::Scaling(-1.5f, -0.75f, 1.0f));
+    Math::Matrix4x4 tilted = Math::Matrix4x4::Identity();
+    tilted.m[5] = 0.6f;
+    tilted.m[6] = 0.8f;
+    tilted.m[9] = -0.8f;
+    tilted.m[10] = 0.6f;
+    // Every entry in use, none of the sums exact.
+    Math::Matrix4x4 skewed;
+    const float entries[16] = {0.3f, -0.7f, 1.1f, 0.0f, 0.9f, 0.35f, -0.45f, 0.0f,
+                               -0.6f, 0.15f, 0.8f, 0.0f, 1000.3f, -77.7f, 3.3f, 1.0f};
+    std::memcpy(skewed.m, entries, sizeof entries);
+    Math::Matrix4x4 projected = Math::Matrix4x4::Perspective(45.0f, 4.0f / 3.0f, 0.1f, 100.0f);
+    Math::Matrix4x4 signedZeros = Math::Matrix4x4::Translation(-0.0f, 0.0f, -0.0f);
+    signedZeros.m[0] = -0.0f;
+    signedZeros.m[4] = -0.0f;
+    const std::vector<std::pair<const char*, Math::Matrix4x4>> worlds = {
+        {"identity", Math::Matrix4x4::Identity()},
+        {"placed", Math::Matrix4x4::Translation(512.0f, -383.5f, 0.125f)},
+        {"signed zeros", signedZeros},
+        {"turned", Math::Matrix4x4::RotationZ(30.0f)},
+        {"turned a quarter", Math::Matrix4x4::RotationZ(90.0f)},
+        {"turned and placed", placed(Math::Matrix4x4::RotationZ(-135.0f), 17.25f, 3.0f, -2.0f)},
+        {"scaled", Math::Matrix4x4::Scaling(32.0f, 48.0f, 1.0f)},
+        {"mirrored", placed(Math::Matrix4x4::Scaling(-32.0f, 32.0f, 1.0f), 100.0f, 50.0f, 0.0f)},
+        {"mirrored both ways and turned", placed(mirroredAndTurned, 1e-30f, 7.0f, 0.0f)},
+        {"tilted out of the plane", tilted},
+        {"skewed", skewed},
+        {"projected", projected},
+        {"not a number", Math::Matrix4x4::Translation(nan, 1.0f, -2.0f)},
+        {"infinite", Math::Matrix4x4::Scaling(infinity, -infinity, 1.0f)},
+        {"overflowing", placed(Math::Matrix4x4::Scaling(3e37f, -3e37f, 1.0f), 3e38f, 0.0f, 0.0f)},
+        {"onto the origin", Math::Matrix4x4::Translation(-0.5f, 0.5f, 1.0f)},
+    };
+    BoundingBox sprite = Cube(0.5f);
+    for (int i = 0; i < 8; ++i)
+        sprite.corners[i].z = sprite.corners[i].z > 0.0f ? 0.0f : -1.0f;
+    BoundingBox zeroSided = Cube(0.0f);
+    for (int i = 0; i < 8; ++i)
+        zeroSided.corners[i].x = i == 0 || i == 3 || i == 4 || i == 7 ? 0.0f : -0.0f;
+    BoundingBox odd = Cube(0.3f, 0.1f);
+    for (int i = 0; i < 8; ++i)
+        odd.corners[i].z = odd.corners[i].z > 0.0f ? 3.7f : -2.9f;
+    BoundingBox uneven = Cube(2.0f, 1.0f);
+    uneven.corners[5].Set(-3.0f, 0.5f, 4.0f);
+    // Corner 3's z differs from the other back corners' only in its sign.
+    BoundingBox signedOnce = zeroSided;
+    signedOnce.corners[3].z = 0.0f;
+    const std::vector<std::pair<const char*, BoundingBox>> boxes = {
+        {"sprite's box", sprite}, {"cube", Cube(5.0f, -2.5f)}, {"odd box", odd}, {"zero-sided cube", zeroSided},
+        {"uneven box", uneven},   {"signed once", signedOnce},
+    };
+    for (const auto& [boxName, box] : boxes) {
+        for (const auto& [worldName, world] : worlds) {
+            BoundingVolume volume;
+            volume.SetBox(box);
+            volume.Transform(world);
+            Math::Vector3D first;
+            Math::Matrix4x4::TransformPoint(first, world, box.corners[0]);
+            EXPECT_TRUE(SameBits(volume.GetFirstWorldCorner(), first)) << boxName << ", " << worldName << ", first";
+            BoundingVolume stamped;
+            stamped.SetBox(box);
+            stamped.TransformByWorld(world, 3);
+            BoundingBox expected;
+            for (int i = 0; i < BoundingBox::kCornerCount; ++i)
+                Math::Matrix4x4::TransformPoint(expected.corners[i], world, box.corners[i]);
+            for (int i = 0; i < BoundingBox::kCornerCount; ++i) {
+                EXPECT_TRUE(SameBits(volume.GetWorldBox().corners[i], expected.corners[i]))
+                    << boxName << ", " << worldName << ", corner " << i;
+                EXPECT_TRUE(SameBits(stamped.GetWorldBox().corners[i], expected.corners[i]))
+                    << boxName << ", " << worldName << ", stamped, corner " << i;
+            }
+            // Merged into a box around it, and into boxes on either side,
+            // which take its lower and its upper ends as they are.
+            for (const float side : {0.0f, -1000.0f, 1000.0f}) {
+                BoundingVolume merged;
+                merged.SetBox(Cube(0.25f));
+                merged.Transform(Math::Matrix4x4::Translation(side, side, side));
+                BoundingBox mergedExpected = merged.GetWorldBox();
+                merged.Merge(stamped);
+                BoundingBox::MergeCornersOfTwo(mergedExpected, mergedExpected, expected);
+                for (int i = 0; i < BoundingBox::kCornerCount; ++i)
+                    EXPECT_TRUE(SameBits(merged.GetWorldBox().corners[i], mergedExpected.corners[i]))
+                        << boxName << ", " << worldName << ", merged beside " << side << ", corner " << i;
+            }
+        }
+    }
+}
+
 TEST(BoundingVolume, DebugMeshFollowsTheWorldCornersInOrder) {
     BoundingVolume volume;
     volume.Transform(Math::Matrix4x4::Translation(0.0f, 3.0f, 0.0f));

@@ -152,6 +152,21 @@ TEST(TransformationGroup, AKeptProductFollowsWritesThroughAKeptPointer) {
     EXPECT_EQ(leaf->GetStoredWorldMatrix().m[12], 2.0f);
 }
 
+// The factor a product was made from is kept only while a pointer is out:
+// written through the first pointer, even to the identity a new group
+// holds, the transformation must still move the group.
+TEST(TransformationGroup, AProductMadeBeforeAPointerWasHandedOutFollowsItsFirstWrite) {
+    SmartPointer<TransformationGroup> parent = new TransformationGroup();
+    SmartPointer<TransformationGroup> child = new TransformationGroup();
+    parent->AddChild(child);
+    child->SetTransformation(Math::Matrix4x4::Translation(3.0f, 0.0f, 0.0f));
+    parent->Update(0.016f);
+    EXPECT_EQ(child->GetStoredWorldMatrix().m[12], 3.0f);
+    *child->GetTransformation() = Math::Matrix4x4::Identity();
+    parent->Update(0.016f);
+    ExpectSameMatrix(child->GetStoredWorldMatrix(), Math::Matrix4x4::Identity());
+}
+
 TEST(TransformationGroup, GetWorldMatrixLeavesTheStoredMatrixAlone) {
     SmartPointer<TransformationGroup> group = new TransformationGroup();
     group->SetTransformation(Math::Matrix4x4::Translation(1.0f, 2.0f, 3.0f));

@@ -220,6 +220,24 @@ TEST_F(RenderRecord, OnlyTheOutermostGroupAtRestKeepsARecord) {
     EXPECT_FALSE(layer.layer->HasRenderRecord());
 }
 
+// A record made each frame and dropped the next, unused, costs what walking
+// costs and more: a layer that wakes every frame walks, and records again
+// once it has stayed at rest from one render to the next.
+TEST_F(RenderRecord, ALayerWhoseRecordsGoUnusedWalksUntilItStaysAtRest) {
+    Looks looks;
+    LookFrom(*scene, 0.0f);
+    Layer layer(looks);
+    for (int frame = 0; frame < 4; ++frame) {
+        layer.objects[1]->SetTransformation(Matrix4x4::Translation(float(frame), 8.0f, 0.0f));
+        layer.Frame(Queue());
+        EXPECT_EQ(layer.layer->HasRenderRecord(), frame == 0) << "moving, frame " << frame;
+    }
+    for (int frame = 0; frame < 2; ++frame) {
+        layer.Frame(Queue());
+        EXPECT_TRUE(layer.layer->HasRenderRecord()) << "standing, frame " << frame;
+    }
+}
+
 // A render while no queue exists submits nothing and keeps no record, so
 // the first render into a queue walks the layer.
 TEST(RenderRecordWithoutAQueue, TheFirstRenderIntoAQueueWalksTheLayer) {
