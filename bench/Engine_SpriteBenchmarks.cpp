@@ -401,7 +401,10 @@ __attribute__((noinline)) void SpriteNodeMovingFrame(SpriteNodeScene& scene, int
     scene.DrawFrame();
 }
 
-void SpriteNodesMoving(benchmark::State& state) {
+// A side of the moving pair: its scene, checked to change the pair's pixels
+// at the checked offset, then timed with every sprite moved each frame.
+template <typename Scene>
+void TimeMovingSide(benchmark::State& state, const char* notReady, void (*movingFrame)(Scene&, int64_t)) {
     if (!HasDisplay()) {
         state.SkipWithError("no display");
         return;
@@ -411,14 +414,17 @@ void SpriteNodesMoving(benchmark::State& state) {
         return;
     }
     AtlasFile atlas;
-    SpriteNodeScene scene(atlas.path, MakeSprites(int32_t(state.range(0))));
+    Scene scene(atlas.path, MakeSprites(int32_t(state.range(0))));
     if (!scene.IsReady()) {
-        state.SkipWithError("no renderer");
+        state.SkipWithError(notReady);
         return;
     }
     int64_t frame = 0;
-    TimeFrames(state, scene.ChangedPixels(kCheckedOffset), g_movingMask,
-               [&] { SpriteNodeMovingFrame(scene, frame++); });
+    TimeFrames(state, scene.ChangedPixels(kCheckedOffset), g_movingMask, [&] { movingFrame(scene, frame++); });
+}
+
+void SpriteNodesMoving(benchmark::State& state) {
+    TimeMovingSide<SpriteNodeScene>(state, "no renderer", SpriteNodeMovingFrame);
 }
 BENCHMARK(SpriteNodesMoving)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(kTimedFrames)->UseManualTime();
 
@@ -527,23 +533,7 @@ __attribute__((noinline)) void SdlRendererMovingFrame(SdlScene& scene, int64_t f
 }
 
 void SdlRendererLinearMoving(benchmark::State& state) {
-    if (!HasDisplay()) {
-        state.SkipWithError("no display");
-        return;
-    }
-    if (!HeapSetAlike()) {
-        state.SkipWithError(kHeapSkip);
-        return;
-    }
-    AtlasFile atlas;
-    SdlScene scene(atlas.path, MakeSprites(int32_t(state.range(0))));
-    if (!scene.IsReady()) {
-        state.SkipWithError("no SDL opengl renderer");
-        return;
-    }
-    int64_t frame = 0;
-    TimeFrames(state, scene.ChangedPixels(kCheckedOffset), g_movingMask,
-               [&] { SdlRendererMovingFrame(scene, frame++); });
+    TimeMovingSide<SdlScene>(state, "no SDL opengl renderer", SdlRendererMovingFrame);
 }
 BENCHMARK(SdlRendererLinearMoving)
     ->Arg(10000)
