@@ -344,24 +344,30 @@ __attribute__((target("fma"))) inline TextureRows TextureRowsOf(const HeldDrawMa
             EntryPair(m + 2)};
 }
 
-template <bool kTransformTexCoords>
+// With kCorners 0 for any number of corners, or the number every draw has
+// (a quad's four), so that the loops unroll.
+template <int32_t kCorners, bool kTransformTexCoords>
 __attribute__((target("fma"))) inline void TransformCornersFrom(const CornerPairs& corners, const WideMatrix& matrix,
                                                                 const HeldDrawMatrices& draw, float* positions,
                                                                 float* texCoords) {
+    const int32_t pairCount = kCorners ? (kCorners + 1) / 2 : corners.pairCount;
+    const int32_t fullPairs = kCorners ? kCorners / 2 : corners.fullPairs;
+    const int32_t quadCount = kCorners ? (kCorners + 3) / 4 : corners.quadCount;
+    const int32_t fullQuads = kCorners ? kCorners / 4 : corners.fullQuads;
     const __m256 one = _mm256_set1_ps(1.0f);
-    for (int32_t i = 0; i < corners.pairCount; ++i) {
+    for (int32_t i = 0; i < pairCount; ++i) {
         const CornerPairs::Pair& pair = corners.pairs[i];
         __m256 position = _mm256_mul_ps(matrix.c0, pair.x);
         position = _mm256_fmadd_ps(matrix.c1, pair.y, position);
         position = _mm256_fmadd_ps(matrix.c2, pair.z, position);
         position = _mm256_fmadd_ps(matrix.c3, one, position);
-        if (i < corners.fullPairs)
+        if (i < fullPairs)
             _mm256_storeu_ps(positions + 8 * i, position);
         else
             _mm_storeu_ps(positions + 8 * i, _mm256_castps256_ps128(position));
     }
     const TextureRows rows = kTransformTexCoords ? TextureRowsOf(draw) : TextureRows();
-    for (int32_t i = 0; i < corners.quadCount; ++i) {
+    for (int32_t i = 0; i < quadCount; ++i) {
         const CornerPairs::Quad& quad = corners.quads[i];
         __m256 texCoord = quad.st;
         if (kTransformTexCoords) {
@@ -370,7 +376,7 @@ __attribute__((target("fma"))) inline void TransformCornersFrom(const CornerPair
             texCoord = _mm256_fmadd_ps(rows.c2, _mm256_setzero_ps(), texCoord);
             texCoord = _mm256_fmadd_ps(rows.c3, one, texCoord);
         }
-        if (i < corners.fullQuads)
+        if (i < fullQuads)
             _mm256_storeu_ps(texCoords + 8 * i, texCoord);
         else
             _mm256_maskstore_ps(texCoords + 8 * i, corners.tailMask, texCoord);
@@ -438,7 +444,8 @@ __attribute__((target("fma"))) inline void FormShortWide(const WidePlanarView& v
 
 // TransformDraws for the planned corners in pairs, where each product
 // column stays in both halves, and a planar world's model-view matrix is
-// formed in the same registers.
+// formed in the same registers. kCorners as for TransformCornersFrom.
+template <int32_t kCorners>
 __attribute__((target("fma"))) inline void TransformPairedDraws(const CornerPairs& corners, const HeldCorners& job,
                                                                 const HeldDrawMatrices* draws, size_t drawCount,
                                                                 int32_t cornersPerDraw) {
@@ -460,9 +467,9 @@ __attribute__((target("fma"))) inline void TransformPairedDraws(const CornerPair
         const WideMatrix matrix =
             WideMatrixOf(ProductColumnPair(projection, first), ProductColumnPair(projection, second));
         if (draw->transformTexCoords)
-            TransformCornersFrom<true>(corners, matrix, *draw, position, texCoord);
+            TransformCornersFrom<kCorners, true>(corners, matrix, *draw, position, texCoord);
         else
-            TransformCornersFrom<false>(corners, matrix, *draw, position, texCoord);
+            TransformCornersFrom<kCorners, false>(corners, matrix, *draw, position, texCoord);
         position += size_t(cornersPerDraw) * 4;
         texCoord += size_t(cornersPerDraw) * 2;
     }
@@ -486,7 +493,10 @@ void IndexHeldElements(const HeldCorners& job, const CornerPlan& plan, size_t dr
     const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(plan.cornerOf + 8));
     uint16_t* index = job.indices;
     uint32_t base = job.firstVertex;
-    for (size_t draw = 0; draw < drawCount; ++draw, base += uint32_t(plan.cornerCount), index += job.count) {
+    // Read once: the stores could alias them.
+    const uint32_t cornerCount = uint32_t(plan.cornerCount);
+    const int32_t elementCount = job.count;
+    for (size_t draw = 0; draw < drawCount; ++draw, base += cornerCount, index += elementCount) {
         const __m128i first = _mm_set1_epi16(int16_t(base));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(index), _mm_add_epi16(low, first));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(index + 8), _mm_add_epi16(high, first));
@@ -503,8 +513,14 @@ inline __attribute__((always_inline)) int32_t TransformHeldCorners(const HeldCor
         return job.count;
     }
     const CornerPlan& plan = PlanFor(job);
-    if constexpr (Transform::kPairsCorners)
-        TransformPairedDraws(CornerPairs(plan), job, draws, drawCount, plan.cornerCount);
+    if constexpr (Transform::kPairsCorners) {
+        // A quad's four corners, a sprite's, take the unrolled loops.
+        const CornerPairs corners(plan);
+        if (plan.cornerCount == 4)
+            TransformPairedDraws<4>(corners, job, draws, drawCount, 4);
+        else
+            TransformPairedDraws<0>(corners, job, draws, drawCount, plan.cornerCount);
+    }
     else
         TransformDraws<Transform>(plan, job, draws, drawCount, plan.cornerCount);
     IndexHeldElements(job, plan, drawCount);

@@ -30,12 +30,15 @@ public:
         __m128 column2;
     };
 
-    explicit PlanarModelView(const float* view)
-        : terms{_mm_loadu_ps(view), _mm_loadu_ps(view + 4), _mm_loadu_ps(view + 8), _mm_loadu_ps(view + 12)} {
-        const __m128 c0 = terms.c0;
-        const __m128 c1 = terms.c1;
-        const __m128 c2 = terms.c2;
-        const __m128 c3 = terms.c3;
+    explicit PlanarModelView(const float* view) {
+        const __m128 c0 = _mm_loadu_ps(view);
+        const __m128 c1 = _mm_loadu_ps(view + 4);
+        const __m128 c2 = _mm_loadu_ps(view + 8);
+        const __m128 c3 = _mm_loadu_ps(view + 12);
+        terms.c0 = c0;
+        terms.c1 = c1;
+        terms.c2 = c2;
+        terms.c3 = c3;
         const __m128 zero = _mm_setzero_ps();
         const __m128 one = _mm_set1_ps(1.0f);
         terms.c2TimesZero = _mm_mul_ps(c2, zero);
