@@ -65,6 +65,7 @@ static_assert(sizeof(ShortCopy) == 64, "a short copy is one cache line");
 // One draw of a pass: the item, and for a short copy the values that differ
 // from it.
 struct QueuedDraw {
+    QueuedDraw() = default;
     QueuedDraw(const RenderItem* item, const ShortCopy* values) : item(item), values(values) {}
 
     // The item, or the whole item a short copy shares everything else with.
