@@ -187,13 +187,17 @@ void DepthOrderedItems::Sort(DrawList& drawList) {
             runOrder[j] = runOrder[j - 1];
         runOrder[j] = static_cast<uint8_t>(i);
     }
+    // Every copy has its place in the list first, so that filling it in
+    // keeps no count.
+    drawList.resize(runOfItem.size());
+    QueuedDraw* draw = drawList.data();
     for (const uint8_t run : runOrder) {
         DepthRun& depthRun = runs[run];
         depthRun.sortedCount = depthRun.items.size();
         for (const ShortCopy& copy : depthRun.items) {
             const uint32_t itemIndex = copy.ItemIndex();
             const RenderItem* item = &wholeItems[itemIndex & ~kWholeItem].item;
-            drawList.emplace_back(item, (itemIndex & kWholeItem) ? nullptr : &copy);
+            *draw++ = QueuedDraw(item, (itemIndex & kWholeItem) ? nullptr : &copy);
         }
     }
     sortedItemCount = runOfItem.size();

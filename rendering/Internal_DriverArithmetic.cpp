@@ -60,8 +60,7 @@ struct WideColumns {
 
 // Two columns of the product, each half one column: its lanes take the
 // steps of ProductColumns in the same order.
-__attribute__((target("fma"))) inline __m256 ProductColumnPair(const WideColumns& l, const float* right) {
-    const __m256 r = _mm256_loadu_ps(right);
+__attribute__((target("fma"))) inline __m256 ProductColumnPair(const WideColumns& l, __m256 r) {
     __m256 sum = _mm256_mul_ps(l.c0, _mm256_permute_ps(r, 0x00));
     sum = _mm256_add_ps(sum, _mm256_mul_ps(l.c1, _mm256_permute_ps(r, 0x55)));
     sum = _mm256_add_ps(sum, _mm256_mul_ps(l.c2, _mm256_permute_ps(r, 0xAA)));
@@ -69,10 +68,22 @@ __attribute__((target("fma"))) inline __m256 ProductColumnPair(const WideColumns
 }
 
 __attribute__((target("fma"))) inline MatrixColumns ProductColumns(const WideColumns& l, const float* right) {
-    const __m256 first = ProductColumnPair(l, right);
-    const __m256 second = ProductColumnPair(l, right + 8);
+    const __m256 first = ProductColumnPair(l, _mm256_loadu_ps(right));
+    const __m256 second = ProductColumnPair(l, _mm256_loadu_ps(right + 8));
     return MatrixColumns(_mm256_castps256_ps128(first), _mm256_extractf128_ps(first, 1),
                          _mm256_castps256_ps128(second), _mm256_extractf128_ps(second, 1));
+}
+
+// A draw's texture matrix, whole or written out from its short form with the
+// same values.
+inline MatrixColumns TextureColumnsOf(const HeldDrawMatrices& draw) {
+    if (!draw.shortTexture)
+        return MatrixColumns(draw.textureMatrix);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 kept = _mm_loadu_ps(draw.textureMatrix);
+    const __m128 secondLane = _mm_castsi128_ps(_mm_setr_epi32(0, -1, 0, 0));
+    return MatrixColumns(_mm_move_ss(zero, kept), _mm_and_ps(kept, secondLane), _mm_setr_ps(0, 0, 1.0f, 0),
+                         _mm_or_ps(_mm_movehl_ps(zero, kept), _mm_setr_ps(0, 0, 0, 1.0f)));
 }
 
 // matrix × (x, y, z, 1), the four rows in the four lanes, as the driver's
@@ -142,9 +153,9 @@ inline size_t SourceOf(const HeldCorners& job, int32_t i) {
 // are planned first.
 template <class Transform, bool kTransformTexCoords>
 inline __attribute__((always_inline)) void TransformCornersFrom(const HeldCorners& job, const MatrixColumns& matrix,
-                                                                const float* textureValues, float* position,
+                                                                const HeldDrawMatrices& draw, float* position,
                                                                 float* texCoord) {
-    const MatrixColumns textureMatrix(textureValues);
+    const MatrixColumns textureMatrix = kTransformTexCoords ? TextureColumnsOf(draw) : MatrixColumns();
     const float* const positionArray = job.positionArray;
     const float* const texCoords = job.texCoords;
     const int32_t end = job.first + job.count;
@@ -238,9 +249,9 @@ inline void StoreCorner(float* positions, float* texCoords, int32_t corner, __m1
 
 template <class Transform, bool kTransformTexCoords>
 inline __attribute__((always_inline)) void TransformCornersFrom(const CornerPlan& plan, const MatrixColumns& matrix,
-                                                                const float* textureValues, float* positions,
+                                                                const HeldDrawMatrices& draw, float* positions,
                                                                 float* texCoords) {
-    const MatrixColumns textureMatrix(textureValues);
+    const MatrixColumns textureMatrix = kTransformTexCoords ? TextureColumnsOf(draw) : MatrixColumns();
     for (int32_t i = 0; i < plan.cornerCount; ++i) {
         const CornerPlan::Corner& corner = plan.corners[i];
         const __m128 position = Transform::Apply(matrix, corner.x, corner.y, corner.z);
@@ -253,59 +264,122 @@ inline __attribute__((always_inline)) void TransformCornersFrom(const CornerPlan
 
 // The planned corners two at a time, one in each half of 256 bits: each
 // half takes the steps of FusedTransform::Apply. An odd last corner is
-// paired with itself.
+// paired with itself. Their coordinates go four corners at a time, each
+// lane a row of one corner's, so that a draw's coordinates are stored whole;
+// a last group of fewer repeats its last corner and is stored in part.
 struct CornerPairs {
     struct Pair {
-        __m256 x, y, z, s, t;
-        int32_t corners[2];
+        __m256 x, y, z;
+    };
+    struct Quad {
+        // Each corner's s, then t, in both lanes of its (s, t); and the
+        // (s, t) themselves.
+        __m256 s, t, st;
     };
     __attribute__((target("fma"))) explicit CornerPairs(const CornerPlan& plan) {
         for (int32_t i = 0; i < plan.cornerCount; i += 2) {
-            const int32_t j = std::min(i + 1, plan.cornerCount - 1);
             const CornerPlan::Corner& a = plan.corners[i];
-            const CornerPlan::Corner& b = plan.corners[j];
-            pairs[pairCount++] = {_mm256_set_m128(b.x, a.x),
-                                  _mm256_set_m128(b.y, a.y),
-                                  _mm256_set_m128(b.z, a.z),
-                                  _mm256_set_m128(b.s, a.s),
-                                  _mm256_set_m128(b.t, a.t),
-                                  {i, j}};
+            const CornerPlan::Corner& b = plan.corners[std::min(i + 1, plan.cornerCount - 1)];
+            pairs[pairCount++] = {_mm256_set_m128(b.x, a.x), _mm256_set_m128(b.y, a.y), _mm256_set_m128(b.z, a.z)};
         }
+        fullPairs = plan.cornerCount / 2;
+        for (int32_t i = 0; i < plan.cornerCount; i += 4) {
+            float s[4];
+            float t[4];
+            for (int32_t k = 0; k < 4; ++k) {
+                const CornerPlan::Corner& corner = plan.corners[std::min(i + k, plan.cornerCount - 1)];
+                s[k] = _mm_cvtss_f32(corner.s);
+                t[k] = _mm_cvtss_f32(corner.t);
+            }
+            quads[quadCount++] = {_mm256_setr_ps(s[0], s[0], s[1], s[1], s[2], s[2], s[3], s[3]),
+                                  _mm256_setr_ps(t[0], t[0], t[1], t[1], t[2], t[2], t[3], t[3]),
+                                  _mm256_setr_ps(s[0], t[0], s[1], t[1], s[2], t[2], s[3], t[3])};
+        }
+        fullQuads = plan.cornerCount / 4;
+        const int32_t tailFloats = 2 * (plan.cornerCount % 4);
+        tailMask = _mm256_setr_epi32(0 < tailFloats ? -1 : 0, 1 < tailFloats ? -1 : 0, 2 < tailFloats ? -1 : 0,
+                                     3 < tailFloats ? -1 : 0, 4 < tailFloats ? -1 : 0, 5 < tailFloats ? -1 : 0, 0, 0);
     }
     Pair pairs[(CornerPlan::kMostCorners + 1) / 2];
     int32_t pairCount = 0;
+    int32_t fullPairs = 0;
+    Quad quads[(CornerPlan::kMostCorners + 3) / 4];
+    int32_t quadCount = 0;
+    int32_t fullQuads = 0;
+    __m256i tailMask;
 };
 
-__attribute__((target("fma"))) inline __m256 BothHalves(__m128 value) { return _mm256_set_m128(value, value); }
+// A combined matrix's columns, each in both halves of 256 bits.
+struct WideMatrix {
+    __m256 c0, c1, c2, c3;
+};
 
-template <class Transform, bool kTransformTexCoords>
-__attribute__((target("fma"))) inline void TransformCornersFrom(const CornerPairs& corners,
-                                                                const MatrixColumns& matrix,
-                                                                const float* textureValues, float* positions,
+// From the product's columns taken two at a time (ProductColumnPair).
+__attribute__((target("fma"))) inline WideMatrix WideMatrixOf(__m256 first, __m256 second) {
+    return {_mm256_permute2f128_ps(first, first, 0x00), _mm256_permute2f128_ps(first, first, 0x11),
+            _mm256_permute2f128_ps(second, second, 0x00), _mm256_permute2f128_ps(second, second, 0x11)};
+}
+
+// Rows s and t of a draw's texture matrix, each element beside its
+// neighbour in the row below in every pair of lanes: entries 0 and 1, 4 and
+// 5, 8 and 9, 12 and 13, whole or written out from the short form.
+struct TextureRows {
+    __m256 c0, c1, c2, c3;
+};
+
+__attribute__((target("fma"))) inline __m256 EntryPair(const float* entries) {
+    double pair;
+    std::memcpy(&pair, entries, sizeof pair);
+    return _mm256_castpd_ps(_mm256_set1_pd(pair));
+}
+
+__attribute__((target("fma"))) inline TextureRows TextureRowsOf(const HeldDrawMatrices& draw) {
+    const float* m = draw.textureMatrix;
+    if (!draw.shortTexture)
+        return {EntryPair(m), EntryPair(m + 4), EntryPair(m + 8), EntryPair(m + 12)};
+    // (m0, m5) in every pair; m1 and m4 are zeros, as are m8 and m9.
+    const __m256 scales = EntryPair(m);
+    const __m256 firstOfPair = _mm256_castsi256_ps(_mm256_setr_epi32(-1, 0, -1, 0, -1, 0, -1, 0));
+    return {_mm256_and_ps(scales, firstOfPair), _mm256_andnot_ps(firstOfPair, scales), _mm256_setzero_ps(),
+            EntryPair(m + 2)};
+}
+
+// With kCorners 0 for any number of corners, or the number every draw has
+// (a quad's four), so that the loops unroll.
+template <int32_t kCorners, bool kTransformTexCoords>
+__attribute__((target("fma"))) inline void TransformCornersFrom(const CornerPairs& corners, const WideMatrix& matrix,
+                                                                const HeldDrawMatrices& draw, float* positions,
                                                                 float* texCoords) {
-    const __m256 c0 = BothHalves(matrix.c0);
-    const __m256 c1 = BothHalves(matrix.c1);
-    const __m256 c2 = BothHalves(matrix.c2);
-    const __m256 c3 = BothHalves(matrix.c3);
-    const WideColumns textureMatrix(textureValues);
+    const int32_t pairCount = kCorners ? (kCorners + 1) / 2 : corners.pairCount;
+    const int32_t fullPairs = kCorners ? kCorners / 2 : corners.fullPairs;
+    const int32_t quadCount = kCorners ? (kCorners + 3) / 4 : corners.quadCount;
+    const int32_t fullQuads = kCorners ? kCorners / 4 : corners.fullQuads;
     const __m256 one = _mm256_set1_ps(1.0f);
-    for (int32_t i = 0; i < corners.pairCount; ++i) {
+    for (int32_t i = 0; i < pairCount; ++i) {
         const CornerPairs::Pair& pair = corners.pairs[i];
-        __m256 position = _mm256_mul_ps(c0, pair.x);
-        position = _mm256_fmadd_ps(c1, pair.y, position);
-        position = _mm256_fmadd_ps(c2, pair.z, position);
-        position = _mm256_fmadd_ps(c3, one, position);
-        __m256 texCoord = _mm256_unpacklo_ps(pair.s, pair.t);
+        __m256 position = _mm256_mul_ps(matrix.c0, pair.x);
+        position = _mm256_fmadd_ps(matrix.c1, pair.y, position);
+        position = _mm256_fmadd_ps(matrix.c2, pair.z, position);
+        position = _mm256_fmadd_ps(matrix.c3, one, position);
+        if (i < fullPairs)
+            _mm256_storeu_ps(positions + 8 * i, position);
+        else
+            _mm_storeu_ps(positions + 8 * i, _mm256_castps256_ps128(position));
+    }
+    const TextureRows rows = kTransformTexCoords ? TextureRowsOf(draw) : TextureRows();
+    for (int32_t i = 0; i < quadCount; ++i) {
+        const CornerPairs::Quad& quad = corners.quads[i];
+        __m256 texCoord = quad.st;
         if (kTransformTexCoords) {
-            texCoord = _mm256_mul_ps(textureMatrix.c0, pair.s);
-            texCoord = _mm256_fmadd_ps(textureMatrix.c1, pair.t, texCoord);
-            texCoord = _mm256_fmadd_ps(textureMatrix.c2, _mm256_setzero_ps(), texCoord);
-            texCoord = _mm256_fmadd_ps(textureMatrix.c3, one, texCoord);
+            texCoord = _mm256_mul_ps(rows.c0, quad.s);
+            texCoord = _mm256_fmadd_ps(rows.c1, quad.t, texCoord);
+            texCoord = _mm256_fmadd_ps(rows.c2, _mm256_setzero_ps(), texCoord);
+            texCoord = _mm256_fmadd_ps(rows.c3, one, texCoord);
         }
-        StoreCorner(positions, texCoords, pair.corners[0], _mm256_castps256_ps128(position),
-                    _mm256_castps256_ps128(texCoord));
-        StoreCorner(positions, texCoords, pair.corners[1], _mm256_extractf128_ps(position, 1),
-                    _mm256_extractf128_ps(texCoord, 1));
+        if (i < fullQuads)
+            _mm256_storeu_ps(texCoords + 8 * i, texCoord);
+        else
+            _mm256_maskstore_ps(texCoords + 8 * i, corners.tailMask, texCoord);
     }
 }
 
@@ -320,11 +394,82 @@ inline __attribute__((always_inline)) void TransformDraws(const Corners& corners
     float* texCoord = job.coordinates;
     const typename Transform::Left projection(job.projection);
     for (const HeldDrawMatrices* draw = draws; draw < draws + drawCount; ++draw) {
-        const MatrixColumns matrix = ProductColumns(projection, draw->modelView);
+        float planarModelView[16];
+        const float* modelView = draw->modelView;
+        if (draw->shortWorld) {
+            job.planarView->FormShort(modelView, planarModelView);
+            modelView = planarModelView;
+        }
+        const MatrixColumns matrix = ProductColumns(projection, modelView);
         if (draw->transformTexCoords)
-            TransformCornersFrom<Transform, true>(corners, matrix, draw->textureMatrix, position, texCoord);
+            TransformCornersFrom<Transform, true>(corners, matrix, *draw, position, texCoord);
         else
-            TransformCornersFrom<Transform, false>(corners, matrix, draw->textureMatrix, position, texCoord);
+            TransformCornersFrom<Transform, false>(corners, matrix, *draw, position, texCoord);
+        position += size_t(cornersPerDraw) * 4;
+        texCoord += size_t(cornersPerDraw) * 2;
+    }
+}
+
+// The view of a block of planar worlds in both halves of 256 bits, so that
+// each world's model-view matrix is formed two columns at a time.
+struct WidePlanarView {
+    __attribute__((target("fma"))) explicit WidePlanarView(const PlanarModelView::Terms& terms)
+        : c0(_mm256_set_m128(terms.c0, terms.c0)),
+          c1(_mm256_set_m128(terms.c1, terms.c1)),
+          c2TimesZero(_mm256_set_m128(terms.c2TimesZero, terms.c2TimesZero)),
+          c3TimesZero(_mm256_set_m128(terms.c3TimesZero, terms.c3TimesZero)),
+          terms(terms) {}
+    __m256 c0, c1, c2TimesZero, c3TimesZero;
+    const PlanarModelView::Terms& terms;
+};
+
+// PlanarModelView::FormShort, each lane with the same steps: the first two
+// columns of the model-view matrix side by side, then the last two.
+__attribute__((target("fma"))) inline void FormShortWide(const WidePlanarView& view, const float* kept,
+                                                         __m256& first, __m256& second) {
+    const __m256 turn = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(kept));
+    const __m256 x = _mm256_permutevar_ps(turn, _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2));
+    const __m256 y = _mm256_permutevar_ps(turn, _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3));
+    __m256 sum = _mm256_add_ps(_mm256_setzero_ps(), _mm256_mul_ps(view.c0, x));
+    sum = _mm256_add_ps(sum, _mm256_mul_ps(view.c1, y));
+    sum = _mm256_add_ps(sum, view.c2TimesZero);
+    first = _mm256_add_ps(sum, view.c3TimesZero);
+    const PlanarModelView::Terms& terms = view.terms;
+    __m128 place = _mm_add_ps(_mm_setzero_ps(), _mm_mul_ps(terms.c0, _mm_broadcast_ss(kept + 4)));
+    place = _mm_add_ps(place, _mm_mul_ps(terms.c1, _mm_broadcast_ss(kept + 5)));
+    place = _mm_add_ps(place, _mm_mul_ps(terms.c2, _mm_broadcast_ss(kept + 6)));
+    place = _mm_add_ps(place, terms.c3TimesOne);
+    second = _mm256_set_m128(place, terms.column2);
+}
+
+// TransformDraws for the planned corners in pairs, where each product
+// column stays in both halves, and a planar world's model-view matrix is
+// formed in the same registers. kCorners as for TransformCornersFrom.
+template <int32_t kCorners>
+__attribute__((target("fma"))) inline void TransformPairedDraws(const CornerPairs& corners, const HeldCorners& job,
+                                                                const HeldDrawMatrices* draws, size_t drawCount,
+                                                                int32_t cornersPerDraw) {
+    float* position = job.positions;
+    float* texCoord = job.coordinates;
+    const WideColumns projection(job.projection);
+    // Only a block with short worlds has a planar view.
+    const PlanarModelView::Terms noTerms{};
+    const WidePlanarView view(job.planarView ? job.planarView->GetTerms() : noTerms);
+    for (const HeldDrawMatrices* draw = draws; draw < draws + drawCount; ++draw) {
+        __m256 first;
+        __m256 second;
+        if (draw->shortWorld) {
+            FormShortWide(view, draw->modelView, first, second);
+        } else {
+            first = _mm256_loadu_ps(draw->modelView);
+            second = _mm256_loadu_ps(draw->modelView + 8);
+        }
+        const WideMatrix matrix =
+            WideMatrixOf(ProductColumnPair(projection, first), ProductColumnPair(projection, second));
+        if (draw->transformTexCoords)
+            TransformCornersFrom<kCorners, true>(corners, matrix, *draw, position, texCoord);
+        else
+            TransformCornersFrom<kCorners, false>(corners, matrix, *draw, position, texCoord);
         position += size_t(cornersPerDraw) * 4;
         texCoord += size_t(cornersPerDraw) * 2;
     }
@@ -348,7 +493,10 @@ void IndexHeldElements(const HeldCorners& job, const CornerPlan& plan, size_t dr
     const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(plan.cornerOf + 8));
     uint16_t* index = job.indices;
     uint32_t base = job.firstVertex;
-    for (size_t draw = 0; draw < drawCount; ++draw, base += uint32_t(plan.cornerCount), index += job.count) {
+    // Read once: the stores could alias them.
+    const uint32_t cornerCount = uint32_t(plan.cornerCount);
+    const int32_t elementCount = job.count;
+    for (size_t draw = 0; draw < drawCount; ++draw, base += cornerCount, index += elementCount) {
         const __m128i first = _mm_set1_epi16(int16_t(base));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(index), _mm_add_epi16(low, first));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(index + 8), _mm_add_epi16(high, first));
@@ -365,8 +513,14 @@ inline __attribute__((always_inline)) int32_t TransformHeldCorners(const HeldCor
         return job.count;
     }
     const CornerPlan& plan = PlanFor(job);
-    if constexpr (Transform::kPairsCorners)
-        TransformDraws<Transform>(CornerPairs(plan), job, draws, drawCount, plan.cornerCount);
+    if constexpr (Transform::kPairsCorners) {
+        // A quad's four corners, a sprite's, take the unrolled loops.
+        const CornerPairs corners(plan);
+        if (plan.cornerCount == 4)
+            TransformPairedDraws<4>(corners, job, draws, drawCount, 4);
+        else
+            TransformPairedDraws<0>(corners, job, draws, drawCount, plan.cornerCount);
+    }
     else
         TransformDraws<Transform>(plan, job, draws, drawCount, plan.cornerCount);
     IndexHeldElements(job, plan, drawCount);

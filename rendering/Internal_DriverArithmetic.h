@@ -17,19 +17,41 @@ namespace Renderer {
 // the sign of a NaN where two NaNs meet: the compiler may swap the operands.
 class PlanarModelView {
 public:
-    explicit PlanarModelView(const float* view)
-        : c0(_mm_loadu_ps(view)), c1(_mm_loadu_ps(view + 4)), c2(_mm_loadu_ps(view + 8)), c3(_mm_loadu_ps(view + 12)) {
+    // The view's columns, and the products and sums that are the same for
+    // every planar world.
+    struct Terms {
+        __m128 c0;
+        __m128 c1;
+        __m128 c2;
+        __m128 c3;
+        __m128 c2TimesZero;
+        __m128 c3TimesZero;
+        __m128 c3TimesOne;
+        __m128 column2;
+    };
+
+    explicit PlanarModelView(const float* view) {
+        const __m128 c0 = _mm_loadu_ps(view);
+        const __m128 c1 = _mm_loadu_ps(view + 4);
+        const __m128 c2 = _mm_loadu_ps(view + 8);
+        const __m128 c3 = _mm_loadu_ps(view + 12);
+        terms.c0 = c0;
+        terms.c1 = c1;
+        terms.c2 = c2;
+        terms.c3 = c3;
         const __m128 zero = _mm_setzero_ps();
         const __m128 one = _mm_set1_ps(1.0f);
-        c2TimesZero = _mm_mul_ps(c2, zero);
-        c3TimesZero = _mm_mul_ps(c3, zero);
-        c3TimesOne = _mm_mul_ps(c3, one);
+        terms.c2TimesZero = _mm_mul_ps(c2, zero);
+        terms.c3TimesZero = _mm_mul_ps(c3, zero);
+        terms.c3TimesOne = _mm_mul_ps(c3, one);
         // The world's third column is (0, 0, 1, 0).
         __m128 sum = _mm_add_ps(zero, _mm_mul_ps(c0, zero));
         sum = _mm_add_ps(sum, _mm_mul_ps(c1, zero));
         sum = _mm_add_ps(sum, _mm_mul_ps(c2, one));
-        column2 = _mm_add_ps(sum, c3TimesZero);
+        terms.column2 = _mm_add_ps(sum, terms.c3TimesZero);
     }
+
+    const Terms& GetTerms() const { return terms; }
 
     // Writes view × world; false, writing nothing, for a world not of the
     // planar form.
@@ -48,32 +70,46 @@ public:
                              _mm_xor_si128(_mm_castps_si128(w3), _mm_slli_si128(one, 12))));
         if (!AllBitsClear(differ))
             return false;
-        FormFrom(w0, w1, w3, product);
+        FormFrom(Lane<0>(w0), Lane<1>(w0), Lane<0>(w1), Lane<1>(w1), w3, product);
         return true;
     }
 
     // The same for a world the caller knows to be of the planar form.
     void FormPlanar(const float* world, float* product) const {
-        FormFrom(_mm_loadu_ps(world), _mm_loadu_ps(world + 4), _mm_loadu_ps(world + 12), product);
+        const __m128 w0 = _mm_loadu_ps(world);
+        const __m128 w1 = _mm_loadu_ps(world + 4);
+        FormFrom(Lane<0>(w0), Lane<1>(w0), Lane<0>(w1), Lane<1>(w1), _mm_loadu_ps(world + 12), product);
+    }
+
+    // The same from the entries a short form keeps (PlanarSprite::world).
+    void FormShort(const float* kept, float* product) const {
+        const __m128 turn = _mm_loadu_ps(kept);
+        FormFrom(Lane<0>(turn), Lane<1>(turn), Lane<2>(turn), Lane<3>(turn), _mm_loadu_ps(kept + 4), product);
     }
 
 private:
-    // From the world's first, second and fourth columns.
-    void FormFrom(__m128 w0, __m128 w1, __m128 w3, float* product) const {
+    template <int kLane>
+    static __m128 Lane(__m128 value) {
+        return _mm_shuffle_ps(value, value, _MM_SHUFFLE(kLane, kLane, kLane, kLane));
+    }
+
+    // From the world's m0, m1, m4 and m5, each in every lane, and its fourth
+    // column.
+    void FormFrom(__m128 m0, __m128 m1, __m128 m4, __m128 m5, __m128 w3, float* product) const {
         const __m128 zero = _mm_setzero_ps();
-        const auto planarColumn = [&](__m128 w) {
-            __m128 sum = _mm_add_ps(zero, _mm_mul_ps(c0, _mm_shuffle_ps(w, w, _MM_SHUFFLE(0, 0, 0, 0))));
-            sum = _mm_add_ps(sum, _mm_mul_ps(c1, _mm_shuffle_ps(w, w, _MM_SHUFFLE(1, 1, 1, 1))));
-            sum = _mm_add_ps(sum, c2TimesZero);
-            return _mm_add_ps(sum, c3TimesZero);
+        const auto planarColumn = [&](__m128 x, __m128 y) {
+            __m128 sum = _mm_add_ps(zero, _mm_mul_ps(terms.c0, x));
+            sum = _mm_add_ps(sum, _mm_mul_ps(terms.c1, y));
+            sum = _mm_add_ps(sum, terms.c2TimesZero);
+            return _mm_add_ps(sum, terms.c3TimesZero);
         };
-        __m128 place = _mm_add_ps(zero, _mm_mul_ps(c0, _mm_shuffle_ps(w3, w3, _MM_SHUFFLE(0, 0, 0, 0))));
-        place = _mm_add_ps(place, _mm_mul_ps(c1, _mm_shuffle_ps(w3, w3, _MM_SHUFFLE(1, 1, 1, 1))));
-        place = _mm_add_ps(place, _mm_mul_ps(c2, _mm_shuffle_ps(w3, w3, _MM_SHUFFLE(2, 2, 2, 2))));
-        place = _mm_add_ps(place, c3TimesOne);
-        _mm_storeu_ps(product, planarColumn(w0));
-        _mm_storeu_ps(product + 4, planarColumn(w1));
-        _mm_storeu_ps(product + 8, column2);
+        __m128 place = _mm_add_ps(zero, _mm_mul_ps(terms.c0, Lane<0>(w3)));
+        place = _mm_add_ps(place, _mm_mul_ps(terms.c1, Lane<1>(w3)));
+        place = _mm_add_ps(place, _mm_mul_ps(terms.c2, Lane<2>(w3)));
+        place = _mm_add_ps(place, terms.c3TimesOne);
+        _mm_storeu_ps(product, planarColumn(m0, m1));
+        _mm_storeu_ps(product + 4, planarColumn(m4, m5));
+        _mm_storeu_ps(product + 8, terms.column2);
         _mm_storeu_ps(product + 12, place);
     }
 
@@ -81,14 +117,7 @@ private:
         return _mm_movemask_epi8(_mm_cmpeq_epi32(value, _mm_setzero_si128())) == 0xFFFF;
     }
 
-    __m128 c0;
-    __m128 c1;
-    __m128 c2;
-    __m128 c3;
-    __m128 c2TimesZero;
-    __m128 c3TimesZero;
-    __m128 c3TimesOne;
-    __m128 column2;
+    Terms terms;
 };
 
 // left × right, column-major, each element summed left to right, as the

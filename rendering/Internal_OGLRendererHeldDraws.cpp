@@ -87,29 +87,43 @@ size_t OGLRenderer::HoldSprites(const SpriteInstance* sprites, size_t spriteCoun
         return 0;
     first = firstElement;
     count = elementCount;
+    // A planar world is affine, and its model-view matrix is formed the
+    // short way: here for a whole world, with the corners for a short one.
+    const PlanarModelView planarModelView(view.m);
     HeldCorners corners;
     BeginHeldCorners(corners, spriteCount);
+    corners.planarView = &planarModelView;
     std::array<HeldDrawMatrices, kSpritesHeldAtOnce> draws;
     size_t held = 0;
     bool lastTextureIsIdentity = false;
-    // A planar world is affine, and its model-view is formed the short way.
-    const PlanarModelView planarModelView(view.m);
     for (; held < spriteCount; ++held) {
         const SpriteInstance& sprite = sprites[held];
+        float* const modelView = heldModelViews[held].m;
+        if (const PlanarSprite* planar = sprite.planar) {
+            // Under the identity view the model-view matrix is the world
+            // matrix itself.
+            const bool textureIsIdentity = IsIdentityTexture(*planar);
+            lastTextureIsIdentity = textureIsIdentity;
+            if (viewIsIdentity) {
+                planar->ExpandWorld(heldModelViews[held]);
+                draws[held] = {modelView, planar->texture, !textureIsIdentity, true};
+            } else {
+                draws[held] = {planar->world, planar->texture, !textureIsIdentity, true, true};
+            }
+            continue;
+        }
         // The identity is affine: its last row needs no second look.
         const bool textureIsIdentity = IsIdentity(*sprite.textureMatrix);
-        if (!textureIsIdentity && !sprite.planar && !IsAffine(*sprite.textureMatrix))
+        if (!textureIsIdentity && !IsAffine(*sprite.textureMatrix))
             break;
-        const float* modelView = heldModelViews[held].m;
-        if (sprite.planar && !viewIsIdentity) {
-            planarModelView.FormPlanar(sprite.world->m, heldModelViews[held].m);
-        } else if (viewIsIdentity || !planarModelView.Form(sprite.world->m, heldModelViews[held].m)) {
+        const float* wholeModelView = modelView;
+        if (viewIsIdentity || !planarModelView.Form(sprite.world->m, modelView)) {
             if (!IsAffine(*sprite.world))
                 break;
-            modelView = HeldModelView(*sprite.world, held);
+            wholeModelView = HeldModelView(*sprite.world, held);
         }
         lastTextureIsIdentity = textureIsIdentity;
-        draws[held] = {modelView, sprite.textureMatrix->m, !textureIsIdentity};
+        draws[held] = {wholeModelView, sprite.textureMatrix->m, !textureIsIdentity};
     }
     first = 0;
     count = 0;
@@ -119,10 +133,15 @@ size_t OGLRenderer::HoldSprites(const SpriteInstance* sprites, size_t spriteCoun
     HoldSpriteColors(sprites, held, base, EndHeldCorners(corners, draws.data(), held));
 
     const SpriteInstance& lastSprite = sprites[held - 1];
-    world = *lastSprite.world;
+    if (const PlanarSprite* planar = lastSprite.planar) {
+        planar->ExpandWorld(world);
+        planar->ExpandTexture(textureMatrices[0]);
+    } else {
+        world = *lastSprite.world;
+        textureMatrices[0] = *lastSprite.textureMatrix;
+    }
     worldIsAffine = true;
     modelViewStale = true;
-    textureMatrices[0] = *lastSprite.textureMatrix;
     textureMatrix0IsAffine = true;
     textureMatrix0IsIdentity = lastTextureIsIdentity;
     currentColor = *lastSprite.color;
@@ -168,6 +187,7 @@ void OGLRenderer::BeginHeldCorners(HeldCorners& corners, size_t drawCount) {
     corners.coordinates = heldTexCoords.data() + size_t(heldVertexCount) * 2;
     corners.indices = heldIndices.data() + heldIndexCount;
     corners.firstVertex = uint32_t(heldVertexCount);
+    corners.planarView = nullptr;
 }
 
 // Corners go all the way to clip space, as the driver would take them

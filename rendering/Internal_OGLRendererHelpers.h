@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Internal_DriverArithmetic.h"
 #include "Internal_OGLRenderer.h"
 
 namespace Renderer {
@@ -30,14 +31,21 @@ struct HeldCorners {
     float* coordinates;
     uint16_t* indices;
     uint32_t firstVertex;
+    // The view of draws that give a short world.
+    const PlanarModelView* planarView;
 };
 
 // What each held draw has of its own: its model-view and texture matrices,
-// and whether its texture coordinates go through the latter.
+// and whether its texture coordinates go through the latter. The texture
+// matrix is whole, or kept short as PlanarSprite::texture. In place of the
+// model-view matrix a draw may give its world matrix as PlanarSprite::world
+// keeps it: the model-view matrix is then formed with the job's view.
 struct HeldDrawMatrices {
     const float* modelView;
     const float* textureMatrix;
     bool transformTexCoords;
+    bool shortTexture = false;
+    bool shortWorld = false;
 };
 
 // A run of many draws is sent once it holds this many vertices (about 48 KB),
@@ -90,6 +98,14 @@ inline bool IsIdentity(const Math::Matrix4x4& matrix) {
     const __m128i one = _mm_castps_si128(_mm_set_ss(1.0f));
     return columnIs(0, one) && columnIs(1, _mm_slli_si128(one, 4)) && columnIs(2, _mm_slli_si128(one, 8)) &&
            columnIs(3, _mm_slli_si128(one, 12));
+}
+
+// IsIdentity for the texture matrix of a short form, whose other entries
+// hold the identity's bits.
+inline bool IsIdentityTexture(const PlanarSprite& sprite) {
+    const __m128i kept = _mm_load_si128(reinterpret_cast<const __m128i*>(sprite.texture));
+    const __m128i identity = _mm_castps_si128(_mm_setr_ps(1.0f, 1.0f, 0.0f, 0.0f));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(kept, identity)) == 0xFFFF;
 }
 
 }  // namespace Renderer

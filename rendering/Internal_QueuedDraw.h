@@ -15,6 +15,7 @@
 
 #include "Engine_RenderItem.h"
 #include "Internal_StableOrder.h"
+#include "Renderer_IRenderer.h"
 
 namespace Engine {
 
@@ -26,12 +27,8 @@ namespace Engine {
 // translation in s and t, every other entry as in the identity. The other
 // entries must hold exactly the identity's bits, so that the matrices come
 // back bit for bit.
-struct alignas(64) ShortCopy {
-    Math::Color color;
-    // m0, m1, m4, m5, m12, m13, m14, and the bits of the item index.
-    float world[8];
-    // m0, m5, m12, m13.
-    float texture[4];
+struct alignas(64) ShortCopy : Renderer::PlanarSprite {
+    // The keeper's float of the world holds the bits of the item index.
 
     // Whether the item's matrices have the short form and its depth is the
     // z of its translation, so that the depth need not be kept either.
@@ -54,8 +51,6 @@ struct alignas(64) ShortCopy {
         : ShortCopy(item.color, item.worldMatrix, item.textureMatrix, itemIndex) {}
     ShortCopy(const Math::Color& color, const Math::Matrix4x4& world, const Math::Matrix4x4& texture,
               uint32_t itemIndex);
-    void ExpandWorld(Math::Matrix4x4& out) const;
-    void ExpandTexture(Math::Matrix4x4& out) const;
     float Depth() const { return world[6]; }
     // The list's own index of the item the copy belongs to.
     uint32_t ItemIndex() const {
@@ -70,6 +65,7 @@ static_assert(sizeof(ShortCopy) == 64, "a short copy is one cache line");
 // One draw of a pass: the item, and for a short copy the values that differ
 // from it.
 struct QueuedDraw {
+    QueuedDraw() = default;
     QueuedDraw(const RenderItem* item, const ShortCopy* values) : item(item), values(values) {}
 
     // The item, or the whole item a short copy shares everything else with.
@@ -151,10 +147,11 @@ inline bool ShortCopy::FitsAtWorldDepth(const Math::Matrix4x4& world, const Math
     return WorldFitsAtItsDepth(world) && ShortForm::HoldsIdentityWhere(texture, ShortForm::kTextureFixed);
 }
 
-// Whole 16-byte stores, for the same reason as below.
+// Whole 16-byte stores, so that the 16-byte reads of the copy as it is
+// drawn do not wait on them.
 inline ShortCopy::ShortCopy(const Math::Color& tint, const Math::Matrix4x4& worldMatrix,
-                            const Math::Matrix4x4& textureMatrix, uint32_t index)
-    : color(tint) {
+                            const Math::Matrix4x4& textureMatrix, uint32_t index) {
+    color = tint;
     const float* w = worldMatrix.m;
     const float* t = textureMatrix.m;
 #if defined(__SSE2__)
@@ -170,41 +167,6 @@ inline ShortCopy::ShortCopy(const Math::Color& tint, const Math::Matrix4x4& worl
     std::memcpy(world, values, sizeof world);
     std::memcpy(&world[7], &index, sizeof index);
     std::memcpy(texture, values + 8, sizeof texture);
-#endif
-}
-
-// Whole columns in single stores, so that the renderer's 16-byte reads of
-// the matrix right after do not wait on them.
-inline void ShortCopy::ExpandWorld(Math::Matrix4x4& out) const {
-#if defined(__SSE2__)
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 turn = _mm_load_ps(world);
-    // m12, m13, m14 and then 1 in place of the index.
-    const __m128 lastLane = _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, -1));
-    const __m128 place = _mm_or_ps(_mm_andnot_ps(lastLane, _mm_load_ps(world + 4)), _mm_setr_ps(0, 0, 0, 1.0f));
-    _mm_storeu_ps(out.m, _mm_movelh_ps(turn, zero));
-    _mm_storeu_ps(out.m + 4, _mm_movehl_ps(zero, turn));
-    _mm_storeu_ps(out.m + 8, _mm_setr_ps(0, 0, 1.0f, 0));
-    _mm_storeu_ps(out.m + 12, place);
-#else
-    const float m[16] = {world[0], world[1], 0, 0, world[2], world[3], 0, 0,
-                         0,        0,        1, 0, world[4], world[5], world[6], 1};
-    std::memcpy(out.m, m, sizeof m);
-#endif
-}
-
-inline void ShortCopy::ExpandTexture(Math::Matrix4x4& out) const {
-#if defined(__SSE2__)
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 values = _mm_load_ps(texture);
-    const __m128 secondLane = _mm_castsi128_ps(_mm_setr_epi32(0, -1, 0, 0));
-    _mm_storeu_ps(out.m, _mm_move_ss(zero, values));
-    _mm_storeu_ps(out.m + 4, _mm_and_ps(values, secondLane));
-    _mm_storeu_ps(out.m + 8, _mm_setr_ps(0, 0, 1.0f, 0));
-    _mm_storeu_ps(out.m + 12, _mm_or_ps(_mm_movehl_ps(zero, values), _mm_setr_ps(0, 0, 0, 1.0f)));
-#else
-    const float m[16] = {texture[0], 0, 0, 0, 0, texture[1], 0, 0, 0, 0, 1, 0, texture[2], texture[3], 0, 1};
-    std::memcpy(out.m, m, sizeof m);
 #endif
 }
 

@@ -141,9 +141,8 @@ private:
     static bool CanShareRun(const RenderItem& item);
     static bool LikeSprites(const QueuedDraw& first, const QueuedDraw& other);
     size_t DrawSpriteRun(const DrawList& items, size_t first);
-    // A draw's colour and matrices; a short copy's matrices are written out
-    // into the slot's.
-    Renderer::SpriteInstance ValuesOf(const QueuedDraw& draw, size_t slot);
+    // A draw's colour and matrices.
+    static Renderer::SpriteInstance ValuesOf(const QueuedDraw& draw);
     void DrawLineItems();
     void DrawPointItems();
     void DrawSimpleItems(const ItemList& items, Renderer::Effect& effect, int32_t primitiveType);
@@ -169,9 +168,9 @@ private:
     Order sortScratch;
     // The items of the pass being drawn, in drawing order.
     DrawList drawList;
-    // The matrices of the short copies handed to the renderer in one call.
-    std::array<Math::Matrix4x4, kSpritesPerCall> expandedWorlds;
-    std::array<Math::Matrix4x4, kSpritesPerCall> expandedTextures;
+    // The matrices of a short copy drawn on its own.
+    Math::Matrix4x4 expandedWorld;
+    Math::Matrix4x4 expandedTexture;
     // The object last found in an effect's unit-0 slot, held so that its
     // address names no other object while the answer is kept.
     Core::SmartPointer<Core::Object> unit0SlotObject;

@@ -159,12 +159,10 @@ inline bool RenderQueue::LikeSprites(const QueuedDraw& first, const QueuedDraw& 
            b.identityView == a.identityView;
 }
 
-inline Renderer::SpriteInstance RenderQueue::ValuesOf(const QueuedDraw& draw, size_t slot) {
-    if (const ShortCopy* copy = draw.values) {
-        copy->ExpandWorld(expandedWorlds[slot]);
-        copy->ExpandTexture(expandedTextures[slot]);
-        return {&copy->color, &expandedWorlds[slot], &expandedTextures[slot], true};
-    }
+// A short copy goes to the renderer as it is kept.
+inline Renderer::SpriteInstance RenderQueue::ValuesOf(const QueuedDraw& draw) {
+    if (const ShortCopy* copy = draw.values)
+        return {&copy->color, nullptr, nullptr, copy};
     const RenderItem& item = *draw.item;
     return {&item.color, &item.worldMatrix, &item.textureMatrix};
 }
@@ -172,7 +170,6 @@ inline Renderer::SpriteInstance RenderQueue::ValuesOf(const QueuedDraw& draw, si
 // The run that starts at first goes to the renderer a few sprites at a time,
 // while their copies are still in the cache. Returns where the run ends.
 size_t RenderQueue::DrawSpriteRun(const DrawList& items, size_t first) {
-    // Read once: the matrices written out below could alias the list.
     const QueuedDraw* const draws = items.data();
     const size_t drawCount = items.size();
     const QueuedDraw& firstSprite = draws[first];
@@ -180,7 +177,7 @@ size_t RenderQueue::DrawSpriteRun(const DrawList& items, size_t first) {
     std::array<Renderer::SpriteInstance, kSpritesPerCall> sprites;
     size_t spriteCount = 0;
     for (size_t i = first;; ++i) {
-        sprites[spriteCount] = ValuesOf(draws[i], spriteCount);
+        sprites[spriteCount] = ValuesOf(draws[i]);
         ++spriteCount;
         const bool runGoesOn = i + 1 < drawCount && LikeSprites(firstSprite, draws[i + 1]);
         if (spriteCount == kSpritesPerCall || !runGoesOn) {
@@ -245,19 +242,25 @@ bool RenderQueue::BeginItem(const RenderItem& item, EffectPassCache& cache) {
 
 void RenderQueue::DrawItemGeometry(const QueuedDraw& draw) {
     const RenderItem& item = *draw.item;
-    const Renderer::SpriteInstance values = ValuesOf(draw, 0);
+    if (const ShortCopy* copy = draw.values) {
+        copy->ExpandWorld(expandedWorld);
+        copy->ExpandTexture(expandedTexture);
+    }
+    const Math::Color& color = draw.values ? draw.values->color : item.color;
+    const Math::Matrix4x4& world = draw.values ? expandedWorld : item.worldMatrix;
+    const Math::Matrix4x4& texture = draw.values ? expandedTexture : item.textureMatrix;
     if (const Mesh* mesh = item.mesh) {
-        renderer->SetCurrentColor(*values.color);
-        renderer->SetWorldMatrix(*values.world);
-        renderer->SetTextureMatrix(0, *values.textureMatrix);
+        renderer->SetCurrentColor(color);
+        renderer->SetWorldMatrix(world);
+        renderer->SetTextureMatrix(0, texture);
         if (!mesh->HasVertexBuffer())
             mesh->DrawPart(*renderer, item.meshPart);
         else
             mesh->DrawPartBuffered(*renderer, item.meshPart);
     } else {
-        renderer->SetWorldMatrix(*values.world);
+        renderer->SetWorldMatrix(world);
         renderer->SetVertexArray(item.vertexArray);
-        renderer->SetCurrentColor(*values.color);
+        renderer->SetCurrentColor(color);
         renderer->Draw(item.vertexCount);
         renderer->SetVertexArray(nullptr);
         renderer->SetColorArray(nullptr);

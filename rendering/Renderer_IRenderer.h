@@ -14,6 +14,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Core_Object.h"
 #include "Math_Color.h"
@@ -104,17 +109,66 @@ struct ConstantRecord {
     uint8_t trailing = 0;
 };
 
+// A sprite that lies in its plane, kept short: its world matrix holds the
+// identity's bits in all entries but 0, 1, 4, 5 and 12 to 14, its texture
+// matrix in all but 0, 5, 12 and 13 (a sheet's cell), and only those are
+// kept. Expanding gives the matrices back bit for bit.
+struct alignas(16) PlanarSprite {
+    Math::Color color;
+    // m0, m1, m4, m5, m12, m13, m14, and a last float that is the keeper's.
+    float world[8];
+    // m0, m5, m12, m13.
+    float texture[4];
+
+    void ExpandWorld(Math::Matrix4x4& out) const;
+    void ExpandTexture(Math::Matrix4x4& out) const;
+};
+
+// Whole columns in single stores, so that 16-byte reads of the matrix right
+// after do not wait on them.
+inline void PlanarSprite::ExpandWorld(Math::Matrix4x4& out) const {
+#if defined(__SSE2__)
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 turn = _mm_load_ps(world);
+    // m12, m13, m14 and then 1 in place of the keeper's float.
+    const __m128 lastLane = _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, -1));
+    const __m128 place = _mm_or_ps(_mm_andnot_ps(lastLane, _mm_load_ps(world + 4)), _mm_setr_ps(0, 0, 0, 1.0f));
+    _mm_storeu_ps(out.m, _mm_movelh_ps(turn, zero));
+    _mm_storeu_ps(out.m + 4, _mm_movehl_ps(zero, turn));
+    _mm_storeu_ps(out.m + 8, _mm_setr_ps(0, 0, 1.0f, 0));
+    _mm_storeu_ps(out.m + 12, place);
+#else
+    const float m[16] = {world[0], world[1], 0, 0, world[2], world[3], 0, 0,
+                         0,        0,        1, 0, world[4], world[5], world[6], 1};
+    std::memcpy(out.m, m, sizeof m);
+#endif
+}
+
+inline void PlanarSprite::ExpandTexture(Math::Matrix4x4& out) const {
+#if defined(__SSE2__)
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 values = _mm_load_ps(texture);
+    const __m128 secondLane = _mm_castsi128_ps(_mm_setr_epi32(0, -1, 0, 0));
+    _mm_storeu_ps(out.m, _mm_move_ss(zero, values));
+    _mm_storeu_ps(out.m + 4, _mm_and_ps(values, secondLane));
+    _mm_storeu_ps(out.m + 8, _mm_setr_ps(0, 0, 1.0f, 0));
+    _mm_storeu_ps(out.m + 12, _mm_or_ps(_mm_movehl_ps(zero, values), _mm_setr_ps(0, 0, 0, 1.0f)));
+#else
+    const float m[16] = {texture[0], 0, 0, 0, 0, texture[1], 0, 0, 0, 0, 1, 0, texture[2], texture[3], 0, 1};
+    std::memcpy(out.m, m, sizeof m);
+#endif
+}
+
 // What one sprite of a run sets before it is drawn; the caller keeps the
 // values alive through the call.
 struct SpriteInstance {
     const Math::Color* color;
+    // Null when the sprite comes in short form.
     const Math::Matrix4x4* world;
     const Math::Matrix4x4* textureMatrix;
-    // Set by a caller that knows the sprite lies in its plane: the world
-    // matrix holds the identity's bits in all entries but 0, 1, 4, 5 and
-    // 12 to 14, and the texture matrix in all but 0, 5, 12 and 13 (a sheet's
-    // cell). A renderer then need not look.
-    bool planar = false;
+    // Set, with color pointing at its colour, by a caller that has the
+    // sprite in short form: a renderer then reads the kept entries directly.
+    const PlanarSprite* planar = nullptr;
 };
 
 class IRenderer : public Core::Object {

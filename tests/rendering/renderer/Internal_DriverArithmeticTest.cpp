@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Internal_DriverArithmetic.h"
+#include "Internal_OGLRendererHelpers.h"
 #include "Math_Matrix4x4.h"
 
 namespace {
@@ -245,6 +246,103 @@ TEST(DriverArithmeticTest, PlanarModelViewTurnsAwayOtherWorlds) {
                 EXPECT_EQ(element, 7.0f);
         }
     }
+}
+
+// Held draws of a quad, a lone triangle and a fan of five triangles, each
+// handed over in short form and whole: the short form's model-view matrix,
+// formed with the view, and its texture matrix, written out, give every
+// held corner and coordinate the whole form's bits, a NaN's sign aside,
+// also with zeros of both signs, infinities and NaN in the kept entries.
+TEST(DriverArithmeticTest, ShortFormsHoldTheBitsOfWholeMatrices) {
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<float> specials = {0.0f, -0.0f, infinity, -infinity, nan, 1.0f, -1.0f};
+    const std::vector<std::vector<float>> ranges = {
+        // x, y, z, s, t of each element.
+        {-0.5f, -0.5f, 0, 0, 0, 0.5f, -0.5f, 0, 1, 0, 0.5f, 0.5f, 0, 1, 1,
+         0.5f, 0.5f, 0, 1, 1, -0.5f, 0.5f, 0, 0, 1, -0.5f, -0.5f, 0, 0, 0},
+        {-0.0f, 0.25f, 0, -0.0f, 0.5f, 0.75f, -1.0f, 0, 1, 0, 0.5f, 0.5f, 0, 0.3f, 1},
+        {0, 0, 0, 0.5f, 0.5f, 1, 0, 0, 1, 0.5f, 0.5f, 1, 0, 0.75f, 1, 0, 0, 0, 0.5f, 0.5f,
+         0.5f, 1, 0, 0.75f, 1, -0.5f, 1, 0, 0.25f, 1, 0, 0, 0, 0.5f, 0.5f, -0.5f, 1, 0, 0.25f, 1,
+         -1, 0, 0, 0, 0.5f, 0, 0, 0, 0.5f, 0.5f, -1, 0, 0, 0, 0.5f, -0.5f, -1, 0, 0.25f, 0},
+    };
+    constexpr size_t kDraws = 7;
+    size_t mismatches = 0;
+    for (const std::vector<float>& range : ranges) {
+        const int32_t count = int32_t(range.size() / 5);
+        std::vector<float> positions;
+        std::vector<float> texCoords;
+        for (int32_t i = 0; i < count; ++i) {
+            positions.insert(positions.end(), range.begin() + 5 * i, range.begin() + 5 * i + 3);
+            texCoords.insert(texCoords.end(), range.begin() + 5 * i + 3, range.begin() + 5 * i + 5);
+        }
+        for (size_t seed = 0; seed < 40; ++seed) {
+            Math::Matrix4x4 view;
+            Math::Matrix4x4 projection;
+            FillMatrix(seed + 5, view.m);
+            FillMatrix(seed * 5 + 2, projection.m);
+            if (seed >= 10)
+                view.m[seed % 16] = specials[seed % specials.size()];
+            const Renderer::PlanarModelView planar(view.m);
+            std::vector<Renderer::PlanarSprite> sprites(kDraws);
+            std::vector<Math::Matrix4x4> modelViews(kDraws);
+            std::vector<Math::Matrix4x4> textures(kDraws);
+            std::vector<Renderer::HeldDrawMatrices> shortDraws;
+            std::vector<Renderer::HeldDrawMatrices> wholeDraws;
+            for (size_t d = 0; d < kDraws; ++d) {
+                Renderer::PlanarSprite& sprite = sprites[d];
+                float kept[12];
+                for (size_t k = 0; k < 12; ++k)
+                    kept[k] = Value(seed * 13 + d * 7 + k * 3);
+                if (d % 3 == 1)
+                    kept[(seed + d) % 12] = specials[(seed + d) % specials.size()];
+                kept[7] = 0.0f;
+                // Every third draw has the identity's texture matrix.
+                if (d % 3 == 2) {
+                    kept[8] = 1.0f;
+                    kept[9] = 1.0f;
+                    kept[10] = 0.0f;
+                    kept[11] = 0.0f;
+                }
+                sprite.color = Math::Color{1.0f, 1.0f, 1.0f, 1.0f};
+                std::memcpy(sprite.world, kept, sizeof sprite.world);
+                std::memcpy(sprite.texture, kept + 8, sizeof sprite.texture);
+                Math::Matrix4x4 world;
+                sprite.ExpandWorld(world);
+                sprite.ExpandTexture(textures[d]);
+                view.Multiply(modelViews[d], world);
+                const bool transform = !Renderer::IsIdentity(textures[d]);
+                shortDraws.push_back({sprite.world, sprite.texture, transform, true, true});
+                wholeDraws.push_back({modelViews[d].m, textures[d].m, transform});
+            }
+            const auto hold = [&](const std::vector<Renderer::HeldDrawMatrices>& draws, std::vector<float>& out,
+                                  std::vector<float>& outCoordinates, std::vector<uint16_t>& indices) {
+                out.assign(size_t(count) * kDraws * 4 + 8, 7.0f);
+                outCoordinates.assign(size_t(count) * kDraws * 2 + 8, 7.0f);
+                indices.assign(size_t(count) * kDraws + Renderer::kIndexSlack, 0);
+                Renderer::HeldCorners job{};
+                job.projection = projection.m;
+                job.positionArray = positions.data();
+                job.texCoords = texCoords.data();
+                job.count = count;
+                job.positions = out.data();
+                job.coordinates = outCoordinates.data();
+                job.indices = indices.data();
+                job.planarView = &planar;
+                return Renderer::g_holdCorners(job, draws.data(), draws.size());
+            };
+            std::vector<float> shortPositions, wholePositions, shortCoordinates, wholeCoordinates;
+            std::vector<uint16_t> shortIndices, wholeIndices;
+            const int32_t corners = hold(shortDraws, shortPositions, shortCoordinates, shortIndices);
+            ASSERT_EQ(hold(wholeDraws, wholePositions, wholeCoordinates, wholeIndices), corners);
+            EXPECT_EQ(shortIndices, wholeIndices);
+            for (size_t i = 0; i < shortPositions.size(); ++i)
+                mismatches += !SameValueBits(shortPositions[i], wholePositions[i]);
+            for (size_t i = 0; i < shortCoordinates.size(); ++i)
+                mismatches += !SameValueBits(shortCoordinates[i], wholeCoordinates[i]);
+        }
+    }
+    EXPECT_EQ(mismatches, 0u);
 }
 
 }  // namespace
