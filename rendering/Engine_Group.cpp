@@ -40,36 +40,27 @@ inline bool AsksAhead(size_t childCount) {
     return childCount > kGrandchildAhead;
 }
 
-// A walk's lines of a node past its first, as a plan of 31 bits: a count,
-// then that many line numbers, the lowest first. A node's lines past the
-// first kMostLines are not asked for.
-namespace LinePlan {
-
-constexpr int kCountBits = 3;
-constexpr int kLineBits = 5;
-constexpr int kMostLines = 5;
-static_assert(Node::kMostWalkLines <= 1 << kLineBits, "a line number must fit its field");
-static_assert(kCountBits + kLineBits * kMostLines <= 31, "an update's plan leaves a bit for isGroup");
-
-uint32_t Of(uint32_t lines) {
-    uint32_t plan = 0;
-    uint32_t count = 0;
-    for (lines &= ~1u; lines != 0 && count < kMostLines; lines &= lines - 1, ++count)
-        plan |= uint32_t(__builtin_ctz(lines)) << (kCountBits + kLineBits * count);
-    return plan | count;
+// A walk's lines of a node past its first, written into the plan's bytes
+// as WalkEntry keeps them. Lines past as many as the plan holds are not
+// asked for.
+void PlanLines(uint32_t lines, uint8_t* plan, int planned) {
+    static_assert(Node::kMostWalkLines * 8 < 256, "a line number times 8 must fit a byte");
+    int count = 0;
+    for (lines &= ~1u; lines != 0 && count < planned; lines &= lines - 1, ++count)
+        plan[count] = uint8_t(__builtin_ctz(lines) * 8);
+    for (; count < planned; ++count)
+        plan[count] = 0;
 }
 
-}  // namespace LinePlan
-
-// The node's first line, then those its plan names.
-inline void PrefetchLines(const Node* node, uint32_t plan) {
+// The node's first line, then those its plan names, without a loop: the
+// few lines a plan leaves over are the first one again, already asked for.
+template <int Planned>
+inline void PrefetchLines(const Node* node, const uint8_t* plan) {
     const char* firstLine = reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(node) & ~(kLine - 1));
     PrefetchLine(firstLine);
-    uint32_t lines = plan >> LinePlan::kCountBits;
-    for (uint32_t count = plan & ((1u << LinePlan::kCountBits) - 1); count > 0; --count) {
-        PrefetchLine(firstLine + (lines & ((1u << LinePlan::kLineBits) - 1)) * kLine);
-        lines >>= LinePlan::kLineBits;
-    }
+#pragma GCC unroll 8
+    for (int i = 0; i < Planned; ++i)
+        PrefetchLine(firstLine + size_t(plan[i]) * 8);
 }
 
 }  // namespace
@@ -81,17 +72,22 @@ inline void PrefetchLines(const Node* node, uint32_t plan) {
 // before has had time to arrive.
 template <bool Rendering>
 inline void Group::PrefetchAhead(size_t index) const {
-    const auto prefetchNode = [](const WalkEntry& entry) { PrefetchLines(entry.node, entry.Plan(Rendering)); };
+    const auto prefetchNode = [](const WalkEntry& entry) {
+        if (Rendering)
+            PrefetchLines<WalkEntry::kRenderLines>(entry.node, entry.renderLines);
+        else
+            PrefetchLines<WalkEntry::kUpdateLines>(entry.node, entry.updateLines);
+    };
     const size_t count = walkEntries.size();
     const WalkEntry* entries = walkEntries.data();
     if (index + kNodeAhead < count)
         prefetchNode(entries[index + kNodeAhead]);
-    if (index + kListAhead < count && entries[index + kListAhead].isGroup) {
+    if (index + kListAhead < count && entries[index + kListAhead].IsGroup()) {
         const WalkList& grandchildren = static_cast<const Group*>(entries[index + kListAhead].node)->walkEntries;
         if (grandchildren.IsSpilled())
             PrefetchLine(grandchildren.data());
     }
-    if (index + kGrandchildAhead < count && entries[index + kGrandchildAhead].isGroup) {
+    if (index + kGrandchildAhead < count && entries[index + kGrandchildAhead].IsGroup()) {
         const WalkList& grandchildren = static_cast<const Group*>(entries[index + kGrandchildAhead].node)->walkEntries;
         if (!grandchildren.empty())
             prefetchNode(grandchildren[0]);
@@ -157,9 +153,10 @@ void Group::WalkList::Release() {
 Group::WalkEntry Group::EntryFor(Node* child) {
     WalkEntry entry{};
     entry.node = child;
-    entry.updatePlan = LinePlan::Of(child->GetWalkLines(false));
-    entry.isGroup = !child->IsLeaf();
-    entry.renderPlan = LinePlan::Of(child->GetWalkLines(true));
+    PlanLines(child->GetWalkLines(true), entry.renderLines, WalkEntry::kRenderLines);
+    PlanLines(child->GetWalkLines(false), entry.updateLines, WalkEntry::kUpdateLines);
+    if (!child->IsLeaf())
+        entry.updateLines[WalkEntry::kUpdateLines - 1] |= 1;
     return entry;
 }
 

@@ -74,16 +74,21 @@ private:
     // is, the lines of it each walk reads, and whether it has children of
     // its own.
     struct WalkEntry {
-        Node* node;
-        // The lines of an update, and of a render, past the first, which
-        // every walk reads, packed small (see LinePlan). The update's leaves
-        // a bit for isGroup.
-        uint32_t updatePlan : 31;
-        uint32_t isGroup : 1;
-        uint32_t renderPlan;
+        static constexpr int kRenderLines = 5;
+        static constexpr int kUpdateLines = 3;
 
-        uint32_t Plan(bool rendering) const { return rendering ? renderPlan : updatePlan; }
+        Node* node;
+        // The lines of a render, and of an update, past the first, which
+        // every walk reads: each line's number times 8, the lowest first,
+        // and 0 (the first line again) where the node reads fewer. The low
+        // bits of a byte move its address inside the same line, so the last
+        // one carries whether the child is a group.
+        uint8_t renderLines[kRenderLines];
+        uint8_t updateLines[kUpdateLines];
+
+        bool IsGroup() const { return updateLines[kUpdateLines - 1] & 1; }
     };
+    static_assert(sizeof(WalkEntry) == 16, "a group of one child keeps its entry on a line of its own fields");
 
     // The entries, the one of a group of one child kept in the group itself:
     // most groups hold one game object's drawn leaf, and its entry then lies
