@@ -247,7 +247,12 @@ void Group::Update(float dt) {
 
 void Group::RenderSubtree() {
     Render();
-    WalkChildren<true>([](Node& child) { child.RenderSubtree(); });
+    RenderChildren();
+}
+
+void Group::RenderEachChild() {
+    const auto renderSubtree = [](Node& child) { child.RenderSubtree(); };
+    WalkEachChild<true>(renderSubtree);
 }
 
 void Group::SetVisibleRecursive(bool isVisible) {

@@ -62,6 +62,14 @@ protected:
     // The group's own lines a render walk reads: a sprite below keeps its
     // placement while the group's world stamp stays.
     uint32_t RenderWalkLines() const { return VirtualTableLine() | WalkLinesOf(worldStamp) | EntryLines(); }
+    // Renders each child's subtree. Inline, as most groups hold one game
+    // object's drawn leaf, which is called without setting up the walk.
+    void RenderChildren() {
+        if (walkEntries.size() == 1)
+            walkEntries[0].node->RenderSubtree();
+        else
+            RenderEachChild();
+    }
     // Updates the children, and says whether every one of them ended at rest.
     bool UpdateEachChild(float dt);
     // How many children a walk visits.
@@ -125,6 +133,7 @@ private:
         uint32_t capacity = 1;
     };
 
+    void RenderEachChild();
     static WalkEntry EntryFor(Node* child);
     void AppendChild(Node* child);
 
