@@ -67,9 +67,10 @@ inline void PrefetchLines(const Node* node, const uint8_t* plan) {
 
 // Most children of a layer are groups of one drawn leaf (a game object and
 // its sprite), so the walk also reaches one level down: a child's lines are
-// asked for first, a few children later its list of entries when that has
-// storage of its own, then its first child's lines, each once the step
-// before has had time to arrive.
+// asked for first; a few children later, once they have had time to arrive,
+// its first child's lines when its entries lie in the child itself, else its
+// list of entries; and from that list, a few children later still, its first
+// child's lines.
 template <bool Rendering>
 inline void Group::PrefetchAhead(size_t index) const {
     const auto prefetchNode = [](const WalkEntry& entry) {
@@ -78,20 +79,38 @@ inline void Group::PrefetchAhead(size_t index) const {
         else
             PrefetchLines<WalkEntry::kUpdateLines>(entry.node, entry.updateLines);
     };
-    const size_t count = walkEntries.size();
-    const WalkEntry* entries = walkEntries.data();
-    if (index + kNodeAhead < count)
-        prefetchNode(entries[index + kNodeAhead]);
-    if (index + kListAhead < count && entries[index + kListAhead].IsGroup()) {
-        const WalkList& grandchildren = static_cast<const Group*>(entries[index + kListAhead].node)->walkEntries;
+    const auto grandchildrenOf = [](const WalkEntry& entry) -> const WalkList& {
+        return static_cast<const Group*>(entry.node)->walkEntries;
+    };
+    const auto prefetchGrandchildren = [&](const WalkEntry& entry) {
+        if (!entry.IsGroup())
+            return;
+        const WalkList& grandchildren = grandchildrenOf(entry);
         if (grandchildren.IsSpilled())
             PrefetchLine(grandchildren.data());
-    }
-    if (index + kGrandchildAhead < count && entries[index + kGrandchildAhead].IsGroup()) {
-        const WalkList& grandchildren = static_cast<const Group*>(entries[index + kGrandchildAhead].node)->walkEntries;
-        if (!grandchildren.empty())
+        else if (!grandchildren.empty())
             prefetchNode(grandchildren[0]);
+    };
+    const auto prefetchListedGrandchild = [&](const WalkEntry& entry) {
+        if (!entry.IsGroup())
+            return;
+        const WalkList& grandchildren = grandchildrenOf(entry);
+        if (grandchildren.IsSpilled() && !grandchildren.empty())
+            prefetchNode(grandchildren[0]);
+    };
+    const size_t count = walkEntries.size();
+    const WalkEntry* entries = walkEntries.data();
+    // Short of the last few children every step has a child to look at.
+    if (index + kNodeAhead < count) {
+        prefetchNode(entries[index + kNodeAhead]);
+        prefetchGrandchildren(entries[index + kListAhead]);
+        prefetchListedGrandchild(entries[index + kGrandchildAhead]);
+        return;
     }
+    if (index + kListAhead < count)
+        prefetchGrandchildren(entries[index + kListAhead]);
+    if (index + kGrandchildAhead < count)
+        prefetchListedGrandchild(entries[index + kGrandchildAhead]);
 }
 
 // A group of one child, most often a game object's drawn leaf, calls it
