@@ -131,6 +131,7 @@ void BoundingVolume::CreateDebugMesh(const Math::Color& color) {
     worldCornersPending = false;
     worldPlanesPending = false;
     cornerExtentKnown = false;
+    firstTurnKnown = false;
 }
 
 void BoundingVolume::SetBox(const Math::BoundingBox& box) {
@@ -145,6 +146,7 @@ void BoundingVolume::SetBox(const Math::BoundingBox& box) {
     worldCornersPending = false;
     worldPlanesPending = false;
     cornerExtentKnown = false;
+    firstTurnKnown = false;
     UpdateDebugMesh();
 }
 
@@ -190,11 +192,13 @@ struct Columns {
 
 // A corner as Math::Matrix4x4::TransformPoint works it out, ((m0 x + m4 y) +
 // m8 z) + m12 and so on, one lane for each coordinate: the same operations
-// in the same order give the same bits.
-inline __m128 Placed(const Columns& m, const Math::Vector3D& corner) {
+// in the same order give the same bits. Turned is all but the last sum.
+inline __m128 Turned(const Columns& m, const Math::Vector3D& corner) {
     const __m128 sum = _mm_add_ps(_mm_mul_ps(m.x, _mm_set1_ps(corner.x)), _mm_mul_ps(m.y, _mm_set1_ps(corner.y)));
-    return _mm_add_ps(_mm_add_ps(sum, _mm_mul_ps(m.z, _mm_set1_ps(corner.z))), m.place);
+    return _mm_add_ps(sum, _mm_mul_ps(m.z, _mm_set1_ps(corner.z)));
 }
+
+inline __m128 Placed(const Columns& m, const Math::Vector3D& corner) { return _mm_add_ps(Turned(m, corner), m.place); }
 
 // The products an axis-aligned box's corners share: each column of the
 // matrix times the box's two values on its axis, (+x, +y, +z) and (−x, −y,
@@ -269,11 +273,17 @@ void BoundingVolume::PlaceWorldCorners() const {
     worldCornersUnplaced = false;
 }
 
+// Placed, with the turned corner kept for as long as the matrix only moves
+// (see TransformByNew).
 Math::Vector3D BoundingVolume::FirstCornerPlaced() const {
     Math::Vector3D corner;
 #if defined(__SSE__)
+    if (!firstTurnKnown) {
+        _mm_storeu_ps(firstTurn, Turned(Columns(transformedBy), localHigh));
+        firstTurnKnown = true;
+    }
     alignas(16) float lanes[4];
-    _mm_store_ps(lanes, Placed(Columns(transformedBy), localHigh));
+    _mm_store_ps(lanes, _mm_add_ps(_mm_loadu_ps(firstTurn), _mm_loadu_ps(transformedBy.m + 12)));
     corner.Set(lanes[0], lanes[1], lanes[2]);
 #else
     Math::Matrix4x4::TransformPoint(corner, transformedBy, localHigh);

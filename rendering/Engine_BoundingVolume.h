@@ -3,6 +3,8 @@
 // mesh that shows the world box as twelve triangles. Corners follow the box
 // corner order of Math::BoundingBox.
 
+#include <cstring>
+
 #include "Core_Object.h"
 #include "Engine_Mesh.h"
 #include "Math_BoundingBox.h"
@@ -34,8 +36,17 @@ public:
     // corner or their extent.
     void Transform(const Math::Matrix4x4& matrix);
     // The same for a matrix its caller worked out anew: the bits are not
-    // compared.
-    void TransformByNew(const Math::Matrix4x4& matrix) { TakeMatrix(matrix); }
+    // compared, but when the world box is untouched since the last transform
+    // and only the translation column differs from that transform's, the
+    // products behind the first corner are kept: a node that only moved
+    // places that corner with one sum. Inline, as most sprites take a new
+    // matrix each frame.
+    void TransformByNew(const Math::Matrix4x4& matrix) {
+        if (worldIsTransformed && firstTurnKnown && HasTurnOf(matrix))
+            TakeTranslation(matrix);
+        else
+            TakeMatrix(matrix);
+    }
     // The same by a node's world matrix and its stamp: transforming again by
     // the matrix of the same stamp, with the world box untouched since, is
     // skipped without reading the matrix: equal stamps, equal bits.
@@ -140,6 +151,29 @@ private:
         worldIsTransformed = true;
         worldCornersUnplaced = true;
         cornerExtentKnown = false;
+        firstTurnKnown = false;
+    }
+    // Whether the matrix's first three columns hold transformedBy's bits.
+    bool HasTurnOf(const Math::Matrix4x4& matrix) const {
+#if defined(__SSE2__)
+        const auto same = [&](int first) {
+            return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(transformedBy.m + first)),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(matrix.m + first)));
+        };
+        return _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(same(0), same(4)), same(8))) == 0xFFFF;
+#else
+        return std::memcmp(transformedBy.m, matrix.m, 12 * sizeof(float)) == 0;
+#endif
+    }
+    // TakeMatrix for a matrix that differs from transformedBy in its
+    // translation alone. A transformed box has no merge waiting, so there is
+    // nothing to settle.
+    void TakeTranslation(const Math::Matrix4x4& matrix) {
+        std::memcpy(transformedBy.m + 12, matrix.m + 12, 4 * sizeof(float));
+        transformedStamp = 0;
+        ++worldChanges;
+        worldCornersUnplaced = true;
+        cornerExtentKnown = false;
     }
     // The world corners become the local ones transformed by transformedBy.
     void PlaceWorldCorners() const;
@@ -174,6 +208,9 @@ private:
     // See IsAxisAligned; set with the local box.
     bool localAxisAligned = false;
     mutable bool cornerExtentKnown = false;
+    // Whether firstTurn holds the products behind the first corner for
+    // transformedBy and the local box.
+    mutable bool firstTurnKnown = false;
     // The local box's corners 0 and 6, (+x, +y, +z) and (−x, −y, −z) of an
     // axis-aligned box, kept beside what a transform reads so that placing
     // the box does not read the local box's own lines.
@@ -183,6 +220,10 @@ private:
     // The matrix the world corners were last transformed by, while
     // worldIsTransformed: nothing else has changed them since.
     Math::Matrix4x4 transformedBy;
+    // The first corner placed by transformedBy less its translation, in
+    // lanes x, y, z (the fourth is not read): beside the matrix, as both
+    // are read together.
+    mutable float firstTurn[4];
     mutable Math::BoundingBox worldBox;
     // The last merge's minimum and maximum, while its corners are pending.
     Math::Vector3D pendingMinimum;

@@ -40,62 +40,77 @@ inline bool AsksAhead(size_t childCount) {
     return childCount > kGrandchildAhead;
 }
 
-// A walk's lines of a node past its first, as a plan of 31 bits: a count,
-// then that many line numbers, the lowest first. A node's lines past the
-// first kMostLines are not asked for.
-namespace LinePlan {
-
-constexpr int kCountBits = 3;
-constexpr int kLineBits = 5;
-constexpr int kMostLines = 5;
-static_assert(Node::kMostWalkLines <= 1 << kLineBits, "a line number must fit its field");
-static_assert(kCountBits + kLineBits * kMostLines <= 31, "an update's plan leaves a bit for isGroup");
-
-uint32_t Of(uint32_t lines) {
-    uint32_t plan = 0;
-    uint32_t count = 0;
-    for (lines &= ~1u; lines != 0 && count < kMostLines; lines &= lines - 1, ++count)
-        plan |= uint32_t(__builtin_ctz(lines)) << (kCountBits + kLineBits * count);
-    return plan | count;
+// A walk's lines of a node past its first, written into the plan's bytes
+// as WalkEntry keeps them. Lines past as many as the plan holds are not
+// asked for.
+void PlanLines(uint32_t lines, uint8_t* plan, int planned) {
+    static_assert(Node::kMostWalkLines * 8 < 256, "a line number times 8 must fit a byte");
+    int count = 0;
+    for (lines &= ~1u; lines != 0 && count < planned; lines &= lines - 1, ++count)
+        plan[count] = uint8_t(__builtin_ctz(lines) * 8);
+    for (; count < planned; ++count)
+        plan[count] = 0;
 }
 
-}  // namespace LinePlan
-
-// The node's first line, then those its plan names.
-inline void PrefetchLines(const Node* node, uint32_t plan) {
+// The node's first line, then those its plan names, without a loop: the
+// few lines a plan leaves over are the first one again, already asked for.
+template <int Planned>
+inline void PrefetchLines(const Node* node, const uint8_t* plan) {
     const char* firstLine = reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(node) & ~(kLine - 1));
     PrefetchLine(firstLine);
-    uint32_t lines = plan >> LinePlan::kCountBits;
-    for (uint32_t count = plan & ((1u << LinePlan::kCountBits) - 1); count > 0; --count) {
-        PrefetchLine(firstLine + (lines & ((1u << LinePlan::kLineBits) - 1)) * kLine);
-        lines >>= LinePlan::kLineBits;
-    }
+#pragma GCC unroll 8
+    for (int i = 0; i < Planned; ++i)
+        PrefetchLine(firstLine + size_t(plan[i]) * 8);
 }
 
 }  // namespace
 
 // Most children of a layer are groups of one drawn leaf (a game object and
 // its sprite), so the walk also reaches one level down: a child's lines are
-// asked for first, a few children later its list of entries when that has
-// storage of its own, then its first child's lines, each once the step
-// before has had time to arrive.
+// asked for first; a few children later, once they have had time to arrive,
+// its first child's lines when its entries lie in the child itself, else its
+// list of entries; and from that list, a few children later still, its first
+// child's lines.
 template <bool Rendering>
 inline void Group::PrefetchAhead(size_t index) const {
-    const auto prefetchNode = [](const WalkEntry& entry) { PrefetchLines(entry.node, entry.Plan(Rendering)); };
-    const size_t count = walkEntries.size();
-    const WalkEntry* entries = walkEntries.data();
-    if (index + kNodeAhead < count)
-        prefetchNode(entries[index + kNodeAhead]);
-    if (index + kListAhead < count && entries[index + kListAhead].isGroup) {
-        const WalkList& grandchildren = static_cast<const Group*>(entries[index + kListAhead].node)->walkEntries;
+    const auto prefetchNode = [](const WalkEntry& entry) {
+        if (Rendering)
+            PrefetchLines<WalkEntry::kRenderLines>(entry.node, entry.renderLines);
+        else
+            PrefetchLines<WalkEntry::kUpdateLines>(entry.node, entry.updateLines);
+    };
+    const auto grandchildrenOf = [](const WalkEntry& entry) -> const WalkList& {
+        return static_cast<const Group*>(entry.node)->walkEntries;
+    };
+    const auto prefetchGrandchildren = [&](const WalkEntry& entry) {
+        if (!entry.IsGroup())
+            return;
+        const WalkList& grandchildren = grandchildrenOf(entry);
         if (grandchildren.IsSpilled())
             PrefetchLine(grandchildren.data());
-    }
-    if (index + kGrandchildAhead < count && entries[index + kGrandchildAhead].isGroup) {
-        const WalkList& grandchildren = static_cast<const Group*>(entries[index + kGrandchildAhead].node)->walkEntries;
-        if (!grandchildren.empty())
+        else if (!grandchildren.empty())
             prefetchNode(grandchildren[0]);
+    };
+    const auto prefetchListedGrandchild = [&](const WalkEntry& entry) {
+        if (!entry.IsGroup())
+            return;
+        const WalkList& grandchildren = grandchildrenOf(entry);
+        if (grandchildren.IsSpilled() && !grandchildren.empty())
+            prefetchNode(grandchildren[0]);
+    };
+    const size_t count = walkEntries.size();
+    const WalkEntry* entries = walkEntries.data();
+    // Short of the last few children every step has a child to look at.
+    if (index + kNodeAhead < count) {
+        prefetchNode(entries[index + kNodeAhead]);
+        prefetchGrandchildren(entries[index + kListAhead]);
+        prefetchListedGrandchild(entries[index + kGrandchildAhead]);
+        return;
     }
+    if (index + kListAhead < count)
+        prefetchGrandchildren(entries[index + kListAhead]);
+    if (index + kGrandchildAhead < count)
+        prefetchListedGrandchild(entries[index + kGrandchildAhead]);
 }
 
 // A group of one child, most often a game object's drawn leaf, calls it
@@ -157,9 +172,10 @@ void Group::WalkList::Release() {
 Group::WalkEntry Group::EntryFor(Node* child) {
     WalkEntry entry{};
     entry.node = child;
-    entry.updatePlan = LinePlan::Of(child->GetWalkLines(false));
-    entry.isGroup = !child->IsLeaf();
-    entry.renderPlan = LinePlan::Of(child->GetWalkLines(true));
+    PlanLines(child->GetWalkLines(true), entry.renderLines, WalkEntry::kRenderLines);
+    PlanLines(child->GetWalkLines(false), entry.updateLines, WalkEntry::kUpdateLines);
+    if (!child->IsLeaf())
+        entry.updateLines[WalkEntry::kUpdateLines - 1] |= 1;
     return entry;
 }
 
@@ -250,7 +266,12 @@ void Group::Update(float dt) {
 
 void Group::RenderSubtree() {
     Render();
-    WalkChildren<true>([](Node& child) { child.RenderSubtree(); });
+    RenderChildren();
+}
+
+void Group::RenderEachChild() {
+    const auto renderSubtree = [](Node& child) { child.RenderSubtree(); };
+    WalkEachChild<true>(renderSubtree);
 }
 
 void Group::SetVisibleRecursive(bool isVisible) {

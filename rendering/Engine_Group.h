@@ -62,6 +62,14 @@ protected:
     // The group's own lines a render walk reads: a sprite below keeps its
     // placement while the group's world stamp stays.
     uint32_t RenderWalkLines() const { return VirtualTableLine() | WalkLinesOf(worldStamp) | EntryLines(); }
+    // Renders each child's subtree. Inline, as most groups hold one game
+    // object's drawn leaf, which is called without setting up the walk.
+    void RenderChildren() {
+        if (walkEntries.size() == 1)
+            walkEntries[0].node->RenderSubtree();
+        else
+            RenderEachChild();
+    }
     // Updates the children, and says whether every one of them ended at rest.
     bool UpdateEachChild(float dt);
     // How many children a walk visits.
@@ -74,16 +82,21 @@ private:
     // is, the lines of it each walk reads, and whether it has children of
     // its own.
     struct WalkEntry {
-        Node* node;
-        // The lines of an update, and of a render, past the first, which
-        // every walk reads, packed small (see LinePlan). The update's leaves
-        // a bit for isGroup.
-        uint32_t updatePlan : 31;
-        uint32_t isGroup : 1;
-        uint32_t renderPlan;
+        static constexpr int kRenderLines = 5;
+        static constexpr int kUpdateLines = 3;
 
-        uint32_t Plan(bool rendering) const { return rendering ? renderPlan : updatePlan; }
+        Node* node;
+        // The lines of a render, and of an update, past the first, which
+        // every walk reads: each line's number times 8, the lowest first,
+        // and 0 (the first line again) where the node reads fewer. The low
+        // bits of a byte move its address inside the same line, so the last
+        // one carries whether the child is a group.
+        uint8_t renderLines[kRenderLines];
+        uint8_t updateLines[kUpdateLines];
+
+        bool IsGroup() const { return updateLines[kUpdateLines - 1] & 1; }
     };
+    static_assert(sizeof(WalkEntry) == 16, "a group of one child keeps its entry on a line of its own fields");
 
     // The entries, the one of a group of one child kept in the group itself:
     // most groups hold one game object's drawn leaf, and its entry then lies
@@ -120,6 +133,7 @@ private:
         uint32_t capacity = 1;
     };
 
+    void RenderEachChild();
     static WalkEntry EntryFor(Node* child);
     void AppendChild(Node* child);
 

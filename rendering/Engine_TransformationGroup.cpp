@@ -97,11 +97,15 @@ uint32_t TransformationGroup::GetWalkLines(bool rendering) const {
 // Groups of one object's leaves are walked: a record would cost as much.
 constexpr size_t kLeastRecordedChildren = 4;
 
+// Otherwise as a group renders, with the group's own Render seen here, where
+// it is known and cheap to look at.
 void TransformationGroup::RenderSubtree() {
-    if (atRest && WalkedChildCount() >= kLeastRecordedChildren && !SpriteRecord::Making())
+    if (atRest && WalkedChildCount() >= kLeastRecordedChildren && !SpriteRecord::Making()) {
         RenderAtRest();
-    else
-        Group::RenderSubtree();
+        return;
+    }
+    Render();
+    RenderChildren();
 }
 
 // A subtree at rest holds only transformation groups and sprites. What their

@@ -339,6 +339,90 @@ TEST(BoundingVolume, TransformedCornersAreTheLocalCornersTransformedOneByOne) {
     }
 }
 
+// A box placed by one new matrix after another keeps the products behind
+// its first corner while only the translation changes: whatever comes next,
+// its corners must be what the matrix gives them, bit for bit, as if it had
+// been placed by that matrix alone.
+TEST(BoundingVolume, ABoxPlacedByNewMatricesTakesEachAsAWhole) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const auto withPlace = [](Math::Matrix4x4 matrix, float x, float y, float z) {
+        matrix.m[12] = x;
+        matrix.m[13] = y;
+        matrix.m[14] = z;
+        return matrix;
+    };
+    // Every product behind the first corner's x a zero, of the sign of
+    // the column's x entries.
+    const auto zeroRow = [](float zero) {
+        Math::Matrix4x4 matrix = Math::Matrix4x4::Identity();
+        matrix.m[0] = zero;
+        matrix.m[4] = zero;
+        matrix.m[8] = zero;
+        matrix.m[12] = -0.0f;
+        return matrix;
+    };
+    Math::Matrix4x4 notANumber = Math::Matrix4x4::Scaling(32.0f, 32.0f, 1.0f);
+    notANumber.m[1] = nan;
+    const Math::Matrix4x4 sized = Math::Matrix4x4::Scaling(32.0f, -48.0f, 1.0f);
+    Math::Matrix4x4 deeper = sized;
+    deeper.m[10] = 2.0f;
+    const struct {
+        const char* change;
+        Math::Matrix4x4 matrix;
+    } steps[] = {
+        {"first", withPlace(sized, 10.0f, 20.0f, 0.0f)},
+        {"moved", withPlace(sized, 11.0f, 20.0f, 0.0f)},
+        {"moved onto -0", withPlace(sized, -0.0f, 0.0f, -0.0f)},
+        {"moved to infinity", withPlace(sized, infinity, -infinity, 0.0f)},
+        {"moved to no number", withPlace(sized, nan, 3.0f, 0.0f)},
+        {"resized", withPlace(Math::Matrix4x4::Scaling(64.0f, -48.0f, 1.0f), 11.0f, 20.0f, 0.0f)},
+        {"mirrored", withPlace(Math::Matrix4x4::Scaling(-64.0f, -48.0f, 1.0f), 11.0f, 20.0f, 0.0f)},
+        {"turned", withPlace(Math::Matrix4x4::RotationZ(30.0f), 11.0f, 20.0f, 0.0f)},
+        {"moved after the turn", withPlace(Math::Matrix4x4::RotationZ(30.0f), 12.0f, 20.0f, 0.0f)},
+        {"deeper", withPlace(deeper, 12.0f, 20.0f, 0.0f)},
+        {"no number in the turn", withPlace(notANumber, 1.0f, 2.0f, 0.0f)},
+        {"moved with no number in the turn", withPlace(notANumber, 2.0f, 2.0f, 0.0f)},
+        {"zeros", zeroRow(0.0f)},
+        {"zeros of the other sign", zeroRow(-0.0f)},
+        {"infinite", withPlace(Math::Matrix4x4::Scaling(infinity, 1.0f, 1.0f), 0.0f, 0.0f, 0.0f)},
+        {"moved while infinite", withPlace(Math::Matrix4x4::Scaling(infinity, 1.0f, 1.0f), 5.0f, 0.0f, 0.0f)},
+    };
+    BoundingBox sprite = Cube(0.5f);
+    for (int i = 0; i < 8; ++i)
+        sprite.corners[i].z = sprite.corners[i].z > 0.0f ? 0.0f : -1.0f;
+    // Read after each placing: the first corner alone, or all corners, then
+    // a merge into the box, or a new local box.
+    const char* const reads[] = {"first corner", "all corners", "merged into", "new box"};
+    for (const char* read : reads) {
+        BoundingVolume volume;
+        volume.SetBox(sprite);
+        BoundingBox local = sprite;
+        for (const auto& step : steps) {
+            SCOPED_TRACE(testing::Message() << read << ", " << step.change);
+            volume.TransformByNew(step.matrix);
+            Vector3D first;
+            Math::Matrix4x4::TransformPoint(first, step.matrix, local.corners[0]);
+            EXPECT_TRUE(SameBits(volume.GetFirstWorldCorner(), first));
+            if (std::strcmp(read, "first corner") == 0)
+                continue;
+            for (int i = 0; i < BoundingBox::kCornerCount; ++i) {
+                Vector3D corner;
+                Math::Matrix4x4::TransformPoint(corner, step.matrix, local.corners[i]);
+                EXPECT_TRUE(SameBits(volume.GetWorldBox().corners[i], corner)) << "corner " << i;
+            }
+            if (std::strcmp(read, "merged into") == 0) {
+                BoundingVolume other;
+                other.SetBox(Cube(0.25f));
+                volume.Merge(other);
+            } else if (std::strcmp(read, "new box") == 0) {
+                local = Cube(local.corners[0].x + 1.0f);
+                volume.SetBox(local);
+            }
+        }
+    }
+}
+
 TEST(BoundingVolume, DebugMeshFollowsTheWorldCornersInOrder) {
     BoundingVolume volume;
     volume.Transform(Math::Matrix4x4::Translation(0.0f, 3.0f, 0.0f));
