@@ -182,8 +182,9 @@ TEST(FrustumLanes, ACornerIsBehindNoneWhenNoPlaneFindsItBehind) {
                 behindNone &= !(corner.Subtract(plane.point).Dot(plane.normal) < 0.0f);
             EXPECT_EQ(lanes.IsCornerBehindNone(corner), behindNone) << corner.x << ", " << corner.y << ", " << corner.z;
             const Vector3D low(corner.x - 2.0f, corner.y - 2.0f, corner.z - 2.0f);
-            if (behindNone)
+            if (behindNone) {
                 EXPECT_FALSE(frustum.IsBoxOutside(Box(low, corner))) << corner.x << ", " << corner.y << ", " << corner.z;
+            }
         }
     }
 }
