@@ -150,8 +150,8 @@ inline bool ShortCopy::FitsAtWorldDepth(const Math::Matrix4x4& world, const Math
 // Whole 16-byte stores, so that the 16-byte reads of the copy as it is
 // drawn do not wait on them.
 inline ShortCopy::ShortCopy(const Math::Color& tint, const Math::Matrix4x4& worldMatrix,
-                            const Math::Matrix4x4& textureMatrix, uint32_t index) {
-    color = tint;
+                            const Math::Matrix4x4& textureMatrix, uint32_t index)
+    : PlanarSprite(tint) {
     const float* w = worldMatrix.m;
     const float* t = textureMatrix.m;
 #if defined(__SSE2__)

@@ -114,6 +114,10 @@ struct ConstantRecord {
 // matrix in all but 0, 5, 12 and 13 (a sheet's cell), and only those are
 // kept. Expanding gives the matrices back bit for bit.
 struct alignas(16) PlanarSprite {
+    PlanarSprite() = default;
+    // The colour alone: a keeper writes the entries itself.
+    explicit PlanarSprite(const Math::Color& tint) : color(tint) {}
+
     Math::Color color;
     // m0, m1, m4, m5, m12, m13, m14, and a last float that is the keeper's.
     float world[8];
