@@ -157,6 +157,8 @@ protected:
     }
     // The parent's stored world matrix, when there is a parent.
     void TakeParentWorldMatrix();
+    // Kept out of UpdateControllers, which most nodes leave at once.
+    void RunControllers(float dt);
     // The node's world box merged into its parent's, when the flag asks.
     void MergeIntoParent() {
         if (parent && updateBoundingVolume)
