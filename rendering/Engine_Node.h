@@ -252,7 +252,7 @@ protected:
     // Fills the node out to whole cache lines: in a node that starts on a
     // line (the memory pool's large blocks do), a derived class's fields then
     // start on one too, and a walk reads them in as few lines as they fit.
-    uint8_t lineFill[56]{};
+    uint8_t lineFill[8]{};
 };
 
 static_assert(sizeof(Node) % 64 == 0, "lineFill must take a node to whole cache lines");
