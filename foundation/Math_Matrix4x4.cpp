@@ -27,9 +27,6 @@ Matrix4x4 Zero() {
 }
 }  // namespace
 
-// A column of the product is this matrix's columns weighted by the other
-// column's elements, four rows at once; each lane sums from zero in the
-// order the square-matrix product does, so the bits are the same.
 void Matrix4x4::Multiply(Matrix4x4& out, const Matrix4x4& other) const {
 #if defined(__SSE__)
     const __m128 c0 = _mm_loadu_ps(m);
@@ -40,13 +37,8 @@ void Matrix4x4::Multiply(Matrix4x4& out, const Matrix4x4& other) const {
     // Each of the other's columns read once and its elements spread from
     // there.
 #pragma GCC unroll 4
-    for (int column = 0; column < 4; ++column) {
-        const __m128 r = _mm_loadu_ps(other.m + 4 * column);
-        __m128 sum = _mm_add_ps(_mm_setzero_ps(), _mm_mul_ps(c0, _mm_shuffle_ps(r, r, _MM_SHUFFLE(0, 0, 0, 0))));
-        sum = _mm_add_ps(sum, _mm_mul_ps(c1, _mm_shuffle_ps(r, r, _MM_SHUFFLE(1, 1, 1, 1))));
-        sum = _mm_add_ps(sum, _mm_mul_ps(c2, _mm_shuffle_ps(r, r, _MM_SHUFFLE(2, 2, 2, 2))));
-        product[column] = _mm_add_ps(sum, _mm_mul_ps(c3, _mm_shuffle_ps(r, r, _MM_SHUFFLE(3, 3, 3, 3))));
-    }
+    for (int column = 0; column < 4; ++column)
+        product[column] = ProductColumn(c0, c1, c2, c3, _mm_loadu_ps(other.m + 4 * column));
 #pragma GCC unroll 4
     for (int column = 0; column < 4; ++column)
         _mm_storeu_ps(out.m + 4 * column, product[column]);

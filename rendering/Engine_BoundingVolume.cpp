@@ -124,6 +124,7 @@ void BoundingVolume::CreateDebugMesh(const Math::Color& color) {
     localAxisAligned = true;
     localHigh = localBox.corners[0];
     localLow = localBox.corners[6];
+    linearExtentKnown = false;
     worldBox = localBox;
     ++worldChanges;
     worldIsTransformed = false;
@@ -139,6 +140,7 @@ void BoundingVolume::SetBox(const Math::BoundingBox& box) {
     localAxisAligned = IsAxisAligned(box);
     localHigh = box.corners[0];
     localLow = box.corners[6];
+    linearExtentKnown = false;
     worldBox = box;
     ++worldChanges;
     worldIsTransformed = false;
@@ -217,15 +219,33 @@ struct AxisProducts {
     __m128 right, left, top, bottom, front, back;
 };
 
-// Whether lanes x, y and z of both are finite and none of them zero.
+// Whether lanes x, y and z of both are finite and none of them zero: a
+// finite value less itself is 0, an infinite one or a NaN gives a NaN.
 inline bool FiniteAndNotZero(__m128 first, __m128 second) {
-    const __m128 sign = _mm_set1_ps(-0.0f);
-    const __m128 infinity = _mm_set1_ps(std::numeric_limits<float>::infinity());
-    const __m128 a = _mm_andnot_ps(sign, first);
-    const __m128 b = _mm_andnot_ps(sign, second);
-    const __m128 wanted = _mm_and_ps(_mm_and_ps(_mm_cmplt_ps(a, infinity), _mm_cmpgt_ps(a, _mm_setzero_ps())),
-                                     _mm_and_ps(_mm_cmplt_ps(b, infinity), _mm_cmpgt_ps(b, _mm_setzero_ps())));
-    return (_mm_movemask_ps(wanted) & 7) == 7;
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 finite = _mm_cmpeq_ps(_mm_add_ps(_mm_sub_ps(first, first), _mm_sub_ps(second, second)), zero);
+    const __m128 notZero = _mm_and_ps(_mm_cmpneq_ps(first, zero), _mm_cmpneq_ps(second, zero));
+    return (_mm_movemask_ps(_mm_and_ps(finite, notZero)) & 7) == 7;
+}
+
+// An extent's vectors, each with the spare float after it that takes the
+// fourth lane.
+inline __m128 LoadLanes(const Math::Vector3D& vector) { return _mm_loadu_ps(&vector.x); }
+inline void StoreExtent(__m128 low, __m128 high, Math::Vector3D& minimum, Math::Vector3D& maximum) {
+    _mm_storeu_ps(&minimum.x, low);
+    _mm_storeu_ps(&maximum.x, high);
+}
+
+// The corners' extent: the one under the first three columns, placed, when
+// each of its values is finite and not zero (see KnowExtentUnplaced).
+inline bool PlaceExtent(__m128 linearLow, __m128 linearHigh, __m128 place, Math::Vector3D& minimum,
+                        Math::Vector3D& maximum) {
+    const __m128 smallest = _mm_add_ps(linearLow, place);
+    const __m128 largest = _mm_add_ps(linearHigh, place);
+    if (!FiniteAndNotZero(largest, smallest))
+        return false;
+    StoreExtent(smallest, largest, minimum, maximum);
+    return true;
 }
 
 }  // namespace
@@ -299,8 +319,18 @@ Math::Vector3D BoundingVolume::FirstCornerPlaced() const {
 // order (KnowCornerExtent) ends with these bits. A zero, whose sign depends
 // on the corner, a NaN, which the widening passes over, or an infinity, which
 // may come of terms that are not, leaves the extent to the corners.
-bool BoundingVolume::KnowExtentUnplaced() const {
+//
+// The sums before the place depend on the local box and the first three
+// columns alone: they are kept for a matrix that differs only in its place.
+bool BoundingVolume::KnowExtentUnplaced() {
 #if defined(__SSE__)
+    static_assert(offsetof(BoundingVolume, cornerMinimumLane) == offsetof(BoundingVolume, cornerMinimum) + 12 &&
+                      offsetof(BoundingVolume, cornerMaximumLane) == offsetof(BoundingVolume, cornerMaximum) + 12 &&
+                      offsetof(BoundingVolume, linearMinimumLane) == offsetof(BoundingVolume, linearMinimum) + 12 &&
+                      offsetof(BoundingVolume, linearMaximumLane) == offsetof(BoundingVolume, linearMaximum) + 12 &&
+                      offsetof(BoundingVolume, pendingMinimumLane) == offsetof(BoundingVolume, pendingMinimum) + 12 &&
+                      offsetof(BoundingVolume, pendingMaximumLane) == offsetof(BoundingVolume, pendingMaximum) + 12,
+                  "each extent vector is followed by the float its fourth lane lands in");
     if (!localAxisAligned)
         return false;
     static_assert(offsetof(BoundingVolume, localLow) + 4 * sizeof(float) <= sizeof(BoundingVolume),
@@ -309,21 +339,24 @@ bool BoundingVolume::KnowExtentUnplaced() const {
     const AxisProducts p(m, localHigh, localLow);
     const __m128 unordered = _mm_or_ps(_mm_or_ps(_mm_cmpunord_ps(p.right, p.left), _mm_cmpunord_ps(p.top, p.bottom)),
                                        _mm_cmpunord_ps(p.front, p.back));
-    const __m128 largest = _mm_add_ps(
-        _mm_add_ps(_mm_add_ps(_mm_max_ps(p.right, p.left), _mm_max_ps(p.top, p.bottom)), _mm_max_ps(p.front, p.back)),
-        m.place);
-    const __m128 smallest = _mm_add_ps(
-        _mm_add_ps(_mm_add_ps(_mm_min_ps(p.right, p.left), _mm_min_ps(p.top, p.bottom)), _mm_min_ps(p.front, p.back)),
-        m.place);
-    if ((_mm_movemask_ps(unordered) & 7) != 0 || !FiniteAndNotZero(largest, smallest))
+    if ((_mm_movemask_ps(unordered) & 7) != 0)
         return false;
-    alignas(16) float lows[4];
-    alignas(16) float highs[4];
-    _mm_store_ps(lows, smallest);
-    _mm_store_ps(highs, largest);
-    cornerMinimum.Set(lows[0], lows[1], lows[2]);
-    cornerMaximum.Set(highs[0], highs[1], highs[2]);
-    return true;
+    const __m128 largest =
+        _mm_add_ps(_mm_add_ps(_mm_max_ps(p.right, p.left), _mm_max_ps(p.top, p.bottom)), _mm_max_ps(p.front, p.back));
+    const __m128 smallest =
+        _mm_add_ps(_mm_add_ps(_mm_min_ps(p.right, p.left), _mm_min_ps(p.top, p.bottom)), _mm_min_ps(p.front, p.back));
+    StoreExtent(smallest, largest, linearMinimum, linearMaximum);
+    linearExtentKnown = true;
+    return PlaceExtent(smallest, largest, m.place, cornerMinimum, cornerMaximum);
+#else
+    return false;
+#endif
+}
+
+bool BoundingVolume::KnowExtentMoved() {
+#if defined(__SSE__)
+    return PlaceExtent(LoadLanes(linearMinimum), LoadLanes(linearMaximum), _mm_loadu_ps(transformedBy.m + 12),
+                       cornerMinimum, cornerMaximum);
 #else
     return false;
 #endif
@@ -354,21 +387,13 @@ void BoundingVolume::MergeSettled(const BoundingVolume& other) {
 void BoundingVolume::WidenPendingExtent(const Math::Vector3D& low, const Math::Vector3D& high) {
 #if defined(__SSE__)
     // The three axes at once: minps (a, b) is a < b ? a : b and maxps (a, b)
-    // is a > b ? a : b. The fourth lane of each load, read past a vector but
-    // inside a volume, is never stored.
-    static_assert(offsetof(BoundingVolume, pendingMaximum) ==
-                      offsetof(BoundingVolume, pendingMinimum) + sizeof(Math::Vector3D),
-                  "the pending extent is stored as six floats in a row");
-    const __m128 highs = _mm_add_ps(_mm_loadu_ps(&pendingMaximum.x), _mm_setzero_ps());
+    // is a > b ? a : b. The other's extent is a volume's corner extent.
+    const __m128 highs = _mm_add_ps(LoadLanes(pendingMaximum), _mm_setzero_ps());
     // The minimum less 0 is the minimum itself.
-    const __m128 lows = _mm_loadu_ps(&pendingMinimum.x);
-    const __m128 minimum = _mm_min_ps(_mm_loadu_ps(&low.x), _mm_min_ps(lows, highs));
-    const __m128 maximum = _mm_max_ps(_mm_loadu_ps(&high.x), _mm_max_ps(lows, highs));
-    // Stored as (minimum x, y, z, maximum x), then (maximum y, z).
-    const __m128 maximumX = _mm_shuffle_ps(maximum, maximum, _MM_SHUFFLE(0, 0, 0, 0));
-    _mm_storeu_ps(&pendingMinimum.x,
-                  _mm_shuffle_ps(minimum, _mm_unpackhi_ps(minimum, maximumX), _MM_SHUFFLE(1, 0, 1, 0)));
-    _mm_storel_pi(reinterpret_cast<__m64*>(&pendingMaximum.y), _mm_shuffle_ps(maximum, maximum, _MM_SHUFFLE(2, 1, 2, 1)));
+    const __m128 lows = LoadLanes(pendingMinimum);
+    const __m128 minimum = _mm_min_ps(LoadLanes(low), _mm_min_ps(lows, highs));
+    const __m128 maximum = _mm_max_ps(LoadLanes(high), _mm_max_ps(lows, highs));
+    StoreExtent(minimum, maximum, pendingMinimum, pendingMaximum);
 #else
     const float highs[3] = {pendingMaximum.x + 0.0f, pendingMaximum.y + 0.0f, pendingMaximum.z + 0.0f};
     const float lows[3] = {pendingMinimum.x - 0.0f, pendingMinimum.y - 0.0f, pendingMinimum.z - 0.0f};

@@ -43,7 +43,7 @@ public:
     // matrix each frame.
     void TransformByNew(const Math::Matrix4x4& matrix) {
         if (worldIsTransformed && firstTurnKnown && HasTurnOf(matrix))
-            TakeTranslation(matrix);
+            TakePlace(matrix);
         else
             TakeMatrix(matrix);
     }
@@ -59,6 +59,20 @@ public:
         TakeMatrix(matrix);
         transformedStamp = stamp;
         cornerExtentKnown = KnowExtentUnplaced();
+    }
+    // The same for a world matrix that differs from the one of the stamp
+    // before only in its last column, the place, as a node's does when it
+    // moves without turning or scaling. Transformed last by that stamp's
+    // matrix, the volume keeps the corners' extent under the first three
+    // columns and only adds the new place.
+    void TransformByMovedWorld(const Math::Matrix4x4& matrix, uint64_t stamp, uint64_t stampBefore) {
+        if (!linearExtentKnown || transformedStamp != stampBefore) {
+            TransformByWorld(matrix, stamp);
+            return;
+        }
+        TakePlace(matrix);
+        transformedStamp = stamp;
+        cornerExtentKnown = KnowExtentMoved();
     }
     // The world box grows to enclose the other volume's world box. Inline
     // while merges wait, as thousands of children merge into one parent a
@@ -146,12 +160,25 @@ private:
     void TakeMatrix(const Math::Matrix4x4& matrix) {
         SettleMerges();
         transformedBy = matrix;
+        linearExtentKnown = false;
+        firstTurnKnown = false;
+        TookPlace();
+    }
+    // The same for a matrix whose first three columns are those of
+    // transformedBy: only its place is taken, and what was kept of the first
+    // three columns stays good.
+    void TakePlace(const Math::Matrix4x4& matrix) {
+        SettleMerges();
+        std::memcpy(transformedBy.m + 12, matrix.m + 12, 4 * sizeof(float));
+        TookPlace();
+    }
+    // What taking a matrix leaves besides the matrix.
+    void TookPlace() {
         transformedStamp = 0;
         ++worldChanges;
         worldIsTransformed = true;
         worldCornersUnplaced = true;
         cornerExtentKnown = false;
-        firstTurnKnown = false;
     }
     // Whether the matrix's first three columns hold transformedBy's bits.
     bool HasTurnOf(const Math::Matrix4x4& matrix) const {
@@ -165,22 +192,15 @@ private:
         return std::memcmp(transformedBy.m, matrix.m, 12 * sizeof(float)) == 0;
 #endif
     }
-    // TakeMatrix for a matrix that differs from transformedBy in its
-    // translation alone. A transformed box has no merge waiting, so there is
-    // nothing to settle.
-    void TakeTranslation(const Math::Matrix4x4& matrix) {
-        std::memcpy(transformedBy.m + 12, matrix.m + 12, 4 * sizeof(float));
-        transformedStamp = 0;
-        ++worldChanges;
-        worldCornersUnplaced = true;
-        cornerExtentKnown = false;
-    }
     // The world corners become the local ones transformed by transformedBy.
     void PlaceWorldCorners() const;
     Math::Vector3D FirstCornerPlaced() const;
     // Works out the unplaced corners' extent without the corners, and says
-    // whether it could.
-    bool KnowExtentUnplaced() const;
+    // whether it could. On the way it keeps the extent under the first three
+    // columns (see linearMinimum), when it has one.
+    bool KnowExtentUnplaced();
+    // The same from the kept extent under the first three columns.
+    bool KnowExtentMoved();
     // Whether the local corners take just two values on each axis, as the
     // corner order has them: then the corners share their products.
     static bool IsAxisAligned(const Math::BoundingBox& box);
@@ -196,9 +216,13 @@ private:
     // What a merge reads of the volume merged in, while cornerExtentKnown:
     // its corners' smallest and largest values on each axis, the first of
     // them met in corner order, a NaN never; infinite when every corner is
-    // NaN on the axis.
+    // NaN on the axis. Like every extent here, each vector is read and
+    // written 16 bytes at a time: the float after it takes the fourth lane,
+    // and nothing reads that.
     mutable Math::Vector3D cornerMinimum;
+    mutable float cornerMinimumLane = 0.0f;
     mutable Math::Vector3D cornerMaximum;
+    mutable float cornerMaximumLane = 0.0f;
     bool worldIsTransformed = false;
     // The world corners are the local ones transformed by transformedBy, to
     // be worked out when read.
@@ -211,12 +235,21 @@ private:
     // Whether firstTurn holds the products behind the first corner for
     // transformedBy and the local box.
     mutable bool firstTurnKnown = false;
+    // Whether linearMinimum and linearMaximum hold the extent for the local
+    // box and the first three columns of transformedBy.
+    bool linearExtentKnown = false;
     // The local box's corners 0 and 6, (+x, +y, +z) and (−x, −y, −z) of an
     // axis-aligned box, kept beside what a transform reads so that placing
     // the box does not read the local box's own lines.
     Math::Vector3D localHigh;
     // Read 16 bytes at a time, the last four from what follows.
     Math::Vector3D localLow;
+    // The extent KnowExtentUnplaced adds the place to: the sums of the
+    // smaller, and of the larger, of each pair of products the corners share.
+    Math::Vector3D linearMinimum;
+    float linearMinimumLane = 0.0f;
+    Math::Vector3D linearMaximum;
+    float linearMaximumLane = 0.0f;
     // The matrix the world corners were last transformed by, while
     // worldIsTransformed: nothing else has changed them since.
     Math::Matrix4x4 transformedBy;
@@ -227,7 +260,9 @@ private:
     mutable Math::BoundingBox worldBox;
     // The last merge's minimum and maximum, while its corners are pending.
     Math::Vector3D pendingMinimum;
+    float pendingMinimumLane = 0.0f;
     Math::Vector3D pendingMaximum;
+    float pendingMaximumLane = 0.0f;
     Math::BoundingBox localBox;
     Core::SmartPointer<Mesh> debugMesh;
 };

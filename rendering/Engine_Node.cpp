@@ -117,7 +117,14 @@ void Node::Render() {
         boundingVolume.UpdateDebugMesh();
 }
 
+// Most nodes have none, and return before the loop saves any register.
 void Node::UpdateControllers(float dt) {
+    if (controllers.empty())
+        return;
+    RunControllers(dt);
+}
+
+__attribute__((noinline)) void Node::RunControllers(float dt) {
     for (const Core::SmartPointer<Controller>& controller : controllers)
         controller->Update(dt);
 }

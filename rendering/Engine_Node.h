@@ -157,6 +157,8 @@ protected:
     }
     // The parent's stored world matrix, when there is a parent.
     void TakeParentWorldMatrix();
+    // Kept out of UpdateControllers, which most nodes leave at once.
+    void RunControllers(float dt);
     // The node's world box merged into its parent's, when the flag asks.
     void MergeIntoParent() {
         if (parent && updateBoundingVolume)
@@ -250,7 +252,7 @@ protected:
     // Fills the node out to whole cache lines: in a node that starts on a
     // line (the memory pool's large blocks do), a derived class's fields then
     // start on one too, and a walk reads them in as few lines as they fit.
-    uint8_t lineFill[40]{};
+    uint8_t lineFill[56]{};
 };
 
 static_assert(sizeof(Node) % 64 == 0, "lineFill must take a node to whole cache lines");

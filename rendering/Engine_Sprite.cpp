@@ -72,9 +72,13 @@ void Sprite::Load(Core::File& file) {
         frameIndex = 0;
 }
 
+// A sprite at rest returns before saving any register.
 void Sprite::Update(float dt) {
-    if (atRest)
-        return;
+    if (!atRest)
+        UpdateAwake(dt);
+}
+
+__attribute__((noinline)) void Sprite::UpdateAwake(float dt) {
     RunUpdateCallback(dt);
     StepAnimation(dt);
     atRest = !playing && HooksLetRest();

@@ -122,6 +122,8 @@ private:
     void FollowAnimationIndex() {
         currentAnimation = animationIndex < animations.size() ? animations[animationIndex].Get() : nullptr;
     }
+    // What Update does when the sprite is not at rest.
+    void UpdateAwake(float dt);
     void StepAnimation(float dt);
     // The frame's size in pixels, negative where the sprite is mirrored.
     struct FrameSize {

@@ -45,7 +45,8 @@ void TransformationGroup::GetWorldMatrix(Math::Matrix4x4& out) const {
 // Most objects stand still from frame to frame: the same factors give the
 // same bits, so the product is kept. A group at rest whose parent's matrix
 // is the one the product was made from has nothing else to do either: its
-// box, and the boxes below, stand as its last update left them.
+// box, and the boxes below, stand as its last update left them. Most that
+// move only change their place, which takes less work than a new product.
 void TransformationGroup::Update(float dt) {
     if (atRest && parent && parent->GetWorldStamp() == productParentStamp) {
         MergeIntoParent();
@@ -55,6 +56,27 @@ void TransformationGroup::Update(float dt) {
     DropRecord();
     walkedAtRest = false;
     RunUpdateHooks(dt);
+    if (parent && OnlyPlaceChanged(parent->GetWorldStamp()))
+        MovePlace();
+    else
+        TakeWorldMatrix();
+    const bool childrenAtRest = UpdateEachChild(dt);
+    MergeIntoParent();
+    atRest = childrenAtRest && worldIsProduct && !transformationHandedOut && HooksLetRest();
+}
+
+// The product's first three columns come of the parent's matrix and the
+// transformation's first three columns alone, so they keep their bits: only
+// the place is worked out again, and the box keeps what it knows of them.
+inline void TransformationGroup::MovePlace() {
+    const uint64_t stampBefore = worldStamp;
+    parent->GetStoredWorldMatrix().MultiplyPlace(worldMatrix, transformation);
+    StampWorldMatrix();
+    changedElements = 0;
+    boundingVolume.TransformByMovedWorld(worldMatrix, worldStamp, stampBefore);
+}
+
+void TransformationGroup::TakeWorldMatrix() {
     if (parent) {
         const uint64_t parentStamp = parent->GetWorldStamp();
         if (!worldIsProduct || productParentStamp != parentStamp || TransformationMayHaveChanged()) {
@@ -64,7 +86,7 @@ void TransformationGroup::Update(float dt) {
             // Compared only while the transformation is handed out.
             if (transformationHandedOut)
                 productTransformation = transformation;
-            transformationChanged = false;
+            changedElements = 0;
             worldIsProduct = true;
         }
     } else {
@@ -75,9 +97,6 @@ void TransformationGroup::Update(float dt) {
         worldIsProduct = false;
     }
     boundingVolume.TransformByWorld(worldMatrix, worldStamp);
-    const bool childrenAtRest = UpdateEachChild(dt);
-    MergeIntoParent();
-    atRest = childrenAtRest && worldIsProduct && !transformationHandedOut && HooksLetRest();
 }
 
 // An update reads what every node does, the entries and what the product

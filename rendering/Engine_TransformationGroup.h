@@ -50,9 +50,10 @@ public:
     bool HasRenderRecord() const { return recordCurrent; }
 
     void SetTransformation(const Math::Matrix4x4& matrix) {
-        if (!transformation.HasSameBits(matrix)) {
+        const uint32_t differing = transformation.DifferingElements(matrix);
+        if (differing != 0) {
             transformation = matrix;
-            transformationChanged = true;
+            changedElements |= differing;
             Unsettle();
         }
     }
@@ -85,17 +86,27 @@ private:
     }
     // Whether the transformation may differ from the product's factor.
     bool TransformationMayHaveChanged() const {
-        return transformationHandedOut ? !productTransformation.HasSameBits(transformation) : transformationChanged;
+        return transformationHandedOut ? !productTransformation.HasSameBits(transformation) : changedElements != 0;
     }
+    // Whether the factors are known to differ from the ones the product was
+    // made from in the transformation's place alone: seen only while the
+    // transformation is not handed out.
+    bool OnlyPlaceChanged(uint64_t parentStamp) const {
+        return worldIsProduct && productParentStamp == parentStamp && !transformationHandedOut &&
+               changedElements != 0 && (changedElements & Math::Matrix4x4::kLinearElements) == 0;
+    }
+    void MovePlace();
+    void TakeWorldMatrix();
 
     // What every update of a group that has not moved reads comes first.
     // The factors the stored world matrix was last multiplied from, while it
     // still holds their product: the parent's world matrix as its stamp, and
     // the transformation.
     uint64_t productParentStamp = 0;
+    // The elements SetTransformation changed the bits of (bit i for m[i]),
+    // cleared by the product. A new group's product is made whole anyway.
+    uint16_t changedElements = 0xFFFF;
     bool worldIsProduct = false;
-    // Set by SetTransformation when the bits change, cleared by the product.
-    bool transformationChanged = true;
     bool transformationHandedOut = false;
     // Whether the record holds the group's last render, made while it has
     // been at rest since.

@@ -67,15 +67,20 @@ TEST(Matrix4x4, MultiplyIsThisTimesOther) {
     Matrix4x4 inPlace = Matrix4x4::Translation(1, 2, 3);
     inPlace.Multiply(inPlace, Matrix4x4::Scaling(2, 2, 2));
     ExpectMatrix(inPlace, expected);
+    inPlace.MultiplyPlace(inPlace, Matrix4x4::Translation(1, 1, 1));
+    const float placed[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 3, 4, 5, 1};
+    ExpectMatrix(inPlace, placed);
 }
 
 // The same bits as the square-matrix product's sums from zero, also for
-// negative zeros, denormals and far-apart exponents.
+// negative zeros, denormals and far-apart exponents; the place alone the
+// same as the whole product's, the other columns left as they were.
 TEST(Matrix4x4, MultiplyGivesTheSquareProductsBits) {
     const float values[] = {0.0f,     -0.0f,   1.0f,      -1.0f,  0.1f,    1.0f / 3.0f, -7.25e-10f, 12345.678f,
                             -3.0e-39f, 1.0e-40f, 1.0e18f, -1.0e-18f, 16777217.0f, -0.999999f, 2.0f};
     const size_t count = sizeof values / sizeof values[0];
     size_t mismatches = 0;
+    size_t placeMismatches = 0;
     for (size_t seed = 0; seed < 150; ++seed) {
         Matrix4x4 left;
         Matrix4x4 right;
@@ -93,12 +98,18 @@ TEST(Matrix4x4, MultiplyGivesTheSquareProductsBits) {
         float expected[16];
         Math::MultiplySquareMatrices<4>(left.m, right.m, expected, [](int row, int column) { return 4 * column + row; });
         mismatches += std::memcmp(product.m, expected, sizeof expected) != 0;
+        Matrix4x4 placed = Matrix4x4::Scaling(5.0f, -0.0f, 7.0f);
+        const Matrix4x4 before = placed;
+        left.MultiplyPlace(placed, right);
+        placeMismatches += std::memcmp(placed.m + 12, expected + 12, 4 * sizeof(float)) != 0;
+        placeMismatches += std::memcmp(placed.m, before.m, 12 * sizeof(float)) != 0;
     }
     EXPECT_EQ(mismatches, 0u);
+    EXPECT_EQ(placeMismatches, 0u);
 }
 
 // Bits, not values: a kept result is only good for the very bits it was
-// worked out from, in every one of the sixteen places.
+// worked out from, in every one of the sixteen places, each told apart.
 TEST(Matrix4x4, HasSameBitsComparesEveryElementsBits) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const struct {
@@ -115,6 +126,8 @@ TEST(Matrix4x4, HasSameBitsComparesEveryElementsBits) {
             a.m[place] = test.first;
             b.m[place] = test.second;
             EXPECT_EQ(a.HasSameBits(b), test.same) << "place " << place << ", " << test.first << " " << test.second;
+            EXPECT_EQ(a.DifferingElements(b), test.same ? 0u : 1u << place)
+                << "place " << place << ", " << test.first << " " << test.second;
         }
     }
 }

@@ -239,7 +239,8 @@ TEST(BoundingVolume, ATransformByAStampedWorldMatrixIsSkippedOnlyWhileTheBoxIsAs
 // shared products, every other box's one by one, and only when read; either
 // way each world corner must be what Matrix4x4::TransformPoint gives its
 // local corner, bit for bit, also the first corner read alone. A stamped
-// transform works out the corners' extent without them where it can: what a
+// transform works out the corners' extent without them where it can, also
+// from what it kept of a matrix that differed only in its place: what a
 // merge then reads must be what merging those corners reads.
 TEST(BoundingVolume, TransformedCornersAreTheLocalCornersTransformedOneByOne) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -313,27 +314,40 @@ TEST(BoundingVolume, TransformedCornersAreTheLocalCornersTransformedOneByOne) {
             BoundingVolume stamped;
             stamped.SetBox(box);
             stamped.TransformByWorld(world, 3);
+            Math::Matrix4x4 elsewhere = world;
+            elsewhere.m[12] = 40.0f;
+            elsewhere.m[13] = -7.0f;
+            elsewhere.m[14] = 0.5f;
+            BoundingVolume moved;
+            moved.SetBox(box);
+            moved.TransformByWorld(elsewhere, 3);
+            moved.TransformByMovedWorld(world, 4, 3);
             BoundingBox expected;
             for (int i = 0; i < BoundingBox::kCornerCount; ++i)
                 Math::Matrix4x4::TransformPoint(expected.corners[i], world, box.corners[i]);
             for (int i = 0; i < BoundingBox::kCornerCount; ++i) {
                 EXPECT_TRUE(SameBits(volume.GetWorldBox().corners[i], expected.corners[i]))
                     << boxName << ", " << worldName << ", corner " << i;
-                EXPECT_TRUE(SameBits(stamped.GetWorldBox().corners[i], expected.corners[i]))
-                    << boxName << ", " << worldName << ", stamped, corner " << i;
             }
-            // Merged into a box around it, and into boxes on either side,
-            // which take its lower and its upper ends as they are.
-            for (const float side : {0.0f, -1000.0f, 1000.0f}) {
-                BoundingVolume merged;
-                merged.SetBox(Cube(0.25f));
-                merged.Transform(Math::Matrix4x4::Translation(side, side, side));
-                BoundingBox mergedExpected = merged.GetWorldBox();
-                merged.Merge(stamped);
-                BoundingBox::MergeCornersOfTwo(mergedExpected, mergedExpected, expected);
-                for (int i = 0; i < BoundingBox::kCornerCount; ++i)
-                    EXPECT_TRUE(SameBits(merged.GetWorldBox().corners[i], mergedExpected.corners[i]))
-                        << boxName << ", " << worldName << ", merged beside " << side << ", corner " << i;
+            for (const auto& [how, placed] : {std::make_pair("stamped", &stamped), std::make_pair("moved", &moved)}) {
+                for (int i = 0; i < BoundingBox::kCornerCount; ++i) {
+                    EXPECT_TRUE(SameBits(placed->GetWorldBox().corners[i], expected.corners[i]))
+                        << boxName << ", " << worldName << ", " << how << ", corner " << i;
+                }
+                // Merged into a box around it, and into boxes on either side,
+                // which take its lower and its upper ends as they are.
+                for (const float side : {0.0f, -1000.0f, 1000.0f}) {
+                    BoundingVolume merged;
+                    merged.SetBox(Cube(0.25f));
+                    merged.Transform(Math::Matrix4x4::Translation(side, side, side));
+                    BoundingBox mergedExpected = merged.GetWorldBox();
+                    merged.Merge(*placed);
+                    BoundingBox::MergeCornersOfTwo(mergedExpected, mergedExpected, expected);
+                    for (int i = 0; i < BoundingBox::kCornerCount; ++i)
+                        EXPECT_TRUE(SameBits(merged.GetWorldBox().corners[i], mergedExpected.corners[i]))
+                            << boxName << ", " << worldName << ", " << how << ", merged beside " << side
+                            << ", corner " << i;
+                }
             }
         }
     }

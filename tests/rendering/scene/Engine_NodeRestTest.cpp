@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <functional>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -168,6 +170,155 @@ TEST(NodeRest, ARestingSceneTakesEveryChangeAsAFreshSceneDoes) {
             resting.Update();
             fresh.Update();
             EXPECT_EQ(resting.Outcome(), fresh.Outcome()) << "frame " << frame;
+        }
+    }
+}
+
+// A layer with two moving objects: one without children, whose box alone
+// goes into the layer's, and one with a plain leaf, whose box the leaf's
+// merges into each update and which keeps it out of the layer's, so that
+// those merges still wait when it moves again.
+struct MovingScene {
+    explicit MovingScene(const Math::BoundingBox& objectBox) {
+        root->AddChild(layer);
+        layer->AddChild(object);
+        layer->AddChild(holder);
+        holder->AddChild(leaf);
+        holder->SetUpdateBoundingVolume(false);
+        layer->SetTransformation(Layer(0.25f));
+        object->GetBoundingVolume().SetBox(objectBox);
+        holder->GetBoundingVolume().SetBox(objectBox);
+    }
+    // Mirrored and scaled.
+    static Matrix4x4 Layer(float x) {
+        Matrix4x4 matrix = Matrix4x4::Translation(x, -3.0f, 0.0f);
+        matrix.Multiply(matrix, Matrix4x4::Scaling(2.0f, -1.5f, 1.0f));
+        return matrix;
+    }
+    void Move(const Matrix4x4& matrix) {
+        object->SetTransformation(matrix);
+        holder->SetTransformation(matrix);
+    }
+    // With the face planes of the boxes, which a transform keeps from the
+    // merges before it.
+    std::vector<uint32_t> Outcome() const {
+        std::vector<uint32_t> bits;
+        Scene::AddOutcome(*root, bits);
+        const Node* nodes[] = {root.Get(), layer.Get(), object.Get(), holder.Get(), leaf.Get()};
+        for (const Node* node : nodes) {
+            const Math::BoundingBox& box = node->GetBoundingVolume().GetWorldBox();
+            Scene::Add(box.planes, sizeof box.planes, bits);
+        }
+        return bits;
+    }
+
+    SmartPointer<Group> root = new Group();
+    SmartPointer<TransformationGroup> layer = new TransformationGroup();
+    SmartPointer<TransformationGroup> object = new TransformationGroup();
+    SmartPointer<TransformationGroup> holder = new TransformationGroup();
+    SmartPointer<Node> leaf = new Node();
+};
+
+// The cube of half-size h, in box corner order.
+Math::BoundingBox CubeOfHalfSize(float h) {
+    Math::BoundingBox box;
+    for (int i = 0; i < Math::BoundingBox::kCornerCount; ++i) {
+        box.corners[i] = Math::Vector3D(i == 0 || i == 3 || i == 4 || i == 7 ? h : -h, i < 4 ? h : -h,
+                                        i == 0 || i == 1 || i == 4 || i == 5 ? h : -h);
+    }
+    return box;
+}
+
+// Translation (x, y, z) × matrix.
+Matrix4x4 PlacedAt(const Matrix4x4& matrix, float x, float y, float z = 0.0f) {
+    Matrix4x4 moved = Matrix4x4::Translation(x, y, z);
+    moved.Multiply(moved, matrix);
+    return moved;
+}
+
+// An object that only changes its place has only the place of its product
+// worked out again, and its box only the place added to what it kept: every
+// world matrix and box must still end as the whole product leaves them in a
+// fresh scene, after any run of moves, turns, scales, changes of the parent,
+// of the box, and writes in place, with places and boxes that meet signed
+// zeros, NaNs and infinities.
+TEST(TransformationGroup, AMoveOfThePlaceAloneEndsAsAWholeProductDoes) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    using Step = std::function<void(MovingScene&)>;
+    const auto move = [](const Matrix4x4& matrix) { return [matrix](MovingScene& s) { s.Move(matrix); }; };
+    const Matrix4x4 turned = Matrix4x4::RotationZ(30.0f);
+    const Matrix4x4 scaled = Matrix4x4::Scaling(2.0f, 3.0f, 1.0f);
+    const Matrix4x4 scaledByNaN = Matrix4x4::Scaling(nan, 1.0f, 1.0f);
+    const std::vector<std::pair<const char*, Step>> steps = {
+        {"placed", move(Matrix4x4::Translation(3.0f, 4.0f, 0.0f))},
+        {"moved", move(Matrix4x4::Translation(5.5f, 4.0f, 0.0f))},
+        {"moved onto signed zeros", move(Matrix4x4::Translation(-0.0f, 0.0f, -0.0f))},
+        {"moved to a NaN", move(Matrix4x4::Translation(nan, 1.0f, 2.0f))},
+        {"moved to infinities", move(Matrix4x4::Translation(infinity, -infinity, 0.0f))},
+        // The cube's box then ends at zero on x and y.
+        {"moved to where the box reaches zero", move(Matrix4x4::Translation(-5.125f, -7.0f, 0.0f))},
+        {"turned", move(PlacedAt(turned, 7.0f, 1.0f))},
+        {"box placed by the layer's matrix, then moved turned",
+         [turned](MovingScene& s) {
+             s.object->GetBoundingVolume().TransformByWorld(s.layer->GetStoredWorldMatrix(), s.layer->GetWorldStamp());
+             s.holder->GetBoundingVolume().TransformByWorld(s.layer->GetStoredWorldMatrix(), s.layer->GetWorldStamp());
+             s.Move(PlacedAt(turned, 7.5f, 1.0f));
+         }},
+        {"moved turned", move(PlacedAt(turned, 8.0f, 1.0f))},
+        {"scaled", move(PlacedAt(scaled, 8.0f, 1.0f))},
+        {"moved scaled", move(PlacedAt(scaled, 9.0f, -1.0f))},
+        {"scaled by a NaN", move(PlacedAt(scaledByNaN, 9.0f, -1.0f))},
+        {"moved scaled by a NaN", move(PlacedAt(scaledByNaN, 10.0f, -1.0f))},
+        {"back to a plain place", move(Matrix4x4::Translation(1.0f, 1.0f, 0.0f))},
+        {"layer moved", [](MovingScene& s) { s.layer->SetTransformation(MovingScene::Layer(-6.0f)); }},
+        {"moved under the moved layer", move(Matrix4x4::Translation(2.0f, 1.0f, 0.0f))},
+        {"box turned by hand, then moved",
+         [turned](MovingScene& s) {
+             s.object->GetBoundingVolume().Transform(turned);
+             s.holder->GetBoundingVolume().Transform(turned);
+             s.Move(Matrix4x4::Translation(3.0f, 1.0f, 0.0f));
+         }},
+        {"box given anew, then moved",
+         [](MovingScene& s) {
+             s.object->GetBoundingVolume().SetBox(CubeOfHalfSize(3.0f));
+             s.holder->GetBoundingVolume().SetBox(CubeOfHalfSize(3.0f));
+             s.Move(Matrix4x4::Translation(4.0f, 1.0f, 0.0f));
+         }},
+        {"moved with the new box", move(Matrix4x4::Translation(4.5f, 1.0f, 0.0f))},
+        {"written in place",
+         [](MovingScene& s) {
+             *s.object->GetTransformation() = Matrix4x4::Translation(5.0f, 1.0f, 0.0f);
+             *s.holder->GetTransformation() = Matrix4x4::Translation(5.0f, 1.0f, 0.0f);
+         }},
+        {"place written in place",
+         [](MovingScene& s) {
+             s.object->GetTransformation()->m[12] = 6.0f;
+             s.holder->GetTransformation()->m[12] = 6.0f;
+         }},
+        {"moved while handed out", move(Matrix4x4::Translation(7.0f, 1.0f, 0.0f))},
+    };
+    Math::BoundingBox zeroSided = CubeOfHalfSize(0.0f);
+    for (int i = 0; i < Math::BoundingBox::kCornerCount; ++i)
+        zeroSided.corners[i].x = i == 0 || i == 3 || i == 4 || i == 7 ? 0.0f : -0.0f;
+    Math::BoundingBox uneven = CubeOfHalfSize(2.0f);
+    uneven.corners[5] = Math::Vector3D(-3.0f, 0.5f, 4.0f);
+    const std::vector<std::pair<const char*, Math::BoundingBox>> boxes = {
+        {"cube", CubeOfHalfSize(5.0f)}, {"zero-sided cube", zeroSided}, {"uneven box", uneven}};
+    for (const auto& [boxName, box] : boxes) {
+        // Updated after each step up to the last, unread until then, against
+        // a fresh scene that took every step before its one update.
+        for (size_t last = 0; last < steps.size(); ++last) {
+            SCOPED_TRACE(std::string(boxName) + ", " + steps[last].first);
+            MovingScene moving(box);
+            MovingScene fresh(box);
+            for (size_t step = 0; step <= last; ++step) {
+                steps[step].second(moving);
+                moving.root->Update(kStep);
+                steps[step].second(fresh);
+            }
+            fresh.root->Update(kStep);
+            EXPECT_EQ(moving.Outcome(), fresh.Outcome());
         }
     }
 }
