@@ -326,8 +326,7 @@ bool BoundingVolume::KnowExtentUnplaced() {
 #if defined(__SSE__)
     static_assert(offsetof(BoundingVolume, cornerMinimumLane) == offsetof(BoundingVolume, cornerMinimum) + 12 &&
                       offsetof(BoundingVolume, cornerMaximumLane) == offsetof(BoundingVolume, cornerMaximum) + 12 &&
-                      offsetof(BoundingVolume, linearMinimumLane) == offsetof(BoundingVolume, linearMinimum) + 12 &&
-                      offsetof(BoundingVolume, linearMaximumLane) == offsetof(BoundingVolume, linearMaximum) + 12 &&
+                      offsetof(BoundingVolume, linearMaximum) == offsetof(BoundingVolume, linearMinimum) + 12 &&
                       offsetof(BoundingVolume, pendingMinimumLane) == offsetof(BoundingVolume, pendingMinimum) + 12 &&
                       offsetof(BoundingVolume, pendingMaximumLane) == offsetof(BoundingVolume, pendingMaximum) + 12,
                   "each extent vector is followed by the float its fourth lane lands in");
@@ -345,7 +344,11 @@ bool BoundingVolume::KnowExtentUnplaced() {
         _mm_add_ps(_mm_add_ps(_mm_max_ps(p.right, p.left), _mm_max_ps(p.top, p.bottom)), _mm_max_ps(p.front, p.back));
     const __m128 smallest =
         _mm_add_ps(_mm_add_ps(_mm_min_ps(p.right, p.left), _mm_min_ps(p.top, p.bottom)), _mm_min_ps(p.front, p.back));
-    StoreExtent(smallest, largest, linearMinimum, linearMaximum);
+    // The minimum's fourth lane lands in the maximum's x, written right
+    // after; the maximum's three lanes alone.
+    _mm_storeu_ps(&linearMinimum.x, smallest);
+    _mm_storel_pi(reinterpret_cast<__m64*>(&linearMaximum.x), largest);
+    _mm_store_ss(&linearMaximum.z, _mm_movehl_ps(largest, largest));
     linearExtentKnown = true;
     return PlaceExtent(smallest, largest, m.place, cornerMinimum, cornerMaximum);
 #else

@@ -246,10 +246,11 @@ private:
     Math::Vector3D localLow;
     // The extent KnowExtentUnplaced adds the place to: the sums of the
     // smaller, and of the larger, of each pair of products the corners share.
+    // Unlike the other extents, these two have no spare float after them, so
+    // that a node keeps to whole cache lines: read 16 bytes at a time (the
+    // fourth lane from what follows), stored as KnowExtentUnplaced does.
     Math::Vector3D linearMinimum;
-    float linearMinimumLane = 0.0f;
     Math::Vector3D linearMaximum;
-    float linearMaximumLane = 0.0f;
     // The matrix the world corners were last transformed by, while
     // worldIsTransformed: nothing else has changed them since.
     Math::Matrix4x4 transformedBy;

@@ -249,12 +249,12 @@ protected:
     BoundingVolume boundingVolume;
     Math::Matrix4x4 worldMatrix;
     Core::String name;
-    // Fills the node out to whole cache lines: in a node that starts on a
-    // line (the memory pool's large blocks do), a derived class's fields then
-    // start on one too, and a walk reads them in as few lines as they fit.
-    uint8_t lineFill[56]{};
+    // The fields end on a cache line: in a node that starts on a line (the
+    // memory pool's large blocks do), a derived class's fields then start on
+    // one too, and a walk reads them in as few lines as they fit. A field
+    // added wants a fill for the rest of its line.
 };
 
-static_assert(sizeof(Node) % 64 == 0, "lineFill must take a node to whole cache lines");
+static_assert(sizeof(Node) % 64 == 0, "a node must take whole cache lines");
 
 }  // namespace Engine
