@@ -1,5 +1,6 @@
 #include "Internal_DepthOrderedItems.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Engine {
@@ -65,6 +66,26 @@ void MakeRoomFor(std::vector<Entry>& list) {
 
 }  // namespace
 
+void DepthOrderedItems::ShareSpritesWith(Renderer::Effect* effect, Mesh* mesh) {
+    spriteEffect = effect;
+    spriteMesh = mesh;
+}
+
+bool DepthOrderedItems::QueueSpriteMakingRoom(const SpriteSubmission& sprite) {
+    const float depth = sprite.world->m[14];
+    const size_t runIndex = RunFor(depth);
+    if (runIndex == kNoRun)
+        return false;
+    DepthRun& run = runs[runIndex];
+    if (!HasRoomInRun(run))
+        MakeRoomInRun(run);
+    std::memcpy(&roomDepthBits, &depth, sizeof roomDepthBits);
+    roomRun = runIndex;
+    roomLeft = std::min(run.items.capacity() - run.items.size(), runOfItem.capacity() - runOfItem.size()) - 1;
+    CopySprite(sprite, runIndex);
+    return true;
+}
+
 void DepthOrderedItems::MakeRoomInRun(DepthRun& run) {
     MakeRoomFor(run.items);
     MakeRoomFor(runOfItem);
@@ -85,6 +106,8 @@ inline __attribute__((always_inline)) void DepthOrderedItems::QueueInRun(size_t 
     DepthRun& run = runs[runIndex];
     if (!HasRoomInRun(run))
         MakeRoomInRun(run);
+    // The copy takes room that QueueSprite may count on.
+    ForgetRoom();
     uint32_t itemIndex;
     if (ShortCopy::Fits(item, depth)) {
         if (sharedItem != kNoSharedItem && SameButValues(wholeItems[sharedItem].item, item)) {
@@ -93,8 +116,10 @@ inline __attribute__((always_inline)) void DepthOrderedItems::QueueInRun(size_t 
         } else {
             sharedItem = KeepWhole(item);
             sharedReferences = runReferences.size() - 1;
-            sharedIsSpriteItem = SpriteSubmission::IsSpriteItem(item);
-            sharedIsOverlay = item.overlay;
+            const bool spriteLike = SpriteSubmission::IsSpriteItem(item) && !item.overlay && spriteEffect &&
+                                    spriteMesh && item.effect.Get() == spriteEffect &&
+                                    item.mesh.Get() == spriteMesh;
+            sharedSprite = spriteLike ? reinterpret_cast<uintptr_t>(item.texture.Get()) : kNoSprite;
         }
         itemIndex = sharedItem;
     } else {
@@ -187,19 +212,33 @@ void DepthOrderedItems::Sort(DrawList& drawList) {
             runOrder[j] = runOrder[j - 1];
         runOrder[j] = static_cast<uint8_t>(i);
     }
-    // Every copy has its place in the list first, so that filling it in
-    // keeps no count.
+    // Every copy could need a draw of its own: the list has room for that
+    // first, so that filling it in keeps no count.
     drawList.resize(runOfItem.size());
     QueuedDraw* draw = drawList.data();
     for (const uint8_t run : runOrder) {
         DepthRun& depthRun = runs[run];
         depthRun.sortedCount = depthRun.items.size();
-        for (const ShortCopy& copy : depthRun.items) {
-            const uint32_t itemIndex = copy.ItemIndex();
+        const ShortCopy* copy = depthRun.items.data();
+        const ShortCopy* const end = copy + depthRun.items.size();
+        while (copy < end) {
+            const uint32_t itemIndex = copy->ItemIndex();
             const RenderItem* item = &wholeItems[itemIndex & ~kWholeItem].item;
-            *draw++ = QueuedDraw(item, (itemIndex & kWholeItem) ? nullptr : &copy);
+            if (itemIndex & kWholeItem) {
+                *draw++ = QueuedDraw(item, nullptr);
+                ++copy;
+                continue;
+            }
+            // Short copies one after another that share the item are one
+            // draw.
+            const ShortCopy* next = copy + 1;
+            while (next < end && next->ItemIndex() == itemIndex)
+                ++next;
+            *draw++ = QueuedDraw(item, copy, uint32_t(next - copy));
+            copy = next;
         }
     }
+    drawList.resize(size_t(draw - drawList.data()));
     sortedItemCount = runOfItem.size();
 }
 
@@ -241,7 +280,8 @@ void DepthOrderedItems::EmptyRuns() {
         runs[i].items.clear();
     wholeItems.clear();
     sharedItem = kNoSharedItem;
-    sharedIsSpriteItem = false;
+    sharedSprite = kNoSprite;
+    ForgetRoom();
     lastRun = kNoRun;
     runCount = 0;
     runInSlot.fill(0);

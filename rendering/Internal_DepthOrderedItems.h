@@ -30,6 +30,10 @@ public:
     DepthOrderedItems& operator=(const DepthOrderedItems&) = delete;
     ~DepthOrderedItems();
 
+    // The effect and the mesh every sprite queued through QueueSprite comes
+    // with, which the list keeps no references of: a sprite is then told
+    // from the shared item by its texture alone.
+    void ShareSpritesWith(Renderer::Effect* effect, Mesh* mesh);
     // Queues a copy of the item with the depth written into it.
     void Queue(const RenderItem& item, float depth);
     // Queues the sprite's item as Queue would at the z its world matrix
@@ -87,6 +91,12 @@ private:
     static constexpr size_t kNoRun = kMaxRuns;
 
     size_t RunFor(float depth);
+    // QueueSprite once its sprite is known to share the item, when no room
+    // is known in the run of its depth.
+    bool QueueSpriteMakingRoom(const SpriteSubmission& sprite);
+    void CopySprite(const SpriteSubmission& sprite, size_t runIndex);
+    // Forgets the room known in a run.
+    void ForgetRoom() { roomLeft = 0; }
     size_t FindOrAddRun(float depth);
     static void PrepareToWrite(const std::vector<ShortCopy>& copies);
     void QueueInRun(size_t runIndex, const RenderItem& item, float depth);
@@ -116,11 +126,20 @@ private:
     // its entry in runReferences.
     uint32_t sharedItem = kNoSharedItem;
     size_t sharedReferences = 0;
-    // Whether that item is a sprite's (SpriteSubmission::IsSpriteItem), and
-    // its overlay flag: with runReferences' entry, all a sprite is compared
-    // with.
-    bool sharedIsSpriteItem = false;
-    bool sharedIsOverlay = false;
+    // Given by ShareSpritesWith, or null.
+    Renderer::Effect* spriteEffect = nullptr;
+    Mesh* spriteMesh = nullptr;
+    // The shared item's texture as a number, when the item is a sprite's
+    // (SpriteSubmission::IsSpriteItem), not an overlay, with the sprites'
+    // effect and mesh: all a sprite is compared with. Otherwise kNoSprite,
+    // which is odd and so names no texture.
+    static constexpr uintptr_t kNoSprite = 1;
+    uintptr_t sharedSprite = kNoSprite;
+    // Room in the run of the depth with these bits for this many more
+    // copies, and as many more items.
+    uint32_t roomDepthBits = 0;
+    size_t roomRun = 0;
+    size_t roomLeft = 0;
     // The depth's bits RunFor found last and its run; kNoRun when none.
     uint32_t lastDepthBits = 0;
     size_t lastRun = kNoRun;
@@ -185,37 +204,36 @@ inline size_t DepthOrderedItems::RunFor(float depth) {
 }
 
 // The steps of QueueInRun's sharing path, read from the sprite's values.
-// The shared item's effect, mesh and texture are those of its entry in
-// runReferences. Every test comes before the first change, so a sprite
-// turned away leaves the list as it was.
+// Every test comes before the first change, so a sprite turned away leaves
+// the list as it was. While sprites come one after another at the same
+// depth, the run keeps known room for them.
 inline __attribute__((always_inline)) bool DepthOrderedItems::QueueSprite(const SpriteSubmission& sprite) {
-    if (flat || !sharedIsSpriteItem)
-        return false;
-    const SharedReferences& shared = runReferences[sharedReferences];
-    if (shared.effect != sprite.effect || shared.mesh != sprite.mesh || shared.texture != sprite.texture ||
-        sharedIsOverlay != sprite.overlay)
+    if (reinterpret_cast<uintptr_t>(sprite.texture) != sharedSprite)
         return false;
     assert(!sprite.shortForm || ShortCopy::FitsAtWorldDepth(*sprite.world, *sprite.textureMatrix));
     if (!sprite.shortForm && !ShortCopy::FitsAtWorldDepth(*sprite.world, *sprite.textureMatrix))
         return false;
-    const size_t runIndex = RunFor(sprite.world->m[14]);
-    if (runIndex == kNoRun)
-        return false;
-    // Making room may move the shared entry: it is not read again before.
-    DepthRun& run = runs[runIndex];
-    if (!HasRoomInRun(run))
-        MakeRoomInRun(run);
-    if (sprite.effect)
-        sprite.effect->AddReference();
-    if (sprite.mesh)
-        sprite.mesh->AddReference();
+    uint32_t depthBits;
+    std::memcpy(&depthBits, &sprite.world->m[14], sizeof depthBits);
+    if (depthBits != roomDepthBits || roomLeft == 0)
+        return QueueSpriteMakingRoom(sprite);
+    --roomLeft;
+    CopySprite(sprite, roomRun);
+    return true;
+}
+
+// The run has room for the copy: its references are counted, and it is kept.
+inline __attribute__((always_inline)) void DepthOrderedItems::CopySprite(const SpriteSubmission& sprite,
+                                                                          size_t runIndex) {
+    spriteEffect->AddReference();
+    spriteMesh->AddReference();
     if (sprite.texture)
         sprite.texture->AddReference();
     ++runReferences[sharedReferences].copies;
+    DepthRun& run = runs[runIndex];
     PrepareToWrite(run.items);
     run.items.emplace_back(*sprite.color, *sprite.world, *sprite.textureMatrix, sharedItem);
     runOfItem.push_back(static_cast<uint8_t>(runIndex));
-    return true;
 }
 
 }  // namespace Engine

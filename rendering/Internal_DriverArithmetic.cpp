@@ -383,28 +383,52 @@ __attribute__((target("fma"))) inline void TransformCornersFrom(const CornerPair
     }
 }
 
+// The matrices of a block's draws, as the held run lists them.
+struct HeldDrawList {
+    const HeldDrawMatrices* draws;
+    const HeldDrawMatrices& operator[](size_t i) const { return draws[i]; }
+};
+
+// The matrices of a block of planar sprites, read from the sprites
+// themselves. Under the identity view (a job without a planar view) each
+// world is written out whole as its model-view matrix, into the scratch
+// matrices.
+struct PlanarDrawList {
+    const PlanarSprite* sprites;
+    Math::Matrix4x4* scratch;
+    HeldDrawMatrices operator[](size_t i) const {
+        const PlanarSprite& sprite = sprites[i];
+        const bool transformTexCoords = !IsIdentityTexture(sprite);
+        if (!scratch)
+            return {sprite.world, sprite.texture, transformTexCoords, true, true};
+        sprite.ExpandWorld(scratch[i]);
+        return {scratch[i].m, sprite.texture, transformTexCoords, true};
+    }
+};
+
 // Each draw's combined matrix is formed here too, with the same instructions
 // as the corners. The corners come from the job's arrays or from its plan;
 // each draw stores cornersPerDraw of them.
-template <class Transform, class Corners>
+template <class Transform, class Corners, class Draws>
 inline __attribute__((always_inline)) void TransformDraws(const Corners& corners, const HeldCorners& job,
-                                                          const HeldDrawMatrices* draws, size_t drawCount,
+                                                          const Draws& draws, size_t drawCount,
                                                           int32_t cornersPerDraw) {
     float* position = job.positions;
     float* texCoord = job.coordinates;
     const typename Transform::Left projection(job.projection);
-    for (const HeldDrawMatrices* draw = draws; draw < draws + drawCount; ++draw) {
+    for (size_t i = 0; i < drawCount; ++i) {
+        const HeldDrawMatrices& draw = draws[i];
         float planarModelView[16];
-        const float* modelView = draw->modelView;
-        if (draw->shortWorld) {
+        const float* modelView = draw.modelView;
+        if (draw.shortWorld) {
             job.planarView->FormShort(modelView, planarModelView);
             modelView = planarModelView;
         }
         const MatrixColumns matrix = ProductColumns(projection, modelView);
-        if (draw->transformTexCoords)
-            TransformCornersFrom<Transform, true>(corners, matrix, *draw, position, texCoord);
+        if (draw.transformTexCoords)
+            TransformCornersFrom<Transform, true>(corners, matrix, draw, position, texCoord);
         else
-            TransformCornersFrom<Transform, false>(corners, matrix, *draw, position, texCoord);
+            TransformCornersFrom<Transform, false>(corners, matrix, draw, position, texCoord);
         position += size_t(cornersPerDraw) * 4;
         texCoord += size_t(cornersPerDraw) * 2;
     }
@@ -445,9 +469,9 @@ __attribute__((target("fma"))) inline void FormShortWide(const WidePlanarView& v
 // TransformDraws for the planned corners in pairs, where each product
 // column stays in both halves, and a planar world's model-view matrix is
 // formed in the same registers. kCorners as for TransformCornersFrom.
-template <int32_t kCorners>
+template <int32_t kCorners, class Draws>
 __attribute__((target("fma"))) inline void TransformPairedDraws(const CornerPairs& corners, const HeldCorners& job,
-                                                                const HeldDrawMatrices* draws, size_t drawCount,
+                                                                const Draws& draws, size_t drawCount,
                                                                 int32_t cornersPerDraw) {
     float* position = job.positions;
     float* texCoord = job.coordinates;
@@ -455,21 +479,22 @@ __attribute__((target("fma"))) inline void TransformPairedDraws(const CornerPair
     // Only a block with short worlds has a planar view.
     const PlanarModelView::Terms noTerms{};
     const WidePlanarView view(job.planarView ? job.planarView->GetTerms() : noTerms);
-    for (const HeldDrawMatrices* draw = draws; draw < draws + drawCount; ++draw) {
+    for (size_t i = 0; i < drawCount; ++i) {
+        const HeldDrawMatrices& draw = draws[i];
         __m256 first;
         __m256 second;
-        if (draw->shortWorld) {
-            FormShortWide(view, draw->modelView, first, second);
+        if (draw.shortWorld) {
+            FormShortWide(view, draw.modelView, first, second);
         } else {
-            first = _mm256_loadu_ps(draw->modelView);
-            second = _mm256_loadu_ps(draw->modelView + 8);
+            first = _mm256_loadu_ps(draw.modelView);
+            second = _mm256_loadu_ps(draw.modelView + 8);
         }
         const WideMatrix matrix =
             WideMatrixOf(ProductColumnPair(projection, first), ProductColumnPair(projection, second));
-        if (draw->transformTexCoords)
-            TransformCornersFrom<kCorners, true>(corners, matrix, *draw, position, texCoord);
+        if (draw.transformTexCoords)
+            TransformCornersFrom<kCorners, true>(corners, matrix, draw, position, texCoord);
         else
-            TransformCornersFrom<kCorners, false>(corners, matrix, *draw, position, texCoord);
+            TransformCornersFrom<kCorners, false>(corners, matrix, draw, position, texCoord);
         position += size_t(cornersPerDraw) * 4;
         texCoord += size_t(cornersPerDraw) * 2;
     }
@@ -504,9 +529,9 @@ void IndexHeldElements(const HeldCorners& job, const CornerPlan& plan, size_t dr
 }
 
 // Returns how many corners each draw stored.
-template <class Transform>
-inline __attribute__((always_inline)) int32_t TransformHeldCorners(const HeldCorners& job,
-                                                                   const HeldDrawMatrices* draws, size_t drawCount) {
+template <class Transform, class Draws>
+inline __attribute__((always_inline)) int32_t TransformHeldCorners(const HeldCorners& job, const Draws& draws,
+                                                                   size_t drawCount) {
     if (job.count > CornerPlan::kMostCorners) {
         TransformDraws<Transform>(job, job, draws, drawCount, job.count);
         IndexHeldElements(job, drawCount);
@@ -529,16 +554,29 @@ inline __attribute__((always_inline)) int32_t TransformHeldCorners(const HeldCor
 
 __attribute__((target("fma"))) int32_t TransformHeldCornersFused(const HeldCorners& job,
                                                                  const HeldDrawMatrices* draws, size_t drawCount) {
-    return TransformHeldCorners<FusedTransform>(job, draws, drawCount);
+    return TransformHeldCorners<FusedTransform>(job, HeldDrawList{draws}, drawCount);
 }
 
 int32_t TransformHeldCornersSeparate(const HeldCorners& job, const HeldDrawMatrices* draws, size_t drawCount) {
-    return TransformHeldCorners<SeparateTransform>(job, draws, drawCount);
+    return TransformHeldCorners<SeparateTransform>(job, HeldDrawList{draws}, drawCount);
+}
+
+__attribute__((target("fma"))) int32_t TransformPlanarCornersFused(const HeldCorners& job,
+                                                                   const PlanarSprite* sprites, size_t spriteCount,
+                                                                   Math::Matrix4x4* scratch) {
+    return TransformHeldCorners<FusedTransform>(job, PlanarDrawList{sprites, scratch}, spriteCount);
+}
+
+int32_t TransformPlanarCornersSeparate(const HeldCorners& job, const PlanarSprite* sprites, size_t spriteCount,
+                                       Math::Matrix4x4* scratch) {
+    return TransformHeldCorners<SeparateTransform>(job, PlanarDrawList{sprites, scratch}, spriteCount);
 }
 
 }  // namespace
 
 const HeldCornerTransform g_holdCorners = g_processorFuses ? TransformHeldCornersFused : TransformHeldCornersSeparate;
+const PlanarCornerTransform g_holdPlanarCorners =
+    g_processorFuses ? TransformPlanarCornersFused : TransformPlanarCornersSeparate;
 
 void DriverProduct(bool fused, const float* left, const float* right, float* product) {
     const MatrixColumns columns = fused ? WideProduct(left, right) : ProductColumns(MatrixColumns(left), right);

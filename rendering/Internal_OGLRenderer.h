@@ -212,6 +212,7 @@ public:
     void SetPassSharing(bool on) { passSharing = on; }
     bool SharesPassAcrossSprites() const override { return passSharing; }
     void DrawRangeForEach(const SpriteInstance* sprites, size_t count, int32_t first, int32_t last) override;
+    void DrawPlanarSprites(const PlanarSprite* sprites, size_t count, int32_t first, int32_t last) override;
     // Held draws not yet handed to the driver: their distinct corners, and
     // three indices for each triangle.
     int32_t GetHeldVertexCount() const { return heldVertexCount; }
@@ -345,6 +346,12 @@ private:
     // Holds sprites, at most kSpritesHeldAtOnce, from the first on while the
     // held run can take them; returns how many it took.
     size_t HoldSprites(const SpriteInstance* sprites, size_t spriteCount, int32_t firstElement, int32_t lastElement);
+    size_t HoldPlanarSprites(const PlanarSprite* sprites, size_t spriteCount, int32_t firstElement,
+                             int32_t lastElement);
+    // Whether the held run can take sprites of elementCount elements each,
+    // once it has sent what it held if it is full.
+    bool CanHoldSprites(int32_t elementCount);
+    void TakeLastSpriteValues(const Math::Color& color, bool textureIsIdentity);
     // Appends the triangles of elements first..first + count - 1, transformed
     // with these values, to the held vertices.
     void HoldDraw(const Math::Matrix4x4& worldMatrix, const Math::Matrix4x4& textureMatrix, bool textureIsIdentity,
@@ -356,9 +363,13 @@ private:
     const float* HeldModelView(const Math::Matrix4x4& worldMatrix, size_t slot);
     void HoldColor(int32_t base, int32_t cornerCount, const Math::Color& color);
     // HoldColor for each of the sprites in turn, their corners from base on.
-    void HoldSpriteColors(const SpriteInstance* sprites, size_t spriteCount, int32_t base, int32_t cornerCount);
+    template <class Sprite>
+    void HoldSpriteColors(const Sprite* sprites, size_t spriteCount, int32_t base, int32_t cornerCount);
     // Returns how many corners each draw holds.
     int32_t EndHeldCorners(const HeldCorners& corners, const HeldDrawMatrices* draws, size_t drawCount);
+    // Counts the corners and elements drawCount draws of cornersPerDraw
+    // corners each have added; returns cornersPerDraw.
+    int32_t CountHeldCorners(const HeldCorners& corners, int32_t cornersPerDraw, size_t drawCount);
     void FillHeldColors(int32_t from, int32_t to, const Math::Color& color);
     void DrawHeldVertices();
     // Gives the driver the held arrays; a long run goes through the stream

@@ -71,47 +71,51 @@ void OGLRenderer::DrawRangeForEach(const SpriteInstance* sprites, size_t spriteC
     }
 }
 
+void OGLRenderer::DrawPlanarSprites(const PlanarSprite* sprites, size_t spriteCount, int32_t firstElement,
+                                    int32_t lastElement) {
+    size_t next = 0;
+    while (next < spriteCount) {
+        const size_t held = HoldPlanarSprites(sprites + next, std::min(spriteCount - next, kSpritesHeldAtOnce),
+                                              firstElement, lastElement);
+        next += held;
+        if (held == 0) {
+            IRenderer::DrawPlanarSprites(sprites + next, 1, firstElement, lastElement);
+            ++next;
+        }
+    }
+}
+
 // While draws are held, with only the values the vertices carry waiting and
 // unit 0 active, the four calls of a sprite would send nothing: they would
 // mark its colour and matrices as waiting and hold its triangles. So the
 // triangles are held directly, and the last sprite's values become the
 // current ones at the end, as its calls would have left them.
+bool OGLRenderer::CanHoldSprites(int32_t elementCount) {
+    if (heldVertexCount >= kHeldRunVertices)
+        DrawHeldVertices();
+    return heldVertexCount != 0 && !(heldChanges & ~kHeldInVertices) && activeUnit == 0 &&
+           !(multitexture && driverActiveUnit != 0) && elementCount <= kMostPlannedCorners &&
+           CanHoldArrays(elementCount);
+}
+
 size_t OGLRenderer::HoldSprites(const SpriteInstance* sprites, size_t spriteCount, int32_t firstElement,
                                 int32_t lastElement) {
     const int32_t elementCount = lastElement - firstElement + 1;
-    if (heldVertexCount >= kHeldRunVertices)
-        DrawHeldVertices();
-    if (heldVertexCount == 0 || (heldChanges & ~kHeldInVertices) || activeUnit != 0 ||
-        (multitexture && driverActiveUnit != 0) || elementCount > kMostPlannedCorners ||
-        !CanHoldArrays(elementCount))
+    if (!CanHoldSprites(elementCount))
         return 0;
     first = firstElement;
     count = elementCount;
     // A planar world is affine, and its model-view matrix is formed the
-    // short way: here for a whole world, with the corners for a short one.
+    // short way.
     const PlanarModelView planarModelView(view.m);
     HeldCorners corners;
     BeginHeldCorners(corners, spriteCount);
-    corners.planarView = &planarModelView;
     std::array<HeldDrawMatrices, kSpritesHeldAtOnce> draws;
     size_t held = 0;
     bool lastTextureIsIdentity = false;
     for (; held < spriteCount; ++held) {
         const SpriteInstance& sprite = sprites[held];
         float* const modelView = heldModelViews[held].m;
-        if (const PlanarSprite* planar = sprite.planar) {
-            // Under the identity view the model-view matrix is the world
-            // matrix itself.
-            const bool textureIsIdentity = IsIdentityTexture(*planar);
-            lastTextureIsIdentity = textureIsIdentity;
-            if (viewIsIdentity) {
-                planar->ExpandWorld(heldModelViews[held]);
-                draws[held] = {modelView, planar->texture, !textureIsIdentity, true};
-            } else {
-                draws[held] = {planar->world, planar->texture, !textureIsIdentity, true, true};
-            }
-            continue;
-        }
         // The identity is affine: its last row needs no second look.
         const bool textureIsIdentity = IsIdentity(*sprite.textureMatrix);
         if (!textureIsIdentity && !IsAffine(*sprite.textureMatrix))
@@ -133,21 +137,55 @@ size_t OGLRenderer::HoldSprites(const SpriteInstance* sprites, size_t spriteCoun
     HoldSpriteColors(sprites, held, base, EndHeldCorners(corners, draws.data(), held));
 
     const SpriteInstance& lastSprite = sprites[held - 1];
-    if (const PlanarSprite* planar = lastSprite.planar) {
-        planar->ExpandWorld(world);
-        planar->ExpandTexture(textureMatrices[0]);
-    } else {
-        world = *lastSprite.world;
-        textureMatrices[0] = *lastSprite.textureMatrix;
-    }
+    world = *lastSprite.world;
+    textureMatrices[0] = *lastSprite.textureMatrix;
+    TakeLastSpriteValues(*lastSprite.color, lastTextureIsIdentity);
+    return held;
+}
+
+// As HoldSprites, for sprites in short form, which every held run takes:
+// each sprite's corners are transformed straight from its kept entries.
+size_t OGLRenderer::HoldPlanarSprites(const PlanarSprite* sprites, size_t spriteCount, int32_t firstElement,
+                                      int32_t lastElement) {
+    const int32_t elementCount = lastElement - firstElement + 1;
+    if (!CanHoldSprites(elementCount))
+        return 0;
+    first = firstElement;
+    count = elementCount;
+    HeldCorners corners;
+    BeginHeldCorners(corners, spriteCount);
+    first = 0;
+    count = 0;
+    // Under the identity view the model-view matrix is the world matrix
+    // itself, written out whole.
+    const PlanarModelView planarModelView(view.m);
+    Math::Matrix4x4* scratch = nullptr;
+    if (viewIsIdentity)
+        scratch = heldModelViews.data();
+    else
+        corners.planarView = &planarModelView;
+    const int32_t base = heldVertexCount;
+    const int32_t cornersPerDraw =
+        CountHeldCorners(corners, g_holdPlanarCorners(corners, sprites, spriteCount, scratch), spriteCount);
+    HoldSpriteColors(sprites, spriteCount, base, cornersPerDraw);
+
+    const PlanarSprite& lastSprite = sprites[spriteCount - 1];
+    lastSprite.ExpandWorld(world);
+    lastSprite.ExpandTexture(textureMatrices[0]);
+    TakeLastSpriteValues(lastSprite.color, IsIdentityTexture(lastSprite));
+    return spriteCount;
+}
+
+// The last held sprite's values become the current ones, waiting as its
+// calls would have left them.
+void OGLRenderer::TakeLastSpriteValues(const Math::Color& color, bool textureIsIdentity) {
     worldIsAffine = true;
     modelViewStale = true;
     textureMatrix0IsAffine = true;
-    textureMatrix0IsIdentity = lastTextureIsIdentity;
-    currentColor = *lastSprite.color;
+    textureMatrix0IsIdentity = textureIsIdentity;
+    currentColor = color;
     heldChanges |= kHeldModelView | kHeldTextureMatrix0;
     HoldChange(kHeldColor, (driverKnown & kHeldColor) && SameColor(driverColor, currentColor));
-    return held;
 }
 
 // Corners (x, y, z) and coordinates (s, t) as the driver would transform
@@ -212,22 +250,28 @@ inline void OGLRenderer::HoldColor(int32_t base, int32_t cornerCount, const Math
         FillHeldColors(base, base + cornerCount, color);
 }
 
+inline const Math::Color& ColorOf(const SpriteInstance& sprite) { return *sprite.color; }
+inline const Math::Color& ColorOf(const PlanarSprite& sprite) { return sprite.color; }
+
 // The sprites' corners follow one another from base on. While they keep the
 // run's one colour nothing is written per vertex, so only that is compared.
-void OGLRenderer::HoldSpriteColors(const SpriteInstance* sprites, size_t spriteCount, int32_t base,
-                                   int32_t cornerCount) {
+template <class Sprite>
+void OGLRenderer::HoldSpriteColors(const Sprite* sprites, size_t spriteCount, int32_t base, int32_t cornerCount) {
     size_t next = 0;
     if (!heldColorsPerVertex) {
         const Math::Color runColor = heldColor;
-        while (next < spriteCount && SameColor(*sprites[next].color, runColor))
+        while (next < spriteCount && SameColor(ColorOf(sprites[next]), runColor))
             ++next;
     }
     for (; next < spriteCount; ++next)
-        HoldColor(base + int32_t(next) * cornerCount, cornerCount, *sprites[next].color);
+        HoldColor(base + int32_t(next) * cornerCount, cornerCount, ColorOf(sprites[next]));
 }
 
 int32_t OGLRenderer::EndHeldCorners(const HeldCorners& corners, const HeldDrawMatrices* draws, size_t drawCount) {
-    const int32_t cornersPerDraw = g_holdCorners(corners, draws, drawCount);
+    return CountHeldCorners(corners, g_holdCorners(corners, draws, drawCount), drawCount);
+}
+
+int32_t OGLRenderer::CountHeldCorners(const HeldCorners& corners, int32_t cornersPerDraw, size_t drawCount) {
     heldVertexCount += cornersPerDraw * int32_t(drawCount);
     heldIndexCount += corners.count * int32_t(drawCount);
     return cornersPerDraw;

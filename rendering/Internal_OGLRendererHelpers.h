@@ -69,6 +69,14 @@ using HeldCornerTransform = int32_t (*)(const HeldCorners& job, const HeldDrawMa
 
 extern const HeldCornerTransform g_holdCorners;
 
+// The same for a block of planar sprites, each draw's matrices read from its
+// sprite. Under the identity view (no planar view in the job) each world is
+// written out whole into scratch, a matrix for each sprite.
+using PlanarCornerTransform = int32_t (*)(const HeldCorners& job, const PlanarSprite* sprites, size_t spriteCount,
+                                          Math::Matrix4x4* scratch);
+
+extern const PlanarCornerTransform g_holdPlanarCorners;
+
 inline void SetEnabled(GLenum capability, bool enabled) {
     if (enabled)
         glEnable(capability);

@@ -62,16 +62,25 @@ struct alignas(64) ShortCopy : Renderer::PlanarSprite {
 
 static_assert(sizeof(ShortCopy) == 64, "a short copy is one cache line");
 
-// One draw of a pass: the item, and for a short copy the values that differ
-// from it.
-struct QueuedDraw {
-    QueuedDraw() = default;
-    QueuedDraw(const RenderItem* item, const ShortCopy* values) : item(item), values(values) {}
+// A short copy is a planar sprite and nothing more, so that short copies
+// one after another are planar sprites one after another to a renderer.
+static_assert(sizeof(ShortCopy) == sizeof(Renderer::PlanarSprite), "a short copy adds nothing to its sprite");
 
-    // The item, or the whole item a short copy shares everything else with.
+// Draws of a pass: the item, or short copies one after another that share
+// the same whole item, each with the values that differ from it.
+struct QueuedDraw {
+    // Left unset: a list is sized first and then filled.
+    QueuedDraw() {}
+    QueuedDraw(const RenderItem* item, const ShortCopy* values, uint32_t count = 1)
+        : item(item), values(values), count(count) {}
+
+    // The item, or the whole item the short copies share everything else with.
     const RenderItem* item;
-    // The short copy's colour and matrices; null when the item holds them.
+    // The first short copy's colour and matrices; null when the item holds
+    // them.
     const ShortCopy* values;
+    // How many short copies there are; 1 for the item itself.
+    uint32_t count;
 };
 
 using DrawList = std::vector<QueuedDraw>;

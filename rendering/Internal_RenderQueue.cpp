@@ -37,6 +37,7 @@ RenderQueue::RenderQueue() {
     quadEffect = Renderer::Effect::CreateQuadEffect();
     particleEffect = static_cast<Renderer::ParticleEffect*>(Renderer::Effect::CreateParticleEffect().Get());
     BuildBatchingMesh();
+    blendedItems.ShareSpritesWith(spriteEffect.Get(), batchingMesh.Get());
 }
 
 // A queue that is gone is no longer current, so nothing submits to freed
@@ -128,6 +129,7 @@ void RenderQueue::SubmitItem(RenderItem& item) {
 }
 
 void RenderQueue::SubmitSpriteItem(const SpriteSubmission& sprite) {
+    // A batched item: SubmitItem gives it the queue's effect and mesh.
     RenderItem item = sprite.ToItem();
     SubmitItem(item);
 }

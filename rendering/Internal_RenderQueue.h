@@ -58,11 +58,10 @@ public:
     // batching mesh) on the caller's own item first.
     void SubmitItem(RenderItem& item);
     // As SubmitItem with the sprite's item, which is built only when the
-    // queue keeps more than a short copy of it. The queue's effect and mesh
-    // go into the caller's submission first.
-    void SubmitSprite(SpriteSubmission& sprite) {
-        sprite.effect = spriteEffect.Get();
-        sprite.mesh = batchingMesh.Get();
+    // queue keeps more than a short copy of it. The sprite's effect and mesh
+    // are the queue's own. Inlined by force into the submitter, so that the
+    // submission it builds stays in registers.
+    __attribute__((always_inline)) void SubmitSprite(const SpriteSubmission& sprite) {
         if (sprite.overlay || !blendedItems.QueueSprite(sprite))
             SubmitSpriteItem(sprite);
     }
@@ -136,13 +135,12 @@ private:
     // One item is drawn as BeginItem, DrawItemGeometry, EndItem; a run of like
     // sprites shares the first and the last, and DrawSpriteRun draws them.
     bool BeginItem(const RenderItem& item, EffectPassCache& cache);
-    void DrawItemGeometry(const QueuedDraw& draw);
+    // The item, or its short copy when values are given.
+    void DrawItemGeometry(const RenderItem& item, const ShortCopy* values);
     void EndItem(const RenderItem& item, const EffectPassCache& cache);
     static bool CanShareRun(const RenderItem& item);
     static bool LikeSprites(const QueuedDraw& first, const QueuedDraw& other);
     size_t DrawSpriteRun(const DrawList& items, size_t first);
-    // A draw's colour and matrices.
-    static Renderer::SpriteInstance ValuesOf(const QueuedDraw& draw);
     void DrawLineItems();
     void DrawPointItems();
     void DrawSimpleItems(const ItemList& items, Renderer::Effect& effect, int32_t primitiveType);

@@ -123,24 +123,30 @@ void RenderQueue::Flush() {
 // Items are drawn through their addresses, so that none moves while sorted;
 // the renderer gets what it held back at the end of the pass. Where the
 // renderer allows it, a run of like sprites shares one save, apply and
-// restore.
+// restore; otherwise each copy of a draw is drawn on its own.
 void RenderQueue::DrawItems(const DrawList& items) {
     const Math::Matrix4x4 savedView = renderer->GetViewMatrix();
     const bool shareRuns = renderer->SharesPassAcrossSprites();
     EffectPassCache cache;
     for (size_t i = 0; i < items.size(); ++i) {
-        const RenderItem& item = *items[i].item;
-        if (item.identityView)
-            renderer->SetViewMatrix(Math::Matrix4x4::Identity());
-        if (BeginItem(item, cache)) {
-            if (shareRuns && CanShareRun(item))
-                i = DrawSpriteRun(items, i);
-            else
-                DrawItemGeometry(items[i]);
-            EndItem(item, cache);
+        const QueuedDraw& draw = items[i];
+        const RenderItem& item = *draw.item;
+        bool ranOn = false;
+        for (uint32_t copy = 0; copy < draw.count && !ranOn; ++copy) {
+            if (item.identityView)
+                renderer->SetViewMatrix(Math::Matrix4x4::Identity());
+            if (BeginItem(item, cache)) {
+                // A run starts at a draw's first copy and takes whole draws.
+                ranOn = shareRuns && CanShareRun(item);
+                if (ranOn)
+                    i = DrawSpriteRun(items, i);
+                else
+                    DrawItemGeometry(item, draw.values ? draw.values + copy : nullptr);
+                EndItem(item, cache);
+            }
+            if (item.identityView)
+                renderer->SetViewMatrix(savedView);
         }
-        if (item.identityView)
-            renderer->SetViewMatrix(savedView);
     }
     renderer->SubmitHeldDraws();
 }
@@ -159,16 +165,9 @@ inline bool RenderQueue::LikeSprites(const QueuedDraw& first, const QueuedDraw& 
            b.identityView == a.identityView;
 }
 
-// A short copy goes to the renderer as it is kept.
-inline Renderer::SpriteInstance RenderQueue::ValuesOf(const QueuedDraw& draw) {
-    if (const ShortCopy* copy = draw.values)
-        return {&copy->color, nullptr, nullptr, copy};
-    const RenderItem& item = *draw.item;
-    return {&item.color, &item.worldMatrix, &item.textureMatrix};
-}
-
 // The run that starts at first goes to the renderer a few sprites at a time,
-// while their copies are still in the cache. Returns where the run ends.
+// while their copies are still in the cache: short copies as they are kept,
+// whole items through their values. Returns where the run ends.
 size_t RenderQueue::DrawSpriteRun(const DrawList& items, size_t first) {
     const QueuedDraw* const draws = items.data();
     const size_t drawCount = items.size();
@@ -177,10 +176,22 @@ size_t RenderQueue::DrawSpriteRun(const DrawList& items, size_t first) {
     std::array<Renderer::SpriteInstance, kSpritesPerCall> sprites;
     size_t spriteCount = 0;
     for (size_t i = first;; ++i) {
-        sprites[spriteCount] = ValuesOf(draws[i]);
-        ++spriteCount;
+        const QueuedDraw& draw = draws[i];
+        if (const ShortCopy* copies = draw.values) {
+            for (size_t done = 0; done < draw.count; done += kSpritesPerCall) {
+                renderer->DrawPlanarSprites(copies + done, std::min<size_t>(draw.count - done, kSpritesPerCall),
+                                            part->firstIndex, part->lastIndex);
+            }
+        } else {
+            const RenderItem& item = *draw.item;
+            sprites[spriteCount] = {&item.color, &item.worldMatrix, &item.textureMatrix};
+            ++spriteCount;
+        }
         const bool runGoesOn = i + 1 < drawCount && LikeSprites(firstSprite, draws[i + 1]);
-        if (spriteCount == kSpritesPerCall || !runGoesOn) {
+        // Whole items wait while short copies follow; they go first when one
+        // does.
+        const bool copiesNext = runGoesOn && draws[i + 1].values;
+        if (spriteCount > 0 && (spriteCount == kSpritesPerCall || !runGoesOn || copiesNext)) {
             renderer->DrawRangeForEach(sprites.data(), spriteCount, part->firstIndex, part->lastIndex);
             spriteCount = 0;
         }
@@ -240,15 +251,14 @@ bool RenderQueue::BeginItem(const RenderItem& item, EffectPassCache& cache) {
     return true;
 }
 
-void RenderQueue::DrawItemGeometry(const QueuedDraw& draw) {
-    const RenderItem& item = *draw.item;
-    if (const ShortCopy* copy = draw.values) {
-        copy->ExpandWorld(expandedWorld);
-        copy->ExpandTexture(expandedTexture);
+void RenderQueue::DrawItemGeometry(const RenderItem& item, const ShortCopy* values) {
+    if (values) {
+        values->ExpandWorld(expandedWorld);
+        values->ExpandTexture(expandedTexture);
     }
-    const Math::Color& color = draw.values ? draw.values->color : item.color;
-    const Math::Matrix4x4& world = draw.values ? expandedWorld : item.worldMatrix;
-    const Math::Matrix4x4& texture = draw.values ? expandedTexture : item.textureMatrix;
+    const Math::Color& color = values ? values->color : item.color;
+    const Math::Matrix4x4& world = values ? expandedWorld : item.worldMatrix;
+    const Math::Matrix4x4& texture = values ? expandedTexture : item.textureMatrix;
     if (const Mesh* mesh = item.mesh) {
         renderer->SetCurrentColor(color);
         renderer->SetWorldMatrix(world);

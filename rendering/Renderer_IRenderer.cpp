@@ -51,17 +51,21 @@ void IRenderer::FetchStates(const StateList& states) { states.FetchEach(*this); 
 void IRenderer::DrawRangeForEach(const SpriteInstance* sprites, size_t count, int32_t first, int32_t last) {
     for (const SpriteInstance* sprite = sprites; sprite < sprites + count; ++sprite) {
         SetCurrentColor(*sprite->color);
-        if (const PlanarSprite* planar = sprite->planar) {
-            Math::Matrix4x4 world;
-            Math::Matrix4x4 texture;
-            planar->ExpandWorld(world);
-            planar->ExpandTexture(texture);
-            SetWorldMatrix(world);
-            SetTextureMatrix(0, texture);
-        } else {
-            SetWorldMatrix(*sprite->world);
-            SetTextureMatrix(0, *sprite->textureMatrix);
-        }
+        SetWorldMatrix(*sprite->world);
+        SetTextureMatrix(0, *sprite->textureMatrix);
+        DrawRange(first, last);
+    }
+}
+
+void IRenderer::DrawPlanarSprites(const PlanarSprite* sprites, size_t count, int32_t first, int32_t last) {
+    for (const PlanarSprite* sprite = sprites; sprite < sprites + count; ++sprite) {
+        SetCurrentColor(sprite->color);
+        Math::Matrix4x4 world;
+        Math::Matrix4x4 texture;
+        sprite->ExpandWorld(world);
+        sprite->ExpandTexture(texture);
+        SetWorldMatrix(world);
+        SetTextureMatrix(0, texture);
         DrawRange(first, last);
     }
 }

@@ -167,12 +167,8 @@ inline void PlanarSprite::ExpandTexture(Math::Matrix4x4& out) const {
 // values alive through the call.
 struct SpriteInstance {
     const Math::Color* color;
-    // Null when the sprite comes in short form.
     const Math::Matrix4x4* world;
     const Math::Matrix4x4* textureMatrix;
-    // Set, with color pointing at its colour, by a caller that has the
-    // sprite in short form: a renderer then reads the kept entries directly.
-    const PlanarSprite* planar = nullptr;
 };
 
 class IRenderer : public Core::Object {
@@ -316,6 +312,8 @@ public:
     // DrawRange for each sprite in turn, which is what the default calls. The
     // last sprite's colour and matrices stay current.
     virtual void DrawRangeForEach(const SpriteInstance* sprites, size_t count, int32_t first, int32_t last);
+    // DrawRangeForEach for sprites in short form, kept one after another.
+    virtual void DrawPlanarSprites(const PlanarSprite* sprites, size_t count, int32_t first, int32_t last);
 
     virtual void SetViewport(const ViewportParameters& viewport) = 0;
     // As the pipeline reports it.

@@ -115,10 +115,13 @@ protected:
         return items;
     }
 
-    std::vector<uint8_t> DrawScene(bool coalescing, bool passSharing) {
+    // Under the identity view a held sprite's model-view matrix is its
+    // world matrix itself; under any other it is formed with the view.
+    std::vector<uint8_t> DrawScene(bool coalescing, bool passSharing,
+                                   const Math::Matrix4x4& view = Math::Matrix4x4::Translation(4.0f, -2.0f, 0.0f)) {
         ogl->SetDrawCoalescing(coalescing);
         ogl->SetPassSharing(passSharing);
-        renderer->SetViewMatrix(Math::Matrix4x4::Translation(4.0f, -2.0f, 0.0f));
+        renderer->SetViewMatrix(view);
         renderer->ClearAll(Math::Color(0.1f, 0.2f, 0.3f, 1.0f), 1.0f, 0);
         Engine::RenderQueue& queue = scene->GetRenderQueue();
         std::vector<Engine::RenderItem> items = SceneItems();
@@ -208,22 +211,26 @@ protected:
 };
 
 TEST_F(CoalescingTest, SceneOfManySpritesReadsBackTheSameWithAndWithoutCoalescing) {
-    const std::vector<uint8_t> separate = DrawScene(false, false);
-    const std::vector<uint8_t> coalesced = DrawScene(true, true);
-    ASSERT_EQ(separate.size(), coalesced.size());
-    size_t differing = 0;
-    for (size_t i = 0; i < separate.size(); ++i)
-        differing += separate[i] != coalesced[i];
-    EXPECT_EQ(differing, 0u);
+    for (const Math::Matrix4x4& view :
+         {Math::Matrix4x4::Translation(4.0f, -2.0f, 0.0f), Math::Matrix4x4::Identity()}) {
+        SCOPED_TRACE(view.m[12]);
+        const std::vector<uint8_t> separate = DrawScene(false, false, view);
+        const std::vector<uint8_t> coalesced = DrawScene(true, true, view);
+        ASSERT_EQ(separate.size(), coalesced.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < separate.size(); ++i)
+            differing += separate[i] != coalesced[i];
+        EXPECT_EQ(differing, 0u);
 
-    // The frame holds the sprites, not just the background.
-    renderer->ClearAll(Math::Color(0.1f, 0.2f, 0.3f, 1.0f), 1.0f, 0);
-    const std::vector<uint8_t> empty = ReadBack();
-    size_t covered = 0;
-    for (int32_t y = 0; y < kHeight; ++y)
-        for (int32_t x = 0; x < kWidth; ++x)
-            covered += !(PixelAt(coalesced, x, y) == PixelAt(empty, x, y));
-    EXPECT_GT(covered, size_t(kWidth * kHeight) / 3);
+        // The frame holds the sprites, not just the background.
+        renderer->ClearAll(Math::Color(0.1f, 0.2f, 0.3f, 1.0f), 1.0f, 0);
+        const std::vector<uint8_t> empty = ReadBack();
+        size_t covered = 0;
+        for (int32_t y = 0; y < kHeight; ++y)
+            for (int32_t x = 0; x < kWidth; ++x)
+                covered += !(PixelAt(coalesced, x, y) == PixelAt(empty, x, y));
+        EXPECT_GT(covered, size_t(kWidth * kHeight) / 3);
+    }
 }
 
 // Runs of like sprites under one pass draw the very frame that a pass for
