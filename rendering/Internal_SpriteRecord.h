@@ -19,9 +19,9 @@ namespace Engine {
 class SceneGraph;
 
 // Queues the drawing of the animation's cell for the frame, in the tint: how
-// a sprite node submits, and so how a record repeats it. Inline, as every
-// sprite a frame draws comes through it.
-inline void SubmitSpriteCell(RenderQueue& queue, const Math::Matrix4x4& drawing, const Math::Color& tint,
+// a sprite node submits, and so how a record repeats it. Inlined by force,
+// as every sprite a frame draws comes through it.
+inline __attribute__((always_inline)) void SubmitSpriteCell(RenderQueue& queue, const Math::Matrix4x4& drawing, const Math::Color& tint,
                              const SpriteAnimation& animation, uint32_t frameIndex, bool overlay, bool shortForm) {
     SpriteSubmission sprite;
     sprite.world = &drawing;

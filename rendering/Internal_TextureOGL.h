@@ -63,8 +63,6 @@ public:
     // Leaves the cache and deletes the OpenGL texture object.
     ~TextureOGL() override;
 
-    int32_t GetWidth() const override { return width; }
-    int32_t GetHeight() const override { return height; }
     int32_t GetFormat() const override { return format; }
     int32_t GetType() const override { return kTextureType2D; }
     uint32_t GetHandle() const override { return textureName; }
@@ -85,8 +83,6 @@ private:
     // Level i of the texture from the chain's level i.
     void UploadLevels(const MipChainPixels& chain);
 
-    int32_t width = 0;
-    int32_t height = 0;
     uint32_t textureName = 0;
     int32_t format = 0;
     Core::String fileName;

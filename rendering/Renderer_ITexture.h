@@ -17,8 +17,9 @@ enum TextureType : int32_t {
 
 class ITexture : public Core::Object {
 public:
-    virtual int32_t GetWidth() const = 0;
-    virtual int32_t GetHeight() const = 0;
+    // Fields rather than calls: every sprite drawn checks its sheet's size.
+    int32_t GetWidth() const { return width; }
+    int32_t GetHeight() const { return height; }
     virtual int32_t GetFormat() const = 0;
     virtual int32_t GetType() const = 0;
     // The OpenGL texture object.
@@ -29,6 +30,11 @@ public:
     virtual void Unload() = 0;
     virtual bool HasMipmaps() const = 0;
     virtual const char* GetFileName() const = 0;
+
+protected:
+    // Kept by each kind of texture as its picture changes.
+    int32_t width = 0;
+    int32_t height = 0;
 };
 
 }  // namespace Renderer

@@ -35,10 +35,11 @@ namespace SceneTest {
 // A texture that is only a name.
 class NamedTexture : public Renderer::ITexture {
 public:
-    explicit NamedTexture(std::string name) : name(std::move(name)) {}
+    explicit NamedTexture(std::string name) : name(std::move(name)) {
+        width = 1;
+        height = 1;
+    }
 
-    int32_t GetWidth() const override { return 1; }
-    int32_t GetHeight() const override { return 1; }
     int32_t GetFormat() const override { return 0; }
     int32_t GetType() const override { return Renderer::kTextureType2D; }
     uint32_t GetHandle() const override { return 0; }
@@ -54,17 +55,13 @@ private:
 // A sheet of a given size that is only a name.
 class SizedTexture : public NamedTexture {
 public:
-    SizedTexture(const char* name, int32_t width, int32_t height) : NamedTexture(name), width(width), height(height) {}
-    int32_t GetWidth() const override { return width; }
-    int32_t GetHeight() const override { return height; }
+    SizedTexture(const char* name, int32_t sheetWidth, int32_t sheetHeight) : NamedTexture(name) {
+        Resize(sheetWidth, sheetHeight);
+    }
     void Resize(int32_t newWidth, int32_t newHeight) {
         width = newWidth;
         height = newHeight;
     }
-
-private:
-    int32_t width;
-    int32_t height;
 };
 
 // What was current when something was drawn.
