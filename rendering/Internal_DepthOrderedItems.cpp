@@ -71,7 +71,7 @@ void DepthOrderedItems::ShareSpritesWith(Renderer::Effect* effect, Mesh* mesh) {
     spriteMesh = mesh;
 }
 
-bool DepthOrderedItems::QueueSpriteMakingRoom(const SpriteSubmission& sprite) {
+bool DepthOrderedItems::QueueSpriteMakingRoom(SpriteSubmission sprite) {
     const float depth = sprite.world->m[14];
     const size_t runIndex = RunFor(depth);
     if (runIndex == kNoRun)

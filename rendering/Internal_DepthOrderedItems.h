@@ -92,8 +92,9 @@ private:
 
     size_t RunFor(float depth);
     // QueueSprite once its sprite is known to share the item, when no room
-    // is known in the run of its depth.
-    bool QueueSpriteMakingRoom(const SpriteSubmission& sprite);
+    // is known in the run of its depth. A copy of the submission, so that
+    // the submitter need not keep its own in memory.
+    bool QueueSpriteMakingRoom(SpriteSubmission sprite);
     void CopySprite(const SpriteSubmission& sprite, size_t runIndex);
     // Forgets the room known in a run.
     void ForgetRoom() { roomLeft = 0; }

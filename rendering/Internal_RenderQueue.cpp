@@ -128,7 +128,7 @@ void RenderQueue::SubmitItem(RenderItem& item) {
         QueueByDepth(blendedItems, item);
 }
 
-void RenderQueue::SubmitSpriteItem(const SpriteSubmission& sprite) {
+void RenderQueue::SubmitSpriteItem(SpriteSubmission sprite) {
     // A batched item: SubmitItem gives it the queue's effect and mesh.
     RenderItem item = sprite.ToItem();
     SubmitItem(item);

@@ -113,8 +113,9 @@ public:
                                      const Core::SmartPointer<ScreenObject>& b);
 
 private:
-    // SubmitSprite's item, for a sprite the blended list does not keep short.
-    void SubmitSpriteItem(const SpriteSubmission& sprite);
+    // SubmitSprite's item, for a sprite the blended list does not keep
+    // short. A copy of the submission, as for QueueSpriteMakingRoom.
+    void SubmitSpriteItem(SpriteSubmission sprite);
     // Sprites of a run handed to the renderer in one call.
     static constexpr size_t kSpritesPerCall = 64;
     // Technique 0 and its pass 0 of the effect drawn last, kept through a pass.
