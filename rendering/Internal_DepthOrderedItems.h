@@ -209,7 +209,7 @@ inline size_t DepthOrderedItems::RunFor(float depth) {
 // the list as it was. While sprites come one after another at the same
 // depth, the run keeps known room for them.
 inline __attribute__((always_inline)) bool DepthOrderedItems::QueueSprite(const SpriteSubmission& sprite) {
-    if (reinterpret_cast<uintptr_t>(sprite.texture) != sharedSprite)
+    if (sprite.overlay || reinterpret_cast<uintptr_t>(sprite.texture) != sharedSprite)
         return false;
     assert(!sprite.shortForm || ShortCopy::FitsAtWorldDepth(*sprite.world, *sprite.textureMatrix));
     if (!sprite.shortForm && !ShortCopy::FitsAtWorldDepth(*sprite.world, *sprite.textureMatrix))
