@@ -5,6 +5,10 @@
 
 #include <cstring>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "Core_Object.h"
 #include "Engine_Mesh.h"
 #include "Math_BoundingBox.h"
@@ -46,6 +50,16 @@ public:
             TakePlace(matrix);
         else
             TakeMatrix(matrix);
+    }
+    // TransformByNew's shortcut alone, when nothing waits to be settled:
+    // takes the matrix's place and says so when its first three columns are
+    // those of the matrix transformed by before; changes nothing otherwise.
+    bool TakePlaceIfTurnKept(const Math::Matrix4x4& matrix) {
+        if (!worldIsTransformed || !firstTurnKnown || worldCornersPending || worldPlanesPending ||
+            !HasTurnOf(matrix))
+            return false;
+        TakePlace(matrix);
+        return true;
     }
     // The same by a node's world matrix and its stamp: transforming again by
     // the matrix of the same stamp, with the world box untouched since, is
@@ -96,7 +110,7 @@ public:
     // The world box's first corner: (+x, +y, +z) of the local box, placed.
     Math::Vector3D GetFirstWorldCorner() const {
         if (worldCornersUnplaced)
-            return FirstCornerPlaced();
+            return firstTurnKnown ? FirstCornerMoved() : FirstCornerPlaced();
         return GetWorldBox().corners[0];
     }
     const Math::BoundingBox& GetLocalBox() const { return localBox; }
@@ -195,6 +209,17 @@ private:
     // The world corners become the local ones transformed by transformedBy.
     void PlaceWorldCorners() const;
     Math::Vector3D FirstCornerPlaced() const;
+    // The same while firstTurn is known: one sum. Inline, as most boxes
+    // that move only change their place.
+    Math::Vector3D FirstCornerMoved() const {
+#if defined(__SSE__)
+        alignas(16) float lanes[4];
+        _mm_store_ps(lanes, _mm_add_ps(_mm_loadu_ps(firstTurn), _mm_loadu_ps(transformedBy.m + 12)));
+        return Math::Vector3D(lanes[0], lanes[1], lanes[2]);
+#else
+        return FirstCornerPlaced();
+#endif
+    }
     // Works out the unplaced corners' extent without the corners, and says
     // whether it could. On the way it keeps the extent under the first three
     // columns (see linearMinimum), when it has one.

@@ -33,7 +33,7 @@ namespace Engine {
 
 class SceneGraph;
 
-class Sprite : public Node {
+class Sprite final : public Node {
     CORE_DECLARE_CLASS(Sprite)
 
 public:
@@ -54,9 +54,10 @@ public:
     // its parent when it renders. A stopped sprite with no callback rests
     // (see Node::IsAtRest).
     void Update(float dt) override;
-    void Draw(const Math::Frustum*) override { Render(); }
-    void Render() override;
-    void RenderSubtree() override { Render(); }
+    void Draw(const Math::Frustum*) override { RenderSubtree(); }
+    // The walks call RenderSubtree, which does the work.
+    void Render() override { RenderSubtree(); }
+    void RenderSubtree() override;
 
     // Nothing for an index past the animations, or for the current one
     // unless forced; a new animation with frames starts at frame 0.
@@ -137,14 +138,18 @@ private:
     Math::Matrix4x4 DrawingMatrix(const Math::Matrix4x4& placement, const SpriteAnimation& animation) const;
     static Math::Matrix4x4 DrawingMatrix(const Math::Matrix4x4& placement, const FrameSize& size);
     // Transforms the box by the drawing matrix, when that may have changed,
-    // and returns the matrix.
-    const Math::Matrix4x4& PlaceBox(const SpriteAnimation& animation);
-    // Whether the placed box lies outside the current scene graph's frustum.
-    bool IsOutsideFrustum();
-    // The work behind the two when what they keep is out of date: out of
-    // line, so that the checks themselves stay inside Render.
+    // and says whether the placed box lies outside the current scene graph's
+    // frustum. The box then keeps the drawing matrix.
+    bool IsPlacedOutsideFrustum(const SpriteAnimation& animation);
+    // The work behind it when what it keeps is out of date: out of line, so
+    // that the checks themselves stay inside Render. A sprite that moved
+    // takes the first and does both in one call, most often only moving the
+    // box's place; the rest of the work is left to calls it ends with.
+    bool PlaceAndCullAgain(const Node& placer, const FrameSize& size, const SceneGraph* sceneGraph);
+    bool PlaceAndCullWhole(const Node& placer, const FrameSize& size, const SceneGraph* sceneGraph);
     void PlaceBoxAgain(const Node& placer, const FrameSize& size);
-    void CullAgain(const SceneGraph& sceneGraph);
+    bool CullAgain(const SceneGraph& sceneGraph);
+    void Cull(const SceneGraph& sceneGraph);
     void SetUnitBox();
 
     // What a frame's update of a playing sprite reads comes first, then what

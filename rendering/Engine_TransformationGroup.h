@@ -17,7 +17,7 @@ namespace Engine {
 
 class SpriteRecord;
 
-class TransformationGroup : public Group {
+class TransformationGroup final : public Group {
     CORE_DECLARE_CLASS(TransformationGroup)
 
 public:
