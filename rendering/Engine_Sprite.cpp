@@ -11,7 +11,7 @@ namespace Engine {
 
 CORE_DEFINE_CLASS(Sprite, "Engine::Sprite", "Engine_Sprite")
 
-Sprite::Sprite() : color(0.0f, 0.0f, 0.0f, 1.0f) { SetUnitBox(); }
+Sprite::Sprite() : tint(0.0f, 0.0f, 0.0f, 1.0f) { SetUnitBox(); }
 
 Sprite::Sprite(const AnimationList& list) : animations(list) {
     FollowAnimationIndex();
@@ -29,8 +29,8 @@ Sprite::Sprite(const Sprite& other)
       frameIndex(other.frameIndex),
       flipHorizontal(other.flipHorizontal),
       flipVertical(other.flipVertical),
-      color(other.color),
-      opacity(other.opacity),
+      tint(other.tint),
+      colorAlpha(other.colorAlpha),
       animationIndex(other.animationIndex),
       animations(other.animations) {
     FollowAnimationIndex();
@@ -43,8 +43,8 @@ Sprite* Sprite::Clone() const { return new ("Engine_Sprite", __LINE__) Sprite(*t
 void Sprite::Save(Core::File& file) const {
     Node::Save(file);
     file << animations;
-    Math::WriteColor(file, color);
-    file << opacity << time << speed << frameIndex << animationIndex;
+    Math::WriteColor(file, GetModulationColor());
+    file << tint.a << time << speed << frameIndex << animationIndex;
     file << finished << loop << playing << paused << flipHorizontal << flipVertical;
 }
 
@@ -59,8 +59,11 @@ void Sprite::Load(Core::File& file) {
                 animations.push_back(animation);
         }
     }
+    Math::Color color = GetModulationColor();
     Math::ReadColor(file, color);
-    file >> opacity >> time >> speed >> frameIndex >> animationIndex;
+    tint = Math::Color(color.r, color.g, color.b, tint.a);
+    colorAlpha = color.a;
+    file >> tint.a >> time >> speed >> frameIndex >> animationIndex;
     file >> finished >> loop >> playing >> paused >> flipHorizontal >> flipVertical;
 
     // Indices from the stream must name what the sprite has.
@@ -201,13 +204,12 @@ void Sprite::RenderSubtree() {
         if (record)
             record->Abandon();
         SubmitSpriteCell(*queue, DrawingMatrix(parent ? parent->GetStoredWorldMatrix() : worldMatrix, *animation),
-                         Tint(), *animation, frameIndex, true, false);
+                         tint, *animation, frameIndex, true, false);
         return;
     }
     if (IsPlacedOutsideFrustum(*animation))
         return;
     const Math::Matrix4x4& drawing = boundingVolume.GetTransformedBy();
-    const Math::Color tint = Tint();
     // A sheet's cell matrix always has the short form too.
     SubmitSpriteCell(*queue, drawing, tint, *animation, frameIndex, false, placedShortForm);
     if (record)
@@ -340,7 +342,7 @@ uint32_t Sprite::GetWalkLines(bool rendering) const {
     if (rendering)
         return WalkLinesOf(this, &worldStamp) | WalkLinesOf(parent) |
                WalkLinesOf(&boundingVolume, boundingVolume.WalkEnd()) |
-               WalkLinesOf(boundingVolume.GetTransformedBy()) | WalkLinesOf(&frameIndex, &opacity + 1);
+               WalkLinesOf(boundingVolume.GetTransformedBy()) | WalkLinesOf(&frameIndex, &tint + 1);
     return VirtualTableLine() | WalkLinesOf(updateCallback) | WalkLinesOf(&time, &currentAnimation + 1);
 }
 

@@ -97,11 +97,14 @@ public:
     bool GetFlipHorizontal() const { return flipHorizontal; }
     void SetFlipVertical(bool flip) { SetShown(flipVertical, flip); }
     bool GetFlipVertical() const { return flipVertical; }
-    void SetOpacity(float newOpacity) { SetShown(opacity, newOpacity); }
-    float GetOpacity() const { return opacity; }
+    void SetOpacity(float newOpacity) { SetShown(tint.a, newOpacity); }
+    float GetOpacity() const { return tint.a; }
     // Red, green and blue tint the picture; the alpha is kept but not drawn.
-    void SetModulationColor(const Math::Color& newColor) { SetShown(color, newColor); }
-    const Math::Color& GetModulationColor() const { return color; }
+    void SetModulationColor(const Math::Color& newColor) {
+        SetShown(tint, Math::Color(newColor.r, newColor.g, newColor.b, tint.a));
+        SetShown(colorAlpha, newColor.a);
+    }
+    Math::Color GetModulationColor() const { return Math::Color(tint.r, tint.g, tint.b, colorAlpha); }
 
     // The unit box placed and scaled as the sprite is drawn.
     void GetWorldBoundingBox(Math::BoundingBox& out);
@@ -117,8 +120,6 @@ private:
         return currentAnimation && currentAnimation->HasFrames() ? currentAnimation : nullptr;
     }
     void ShowFrame(uint32_t index) { SetShown(frameIndex, index); }
-    // The colour the sprite is drawn with.
-    Math::Color Tint() const { return Math::Color(color.r, color.g, color.b, opacity); }
     // Keeps currentAnimation naming the list's entry at animationIndex.
     void FollowAnimationIndex() {
         currentAnimation = animationIndex < animations.size() ? animations[animationIndex].Get() : nullptr;
@@ -180,8 +181,12 @@ private:
     uint64_t placedStamp = 0;
     FrameSize placedSize = {0.0f, 0.0f};
     uint64_t placedBox = 0;
-    Math::Color color{1.0f, 1.0f, 1.0f, 1.0f};
-    float opacity = 1.0f;
+    // The colour the sprite is drawn with: the modulation colour's red,
+    // green and blue, and the opacity. Kept as it is handed to the queue, so
+    // that no render puts it together.
+    Math::Color tint{1.0f, 1.0f, 1.0f, 1.0f};
+    // The modulation colour's alpha.
+    float colorAlpha = 1.0f;
     uint32_t animationIndex = 0;
     AnimationList animations;
 };
