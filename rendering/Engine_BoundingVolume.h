@@ -3,6 +3,7 @@
 // mesh that shows the world box as twelve triangles. Corners follow the box
 // corner order of Math::BoundingBox.
 
+#include <cassert>
 #include <cstring>
 
 #if defined(__SSE__)
@@ -51,14 +52,17 @@ public:
         else
             TakeMatrix(matrix);
     }
-    // TransformByNew's shortcut alone, when nothing waits to be settled:
-    // takes the matrix's place and says so when its first three columns are
-    // those of the matrix transformed by before; changes nothing otherwise.
-    bool TakePlaceIfTurnKept(const Math::Matrix4x4& matrix) {
-        if (!worldIsTransformed || !firstTurnKnown || worldCornersPending || worldPlanesPending ||
-            !HasTurnOf(matrix))
+    // TransformByNew's shortcut alone, for a caller that kept the change
+    // count a transform left: while the count is still that one, the world
+    // box is the transformed one with nothing waiting to be settled. Takes
+    // the matrix's place and says so when its first three columns are those
+    // of the matrix transformed by before and the products behind the first
+    // corner are kept; changes nothing otherwise.
+    bool TakePlaceIfTurnKept(const Math::Matrix4x4& matrix, uint64_t changesAfterTransform) {
+        if (worldChanges != changesAfterTransform || !firstTurnKnown || !HasTurnOf(matrix))
             return false;
-        TakePlace(matrix);
+        assert(worldIsTransformed && !worldCornersPending && !worldPlanesPending);
+        TakeSettledPlace(matrix);
         return true;
     }
     // The same by a node's world matrix and its stamp: transforming again by
@@ -183,6 +187,9 @@ private:
     // three columns stays good.
     void TakePlace(const Math::Matrix4x4& matrix) {
         SettleMerges();
+        TakeSettledPlace(matrix);
+    }
+    void TakeSettledPlace(const Math::Matrix4x4& matrix) {
         std::memcpy(transformedBy.m + 12, matrix.m + 12, 4 * sizeof(float));
         TookPlace();
     }

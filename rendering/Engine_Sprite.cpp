@@ -158,10 +158,10 @@ inline __attribute__((always_inline)) void Sprite::Cull(const SceneGraph& sceneG
 // sum away. Anything else ends in a call that does the whole work.
 __attribute__((noinline)) bool Sprite::PlaceAndCullAgain(const Node& placer, const FrameSize& size,
                                                          const SceneGraph* sceneGraph) {
-    if (!placedShortForm || boundingVolume.GetWorldChanges() != placedBox)
+    if (!placedShortForm)
         return PlaceAndCullWhole(placer, size, sceneGraph);
     const Math::Matrix4x4 drawing = DrawingMatrix(placer.GetStoredWorldMatrix(), size);
-    if (!boundingVolume.TakePlaceIfTurnKept(drawing))
+    if (!boundingVolume.TakePlaceIfTurnKept(drawing, placedBox))
         return PlaceAndCullWhole(placer, size, sceneGraph);
     const Math::Vector3D corner = boundingVolume.GetFirstWorldCorner();
     placedShortForm = ShortCopy::MovedWorldFitsAtItsDepth(drawing);
