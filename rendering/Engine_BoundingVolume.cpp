@@ -296,19 +296,15 @@ void BoundingVolume::PlaceWorldCorners() const {
 // Placed, with the turned corner kept for as long as the matrix only moves
 // (see TransformByNew).
 Math::Vector3D BoundingVolume::FirstCornerPlaced() const {
-    Math::Vector3D corner;
 #if defined(__SSE__)
-    if (!firstTurnKnown) {
-        _mm_storeu_ps(firstTurn, Turned(Columns(transformedBy), localHigh));
-        firstTurnKnown = true;
-    }
-    alignas(16) float lanes[4];
-    _mm_store_ps(lanes, _mm_add_ps(_mm_loadu_ps(firstTurn), _mm_loadu_ps(transformedBy.m + 12)));
-    corner.Set(lanes[0], lanes[1], lanes[2]);
+    _mm_storeu_ps(firstTurn, Turned(Columns(transformedBy), localHigh));
+    firstTurnKnown = true;
+    return FirstCornerMoved();
 #else
+    Math::Vector3D corner;
     Math::Matrix4x4::TransformPoint(corner, transformedBy, localHigh);
-#endif
     return corner;
+#endif
 }
 
 // Rounding keeps order: a sum is never smaller for a larger term. So on each

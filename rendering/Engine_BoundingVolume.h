@@ -3,7 +3,12 @@
 // mesh that shows the world box as twelve triangles. Corners follow the box
 // corner order of Math::BoundingBox.
 
+#include <cassert>
 #include <cstring>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "Core_Object.h"
 #include "Engine_Mesh.h"
@@ -46,6 +51,19 @@ public:
             TakePlace(matrix);
         else
             TakeMatrix(matrix);
+    }
+    // TransformByNew's shortcut alone, for a caller that kept the change
+    // count a transform left: while the count is still that one, the world
+    // box is the transformed one with nothing waiting to be settled. Takes
+    // the matrix's place and says so when its first three columns are those
+    // of the matrix transformed by before and the products behind the first
+    // corner are kept; changes nothing otherwise.
+    bool TakePlaceIfTurnKept(const Math::Matrix4x4& matrix, uint64_t changesAfterTransform) {
+        if (worldChanges != changesAfterTransform || !firstTurnKnown || !HasTurnOf(matrix))
+            return false;
+        assert(worldIsTransformed && !worldCornersPending && !worldPlanesPending);
+        TakeSettledPlace(matrix);
+        return true;
     }
     // The same by a node's world matrix and its stamp: transforming again by
     // the matrix of the same stamp, with the world box untouched since, is
@@ -96,7 +114,7 @@ public:
     // The world box's first corner: (+x, +y, +z) of the local box, placed.
     Math::Vector3D GetFirstWorldCorner() const {
         if (worldCornersUnplaced)
-            return FirstCornerPlaced();
+            return firstTurnKnown ? FirstCornerMoved() : FirstCornerPlaced();
         return GetWorldBox().corners[0];
     }
     const Math::BoundingBox& GetLocalBox() const { return localBox; }
@@ -169,6 +187,9 @@ private:
     // three columns stays good.
     void TakePlace(const Math::Matrix4x4& matrix) {
         SettleMerges();
+        TakeSettledPlace(matrix);
+    }
+    void TakeSettledPlace(const Math::Matrix4x4& matrix) {
         std::memcpy(transformedBy.m + 12, matrix.m + 12, 4 * sizeof(float));
         TookPlace();
     }
@@ -195,6 +216,17 @@ private:
     // The world corners become the local ones transformed by transformedBy.
     void PlaceWorldCorners() const;
     Math::Vector3D FirstCornerPlaced() const;
+    // The same while firstTurn is known: one sum. Inline, as most boxes
+    // that move only change their place.
+    Math::Vector3D FirstCornerMoved() const {
+#if defined(__SSE__)
+        alignas(16) float lanes[4];
+        _mm_store_ps(lanes, _mm_add_ps(_mm_loadu_ps(firstTurn), _mm_loadu_ps(transformedBy.m + 12)));
+        return Math::Vector3D(lanes[0], lanes[1], lanes[2]);
+#else
+        return FirstCornerPlaced();
+#endif
+    }
     // Works out the unplaced corners' extent without the corners, and says
     // whether it could. On the way it keeps the extent under the first three
     // columns (see linearMinimum), when it has one.

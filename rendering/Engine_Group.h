@@ -82,8 +82,12 @@ private:
     // is, the lines of it each walk reads, and whether it has children of
     // its own.
     struct WalkEntry {
+        // A sprite's render reads five lines past its first, a
+        // transformation group's update two: every line more in a plan is
+        // one more prefetch for each child, most often of the first line
+        // again.
         static constexpr int kRenderLines = 5;
-        static constexpr int kUpdateLines = 3;
+        static constexpr int kUpdateLines = 2;
 
         Node* node;
         // The lines of a render, and of an update, past the first, which

@@ -11,7 +11,7 @@ namespace Engine {
 
 CORE_DEFINE_CLASS(Sprite, "Engine::Sprite", "Engine_Sprite")
 
-Sprite::Sprite() : color(0.0f, 0.0f, 0.0f, 1.0f) { SetUnitBox(); }
+Sprite::Sprite() : tint(0.0f, 0.0f, 0.0f, 1.0f) { SetUnitBox(); }
 
 Sprite::Sprite(const AnimationList& list) : animations(list) {
     FollowAnimationIndex();
@@ -29,8 +29,8 @@ Sprite::Sprite(const Sprite& other)
       frameIndex(other.frameIndex),
       flipHorizontal(other.flipHorizontal),
       flipVertical(other.flipVertical),
-      color(other.color),
-      opacity(other.opacity),
+      tint(other.tint),
+      colorAlpha(other.colorAlpha),
       animationIndex(other.animationIndex),
       animations(other.animations) {
     FollowAnimationIndex();
@@ -43,8 +43,8 @@ Sprite* Sprite::Clone() const { return new ("Engine_Sprite", __LINE__) Sprite(*t
 void Sprite::Save(Core::File& file) const {
     Node::Save(file);
     file << animations;
-    Math::WriteColor(file, color);
-    file << opacity << time << speed << frameIndex << animationIndex;
+    Math::WriteColor(file, GetModulationColor());
+    file << tint.a << time << speed << frameIndex << animationIndex;
     file << finished << loop << playing << paused << flipHorizontal << flipVertical;
 }
 
@@ -59,8 +59,11 @@ void Sprite::Load(Core::File& file) {
                 animations.push_back(animation);
         }
     }
+    Math::Color color = GetModulationColor();
     Math::ReadColor(file, color);
-    file >> opacity >> time >> speed >> frameIndex >> animationIndex;
+    tint = Math::Color(color.r, color.g, color.b, tint.a);
+    colorAlpha = color.a;
+    file >> tint.a >> time >> speed >> frameIndex >> animationIndex;
     file >> finished >> loop >> playing >> paused >> flipHorizontal >> flipVertical;
 
     // Indices from the stream must name what the sprite has.
@@ -116,44 +119,81 @@ void Sprite::StepAnimation(float dt) {
 // The box keeps the matrix it was last transformed by. While the placement
 // has the same stamp, the frame the same size and the box no other change,
 // that matrix is the drawing matrix worked out again, bit for bit.
-inline const Math::Matrix4x4& Sprite::PlaceBox(const SpriteAnimation& animation) {
+inline bool Sprite::IsPlacedOutsideFrustum(const SpriteAnimation& animation) {
     const FrameSize size = FrameSizeOf(animation);
     const Node& placer = parent ? *parent : *this;
+    const SceneGraph* sceneGraph = SceneGraph::GetCurrent();
     if (placer.GetWorldStamp() != placedStamp || !size.SameBits(placedSize) ||
         boundingVolume.GetWorldChanges() != placedBox)
-        PlaceBoxAgain(placer, size);
-    return boundingVolume.GetTransformedBy();
+        return PlaceAndCullAgain(placer, size, sceneGraph);
+    if (!sceneGraph)
+        return false;
+    if (sceneGraph->GetFrustumGeneration() != culledFrustum || boundingVolume.GetWorldChanges() != culledBox)
+        return CullAgain(*sceneGraph);
+    return culledOutside;
 }
 
 // Asked only when the placement or the size changed, or the box: the matrix
 // is new.
-void Sprite::PlaceBoxAgain(const Node& placer, const FrameSize& size) {
+inline void Sprite::PlaceBoxAgain(const Node& placer, const FrameSize& size) {
     boundingVolume.TransformByNew(DrawingMatrix(placer.GetStoredWorldMatrix(), size));
+    placedShortForm = ShortCopy::WorldFitsAtItsDepth(boundingVolume.GetTransformedBy());
     placedStamp = placer.GetWorldStamp();
     placedSize = size;
     placedBox = boundingVolume.GetWorldChanges();
-    placedShortForm = ShortCopy::WorldFitsAtItsDepth(boundingVolume.GetTransformedBy());
-}
-
-inline bool Sprite::IsOutsideFrustum() {
-    const SceneGraph* sceneGraph = SceneGraph::GetCurrent();
-    if (!sceneGraph)
-        return false;
-    if (sceneGraph->GetFrustumGeneration() != culledFrustum || boundingVolume.GetWorldChanges() != culledBox)
-        CullAgain(*sceneGraph);
-    return culledOutside;
 }
 
 // Most boxes lie in front of every plane at their first corner, which settles
 // the answer.
-void Sprite::CullAgain(const SceneGraph& sceneGraph) {
+inline __attribute__((always_inline)) void Sprite::Cull(const SceneGraph& sceneGraph) {
     culledOutside = !sceneGraph.GetFrustumLanes().IsCornerBehindNone(boundingVolume.GetFirstWorldCorner()) &&
                     sceneGraph.GetFrustum().IsBoxOutside(boundingVolume.GetWorldBox());
     culledFrustum = sceneGraph.GetFrustumGeneration();
     culledBox = boundingVolume.GetWorldChanges();
 }
 
-void Sprite::Render() {
+// A sprite whose placement only moved since it placed its box, with the
+// short form, keeps the first three columns of its drawing matrix and the
+// short form's answer for them, and culls the box by its first corner, one
+// sum away. Anything else ends in a call that does the whole work.
+__attribute__((noinline)) bool Sprite::PlaceAndCullAgain(const Node& placer, const FrameSize& size,
+                                                         const SceneGraph* sceneGraph) {
+    if (!placedShortForm)
+        return PlaceAndCullWhole(placer, size, sceneGraph);
+    const Math::Matrix4x4 drawing = DrawingMatrix(placer.GetStoredWorldMatrix(), size);
+    if (!boundingVolume.TakePlaceIfTurnKept(drawing, placedBox))
+        return PlaceAndCullWhole(placer, size, sceneGraph);
+    const Math::Vector3D corner = boundingVolume.GetFirstWorldCorner();
+    placedShortForm = ShortCopy::MovedWorldFitsAtItsDepth(drawing);
+    placedStamp = placer.GetWorldStamp();
+    placedSize = size;
+    placedBox = boundingVolume.GetWorldChanges();
+    if (!sceneGraph)
+        return false;
+    if (!sceneGraph->GetFrustumLanes().IsCornerBehindNone(corner))
+        return CullAgain(*sceneGraph);
+    culledOutside = false;
+    culledFrustum = sceneGraph->GetFrustumGeneration();
+    culledBox = placedBox;
+    return false;
+}
+
+// A new placement is a new box to cull.
+__attribute__((noinline)) bool Sprite::PlaceAndCullWhole(const Node& placer, const FrameSize& size,
+                                                         const SceneGraph* sceneGraph) {
+    PlaceBoxAgain(placer, size);
+    if (!sceneGraph)
+        return false;
+    Cull(*sceneGraph);
+    return culledOutside;
+}
+
+__attribute__((noinline)) bool Sprite::CullAgain(const SceneGraph& sceneGraph) {
+    Cull(sceneGraph);
+    return culledOutside;
+}
+
+void Sprite::RenderSubtree() {
     RenderQueue* queue = RenderQueue::GetInstance();
     const SpriteAnimation* animation = PlayableAnimation();
     if (!visible || !animation || !queue)
@@ -164,13 +204,12 @@ void Sprite::Render() {
         if (record)
             record->Abandon();
         SubmitSpriteCell(*queue, DrawingMatrix(parent ? parent->GetStoredWorldMatrix() : worldMatrix, *animation),
-                         Tint(), *animation, frameIndex, true, false);
+                         tint, *animation, frameIndex, true, false);
         return;
     }
-    const Math::Matrix4x4& drawing = PlaceBox(*animation);
-    if (IsOutsideFrustum())
+    if (IsPlacedOutsideFrustum(*animation))
         return;
-    const Math::Color tint = Tint();
+    const Math::Matrix4x4& drawing = boundingVolume.GetTransformedBy();
     // A sheet's cell matrix always has the short form too.
     SubmitSpriteCell(*queue, drawing, tint, *animation, frameIndex, false, placedShortForm);
     if (record)
@@ -303,7 +342,7 @@ uint32_t Sprite::GetWalkLines(bool rendering) const {
     if (rendering)
         return WalkLinesOf(this, &worldStamp) | WalkLinesOf(parent) |
                WalkLinesOf(&boundingVolume, boundingVolume.WalkEnd()) |
-               WalkLinesOf(boundingVolume.GetTransformedBy()) | WalkLinesOf(&frameIndex, &opacity + 1);
+               WalkLinesOf(boundingVolume.GetTransformedBy()) | WalkLinesOf(&frameIndex, &tint + 1);
     return VirtualTableLine() | WalkLinesOf(updateCallback) | WalkLinesOf(&time, &currentAnimation + 1);
 }
 

@@ -33,7 +33,7 @@ namespace Engine {
 
 class SceneGraph;
 
-class Sprite : public Node {
+class Sprite final : public Node {
     CORE_DECLARE_CLASS(Sprite)
 
 public:
@@ -54,9 +54,10 @@ public:
     // its parent when it renders. A stopped sprite with no callback rests
     // (see Node::IsAtRest).
     void Update(float dt) override;
-    void Draw(const Math::Frustum*) override { Render(); }
-    void Render() override;
-    void RenderSubtree() override { Render(); }
+    void Draw(const Math::Frustum*) override { RenderSubtree(); }
+    // The walks call RenderSubtree, which does the work.
+    void Render() override { RenderSubtree(); }
+    void RenderSubtree() override;
 
     // Nothing for an index past the animations, or for the current one
     // unless forced; a new animation with frames starts at frame 0.
@@ -96,11 +97,14 @@ public:
     bool GetFlipHorizontal() const { return flipHorizontal; }
     void SetFlipVertical(bool flip) { SetShown(flipVertical, flip); }
     bool GetFlipVertical() const { return flipVertical; }
-    void SetOpacity(float newOpacity) { SetShown(opacity, newOpacity); }
-    float GetOpacity() const { return opacity; }
+    void SetOpacity(float newOpacity) { SetShown(tint.a, newOpacity); }
+    float GetOpacity() const { return tint.a; }
     // Red, green and blue tint the picture; the alpha is kept but not drawn.
-    void SetModulationColor(const Math::Color& newColor) { SetShown(color, newColor); }
-    const Math::Color& GetModulationColor() const { return color; }
+    void SetModulationColor(const Math::Color& newColor) {
+        SetShown(tint, Math::Color(newColor.r, newColor.g, newColor.b, tint.a));
+        SetShown(colorAlpha, newColor.a);
+    }
+    Math::Color GetModulationColor() const { return Math::Color(tint.r, tint.g, tint.b, colorAlpha); }
 
     // The unit box placed and scaled as the sprite is drawn.
     void GetWorldBoundingBox(Math::BoundingBox& out);
@@ -116,8 +120,6 @@ private:
         return currentAnimation && currentAnimation->HasFrames() ? currentAnimation : nullptr;
     }
     void ShowFrame(uint32_t index) { SetShown(frameIndex, index); }
-    // The colour the sprite is drawn with.
-    Math::Color Tint() const { return Math::Color(color.r, color.g, color.b, opacity); }
     // Keeps currentAnimation naming the list's entry at animationIndex.
     void FollowAnimationIndex() {
         currentAnimation = animationIndex < animations.size() ? animations[animationIndex].Get() : nullptr;
@@ -137,14 +139,18 @@ private:
     Math::Matrix4x4 DrawingMatrix(const Math::Matrix4x4& placement, const SpriteAnimation& animation) const;
     static Math::Matrix4x4 DrawingMatrix(const Math::Matrix4x4& placement, const FrameSize& size);
     // Transforms the box by the drawing matrix, when that may have changed,
-    // and returns the matrix.
-    const Math::Matrix4x4& PlaceBox(const SpriteAnimation& animation);
-    // Whether the placed box lies outside the current scene graph's frustum.
-    bool IsOutsideFrustum();
-    // The work behind the two when what they keep is out of date: out of
-    // line, so that the checks themselves stay inside Render.
+    // and says whether the placed box lies outside the current scene graph's
+    // frustum. The box then keeps the drawing matrix.
+    bool IsPlacedOutsideFrustum(const SpriteAnimation& animation);
+    // The work behind it when what it keeps is out of date: out of line, so
+    // that the checks themselves stay inside Render. A sprite that moved
+    // takes the first and does both in one call, most often only moving the
+    // box's place; the rest of the work is left to calls it ends with.
+    bool PlaceAndCullAgain(const Node& placer, const FrameSize& size, const SceneGraph* sceneGraph);
+    bool PlaceAndCullWhole(const Node& placer, const FrameSize& size, const SceneGraph* sceneGraph);
     void PlaceBoxAgain(const Node& placer, const FrameSize& size);
-    void CullAgain(const SceneGraph& sceneGraph);
+    bool CullAgain(const SceneGraph& sceneGraph);
+    void Cull(const SceneGraph& sceneGraph);
     void SetUnitBox();
 
     // What a frame's update of a playing sprite reads comes first, then what
@@ -175,8 +181,12 @@ private:
     uint64_t placedStamp = 0;
     FrameSize placedSize = {0.0f, 0.0f};
     uint64_t placedBox = 0;
-    Math::Color color{1.0f, 1.0f, 1.0f, 1.0f};
-    float opacity = 1.0f;
+    // The colour the sprite is drawn with: the modulation colour's red,
+    // green and blue, and the opacity. Kept as it is handed to the queue, so
+    // that no render puts it together.
+    Math::Color tint{1.0f, 1.0f, 1.0f, 1.0f};
+    // The modulation colour's alpha.
+    float colorAlpha = 1.0f;
     uint32_t animationIndex = 0;
     AnimationList animations;
 };

@@ -123,6 +123,15 @@ void TransformationGroup::RenderSubtree() {
         RenderAtRest();
         return;
     }
+    if (showBoundingVolume) {
+        RenderWithBox();
+        return;
+    }
+    RenderChildren();
+}
+
+// Out of line, so that the usual render saves no register for it.
+__attribute__((noinline)) void TransformationGroup::RenderWithBox() {
     Render();
     RenderChildren();
 }

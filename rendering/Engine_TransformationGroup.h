@@ -17,7 +17,7 @@ namespace Engine {
 
 class SpriteRecord;
 
-class TransformationGroup : public Group {
+class TransformationGroup final : public Group {
     CORE_DECLARE_CLASS(TransformationGroup)
 
 public:
@@ -75,6 +75,8 @@ public:
 
 private:
     void RenderAtRest();
+    // The render of a group that shows its box.
+    void RenderWithBox();
     // The record is dropped: one never submitted again made the group's
     // render dearer for nothing.
     void DropRecord() {

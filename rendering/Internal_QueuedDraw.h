@@ -44,6 +44,9 @@ struct alignas(64) ShortCopy : Renderer::PlanarSprite {
     // The world's half of FitsAtWorldDepth, for a submitter that keeps the
     // answer for as long as its matrix stays.
     static bool WorldFitsAtItsDepth(const Math::Matrix4x4& world);
+    // The same for a world whose first three columns are those of one that
+    // fits: only its place is looked at.
+    static bool MovedWorldFitsAtItsDepth(const Math::Matrix4x4& world);
 
     // The item's values, taken as if it fits; an item that does not leaves
     // values that are not to be read.
@@ -150,6 +153,12 @@ inline bool ShortCopy::WorldFitsAtItsDepth(const Math::Matrix4x4& world) {
     uint32_t depthBits;
     std::memcpy(&depthBits, &world.m[14], sizeof depthBits);
     return depthBits != 0x80000000u && ShortForm::HoldsIdentityWhere(world, ShortForm::kWorldFixed);
+}
+
+inline bool ShortCopy::MovedWorldFitsAtItsDepth(const Math::Matrix4x4& world) {
+    uint32_t place[2];
+    std::memcpy(place, &world.m[14], sizeof place);
+    return place[0] != 0x80000000u && place[1] == ShortForm::kOne;
 }
 
 inline bool ShortCopy::FitsAtWorldDepth(const Math::Matrix4x4& world, const Math::Matrix4x4& texture) {

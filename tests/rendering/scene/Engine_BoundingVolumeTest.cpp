@@ -356,7 +356,9 @@ TEST(BoundingVolume, TransformedCornersAreTheLocalCornersTransformedOneByOne) {
 // A box placed by one new matrix after another keeps the products behind
 // its first corner while only the translation changes: whatever comes next,
 // its corners must be what the matrix gives them, bit for bit, as if it had
-// been placed by that matrix alone.
+// been placed by that matrix alone. The same when the placer takes the place
+// alone on the change count it kept, where it can: a merge or a new box in
+// between changes the count, and the box is then placed as a whole.
 TEST(BoundingVolume, ABoxPlacedByNewMatricesTakesEachAsAWhole) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float infinity = std::numeric_limits<float>::infinity();
@@ -408,32 +410,41 @@ TEST(BoundingVolume, ABoxPlacedByNewMatricesTakesEachAsAWhole) {
     // Read after each placing: the first corner alone, or all corners, then
     // a merge into the box, or a new local box.
     const char* const reads[] = {"first corner", "all corners", "merged into", "new box"};
-    for (const char* read : reads) {
-        BoundingVolume volume;
-        volume.SetBox(sprite);
-        BoundingBox local = sprite;
-        for (const auto& step : steps) {
-            SCOPED_TRACE(testing::Message() << read << ", " << step.change);
-            volume.TransformByNew(step.matrix);
-            Vector3D first;
-            Math::Matrix4x4::TransformPoint(first, step.matrix, local.corners[0]);
-            EXPECT_TRUE(SameBits(volume.GetFirstWorldCorner(), first));
-            if (std::strcmp(read, "first corner") == 0)
-                continue;
-            for (int i = 0; i < BoundingBox::kCornerCount; ++i) {
-                Vector3D corner;
-                Math::Matrix4x4::TransformPoint(corner, step.matrix, local.corners[i]);
-                EXPECT_TRUE(SameBits(volume.GetWorldBox().corners[i], corner)) << "corner " << i;
-            }
-            if (std::strcmp(read, "merged into") == 0) {
-                BoundingVolume other;
-                other.SetBox(Cube(0.25f));
-                volume.Merge(other);
-            } else if (std::strcmp(read, "new box") == 0) {
-                local = Cube(local.corners[0].x + 1.0f);
-                volume.SetBox(local);
+    for (const bool placeAlone : {false, true}) {
+        int placesTakenAlone = 0;
+        for (const char* read : reads) {
+            BoundingVolume volume;
+            volume.SetBox(sprite);
+            BoundingBox local = sprite;
+            uint64_t changesAfterTransform = 0;
+            for (const auto& step : steps) {
+                SCOPED_TRACE(testing::Message() << (placeAlone ? "place alone, " : "") << read << ", " << step.change);
+                if (placeAlone && volume.TakePlaceIfTurnKept(step.matrix, changesAfterTransform))
+                    ++placesTakenAlone;
+                else
+                    volume.TransformByNew(step.matrix);
+                changesAfterTransform = volume.GetWorldChanges();
+                Vector3D first;
+                Math::Matrix4x4::TransformPoint(first, step.matrix, local.corners[0]);
+                EXPECT_TRUE(SameBits(volume.GetFirstWorldCorner(), first));
+                if (std::strcmp(read, "first corner") == 0)
+                    continue;
+                for (int i = 0; i < BoundingBox::kCornerCount; ++i) {
+                    Vector3D corner;
+                    Math::Matrix4x4::TransformPoint(corner, step.matrix, local.corners[i]);
+                    EXPECT_TRUE(SameBits(volume.GetWorldBox().corners[i], corner)) << "corner " << i;
+                }
+                if (std::strcmp(read, "merged into") == 0) {
+                    BoundingVolume other;
+                    other.SetBox(Cube(0.25f));
+                    volume.Merge(other);
+                } else if (std::strcmp(read, "new box") == 0) {
+                    local = Cube(local.corners[0].x + 1.0f);
+                    volume.SetBox(local);
+                }
             }
         }
+        EXPECT_EQ(placesTakenAlone > 0, placeAlone);
     }
 }
 

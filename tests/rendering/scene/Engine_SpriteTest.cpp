@@ -382,6 +382,77 @@ TEST_F(SpriteRendering, ThePlacedBoxFollowsTheParentTheFrameSizeAndTheBox) {
     }
 }
 
+// A sprite whose parent only moved keeps what it knew of the first three
+// columns of its drawing matrix: the short form's answer for them holds, but
+// the new place must fit too (a depth of -0 or a fourth entry other than 1
+// does not), and a box transformed by someone else since knows nothing of
+// the sprite's last matrix. Its items keep every entry of the matrix, and
+// the depth it takes the origin to.
+TEST_F(SpriteRendering, AMovedSpriteKeepsTheEntriesOfItsNewPlace) {
+    SmartPointer<Engine::Camera> camera = SceneTest::StoreCameraFrustum(*scene, kScreenWidth, kScreenHeight);
+    SmartPointer<Engine::Viewport> viewport = new Engine::Viewport(0, 0, kScreenWidth, kScreenHeight, 0);
+    scene->UpdateAsCurrent(0.016f);
+    scene->RenderFromCamera(camera, viewport);
+    SmartPointer<Sprite> sprite = new Sprite({MakeAnimation(1, 0.1f, sheet)});
+    // Without a parent of its own the holder's world matrix is its
+    // transformation, bit for bit, -0 included.
+    SmartPointer<Engine::TransformationGroup> holder = new Engine::TransformationGroup();
+    holder->AddChild(sprite);
+    SmartPointer<Sprite> companion = new Sprite({MakeAnimation(1, 0.1f, sheet)});
+
+    const auto drawingAt = [](const Math::Matrix4x4& placement) {
+        Math::Matrix4x4 drawing = placement;
+        for (int row = 0; row < 4; ++row) {
+            drawing.m[row] *= 64.0f;
+            drawing.m[4 + row] *= 32.0f;
+        }
+        return drawing;
+    };
+    const auto placeAt = [](float x, float depth, float w) {
+        Math::Matrix4x4 place = Math::Matrix4x4::Translation(x, 20.0f, depth);
+        place.m[15] = w;
+        return place;
+    };
+    Math::Matrix4x4 tilted = placeAt(16.0f, 0.0f, 1.0f);
+    tilted.m[6] = 0.25f;
+
+    const struct {
+        const char* change;
+        Math::Matrix4x4 placement;
+        std::function<void()> before;
+    } steps[] = {
+        {"first frame", placeAt(10.0f, 0.0f, 1.0f), [] {}},
+        {"moved", placeAt(11.0f, 0.0f, 1.0f), [] {}},
+        {"moved to a depth of -0", placeAt(12.0f, -0.0f, 1.0f), [] {}},
+        {"moved back into the plane", placeAt(13.0f, 0.0f, 1.0f), [] {}},
+        {"moved with a fourth entry of 2", placeAt(14.0f, 0.0f, 2.0f), [] {}},
+        {"moved with a fourth entry of 1", placeAt(15.0f, 0.0f, 1.0f), [] {}},
+        {"tilted, its box transformed by the tilted matrix before",
+         tilted,
+         [&] {
+             sprite->GetBoundingVolume().Transform(drawingAt(tilted));
+             sprite->GetBoundingVolume().GetFirstWorldCorner();
+         }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.before();
+        holder->SetTransformation(step.placement);
+        holder->Update(0.016f);
+        Queue().Clear();
+        companion->Render();
+        sprite->Render();
+        ASSERT_EQ(Queue().GetBlendedItems().size(), 2u);
+        const Engine::RenderItem& item = Queue().GetBlendedItems()[1];
+        const Math::Matrix4x4 drawing = drawingAt(step.placement);
+        EXPECT_EQ(std::memcmp(item.worldMatrix.m, drawing.m, sizeof drawing.m), 0);
+        // The depth is the z the matrix takes the origin to: +0 for a -0.
+        Math::Vector3D origin;
+        Math::Matrix4x4::TransformPoint(origin, drawing, Math::Vector3D(0.0f, 0.0f, 0.0f));
+        EXPECT_EQ(std::memcmp(&item.depth, &origin.z, sizeof origin.z), 0);
+    }
+}
+
 std::vector<uint8_t> Saved(const Core::Object& object) {
     Core::MemoryFile file;
     file.WriteObject(&object);
