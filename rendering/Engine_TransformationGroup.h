@@ -95,7 +95,13 @@ private:
         return worldIsProduct && productParentStamp == parentStamp && !transformationHandedOut &&
                changedElements != 0 && (changedElements & Math::Matrix4x4::kLinearElements) == 0;
     }
+    // Update's path for all but the groups that MovesAlone.
+    void UpdateWhole(float dt);
+    void UpdateBelow(float dt);
+    bool MovesAlone() const;
     void MovePlace();
+    // The product's place alone made anew (see MovePlace), and stamped.
+    void PlaceProduct();
     void TakeWorldMatrix();
 
     // What every update of a group that has not moved reads comes first.
