@@ -79,11 +79,16 @@ public:
         return linearExtentKnown && transformedStamp == stampBefore && !worldCornersPending && !worldPlanesPending;
     }
     // TransformByMovedWorld where it takes the new place alone.
+    // What TookPlace leaves, with the stamp written apart from the change
+    // count: written together, the two are joined into one 16-byte store
+    // that costs more than two.
     void TakeMovedPlace(const Math::Matrix4x4& matrix, uint64_t stamp) {
+        ++worldChanges;
+        worldIsTransformed = true;
+        worldCornersUnplaced = true;
         std::memcpy(transformedBy.m + 12, matrix.m + 12, 4 * sizeof(float));
-        TookPlace();
-        transformedStamp = stamp;
         cornerExtentKnown = KnowExtentMoved();
+        transformedStamp = stamp;
     }
     // The world box grows to enclose the other volume's world box. Inline
     // while merges wait, as thousands of children merge into one parent a
@@ -245,23 +250,27 @@ private:
         _mm_storeu_ps(&minimum.x, low);
         _mm_storeu_ps(&maximum.x, high);
     }
-    // Whether lanes x, y and z of both are finite and none of them zero: a
-    // finite value less itself is 0, an infinite one or a NaN gives a NaN.
-    static bool FiniteAndNotZero(__m128 first, __m128 second) {
+    // Whether lanes x, y and z of both are known to be finite and none of
+    // them zero, through their products: a product is finite and not zero
+    // only where both factors are (a zero gives 0 or a NaN, an infinity an
+    // infinity or a NaN). A product that overflows or underflows says no
+    // where both are, which leaves the extent to the corners, as any no does.
+    static bool KnownFiniteAndNotZero(__m128 first, __m128 second) {
+        const __m128 product = _mm_mul_ps(first, second);
         const __m128 zero = _mm_setzero_ps();
-        const __m128 finite =
-            _mm_cmpeq_ps(_mm_add_ps(_mm_sub_ps(first, first), _mm_sub_ps(second, second)), zero);
-        const __m128 notZero = _mm_and_ps(_mm_cmpneq_ps(first, zero), _mm_cmpneq_ps(second, zero));
-        return (_mm_movemask_ps(_mm_and_ps(finite, notZero)) & 7) == 7;
+        // A finite value less itself is 0, an infinite one or a NaN gives a
+        // NaN.
+        const __m128 finite = _mm_cmpeq_ps(_mm_sub_ps(product, product), zero);
+        return (_mm_movemask_ps(_mm_and_ps(finite, _mm_cmpneq_ps(product, zero))) & 7) == 7;
     }
     // The corners' extent: the one under the first three columns, placed,
-    // when each of its values is finite and not zero (see
+    // when each of its values is known to be finite and not zero (see
     // KnowExtentUnplaced).
     static bool PlaceExtent(__m128 linearLow, __m128 linearHigh, __m128 place, Math::Vector3D& minimum,
                             Math::Vector3D& maximum) {
         const __m128 smallest = _mm_add_ps(linearLow, place);
         const __m128 largest = _mm_add_ps(linearHigh, place);
-        if (!FiniteAndNotZero(largest, smallest))
+        if (!KnownFiniteAndNotZero(largest, smallest))
             return false;
         StoreExtent(smallest, largest, minimum, maximum);
         return true;

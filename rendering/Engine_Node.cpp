@@ -36,6 +36,7 @@ Node::Node(const Node& other)
       showBoundingVolume(other.showBoundingVolume),
       visible(other.visible),
       hudObject(other.hudObject),
+      keptAwake(other.updateCallback != &Node::DefaultUpdateCallback),
       worldStamp(NewStamp()),
       updateCallback(other.updateCallback),
       parent(other.parent),
@@ -164,6 +165,7 @@ void Node::AddController(Controller* controller) {
         return;
     controllers.emplace_back(controller);
     controller->SetNode(this);
+    FollowHooks();
     Unsettle();
 }
 

@@ -119,6 +119,7 @@ public:
     // then on the node never rests.
     BoundingVolume& GetBoundingVolume() {
         volumeHandedOut = true;
+        FollowHooks();
         Unsettle();
         return boundingVolume;
     }
@@ -134,6 +135,7 @@ public:
 
     void SetUpdateCallback(NodeUpdateCallback callback) {
         updateCallback = callback;
+        FollowHooks();
         Unsettle();
     }
     // Does nothing: the callback every node starts with.
@@ -188,10 +190,10 @@ protected:
     static void LeaveRest(Node& node) { node.atRest = false; }
     // Whether the callback and controllers let the node rest: the default
     // callback, no controllers, and a box not handed out for writing.
-    bool HooksLetRest() const { return !HasUpdateHooks() && !volumeHandedOut; }
-    // Whether an update has a callback or controllers to run.
-    bool HasUpdateHooks() const {
-        return updateCallback != &Node::DefaultUpdateCallback || !controllers.empty();
+    bool HooksLetRest() const { return !keptAwake; }
+    // Worked out whenever one of them changes, as every update asks.
+    void FollowHooks() {
+        keptAwake = updateCallback != &Node::DefaultUpdateCallback || !controllers.empty() || volumeHandedOut;
     }
     // Submits the bounding volume's debug box with the effect.
     void SubmitDebugBox(Renderer::Effect* effect);
@@ -257,6 +259,8 @@ protected:
     // See IsAtRest; set at the end of an update by the kinds that rest.
     bool atRest = false;
     bool volumeHandedOut = false;
+    // Whether the hooks keep the node from resting (see HooksLetRest).
+    bool keptAwake = false;
     // Unique to the bits of worldMatrix: every write of the matrix takes a
     // new one, so a child that kept its parent's stamp knows the parent's
     // matrix is unchanged without reading it.

@@ -103,10 +103,10 @@ inline void TransformationGroup::PlaceProduct() {
     changedElements = 0;
 }
 
-// MovePlace without hooks to run first and without a call on the way: a new
-// stamp at hand, and nothing waiting in the box.
+// MovePlace without hooks to run first (nor a box handed out) and without a
+// call on the way: a new stamp at hand, and nothing waiting in the box.
 inline bool TransformationGroup::MovesAlone() const {
-    return parent && OnlyPlaceChanged(parent->GetWorldStamp()) && !HasUpdateHooks() && HasStampAtHand() &&
+    return parent && OnlyPlaceChanged(parent->GetWorldStamp()) && HooksLetRest() && HasStampAtHand() &&
            boundingVolume.TakesPlaceAlone(worldStamp);
 }
 
