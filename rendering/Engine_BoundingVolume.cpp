@@ -219,35 +219,6 @@ struct AxisProducts {
     __m128 right, left, top, bottom, front, back;
 };
 
-// Whether lanes x, y and z of both are finite and none of them zero: a
-// finite value less itself is 0, an infinite one or a NaN gives a NaN.
-inline bool FiniteAndNotZero(__m128 first, __m128 second) {
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 finite = _mm_cmpeq_ps(_mm_add_ps(_mm_sub_ps(first, first), _mm_sub_ps(second, second)), zero);
-    const __m128 notZero = _mm_and_ps(_mm_cmpneq_ps(first, zero), _mm_cmpneq_ps(second, zero));
-    return (_mm_movemask_ps(_mm_and_ps(finite, notZero)) & 7) == 7;
-}
-
-// An extent's vectors, each with the spare float after it that takes the
-// fourth lane.
-inline __m128 LoadLanes(const Math::Vector3D& vector) { return _mm_loadu_ps(&vector.x); }
-inline void StoreExtent(__m128 low, __m128 high, Math::Vector3D& minimum, Math::Vector3D& maximum) {
-    _mm_storeu_ps(&minimum.x, low);
-    _mm_storeu_ps(&maximum.x, high);
-}
-
-// The corners' extent: the one under the first three columns, placed, when
-// each of its values is finite and not zero (see KnowExtentUnplaced).
-inline bool PlaceExtent(__m128 linearLow, __m128 linearHigh, __m128 place, Math::Vector3D& minimum,
-                        Math::Vector3D& maximum) {
-    const __m128 smallest = _mm_add_ps(linearLow, place);
-    const __m128 largest = _mm_add_ps(linearHigh, place);
-    if (!FiniteAndNotZero(largest, smallest))
-        return false;
-    StoreExtent(smallest, largest, minimum, maximum);
-    return true;
-}
-
 }  // namespace
 #endif
 
@@ -352,15 +323,6 @@ bool BoundingVolume::KnowExtentUnplaced() {
 #endif
 }
 
-bool BoundingVolume::KnowExtentMoved() {
-#if defined(__SSE__)
-    return PlaceExtent(LoadLanes(linearMinimum), LoadLanes(linearMaximum), _mm_loadu_ps(transformedBy.m + 12),
-                       cornerMinimum, cornerMaximum);
-#else
-    return false;
-#endif
-}
-
 // As Math::BoundingBox::MergeCornersOfTwo (worldBox, worldBox, other's),
 // with the writing out put off.
 void BoundingVolume::MergeSettled(const BoundingVolume& other) {
@@ -381,19 +343,10 @@ void BoundingVolume::MergeSettled(const BoundingVolume& other) {
     KeepMerged();
 }
 
+#if !defined(__SSE__)
 // The waiting extent, as its corners would widen (WidenedLow, WidenedHigh),
 // widened by the other's.
 void BoundingVolume::WidenPendingExtent(const Math::Vector3D& low, const Math::Vector3D& high) {
-#if defined(__SSE__)
-    // The three axes at once: minps (a, b) is a < b ? a : b and maxps (a, b)
-    // is a > b ? a : b. The other's extent is a volume's corner extent.
-    const __m128 highs = _mm_add_ps(LoadLanes(pendingMaximum), _mm_setzero_ps());
-    // The minimum less 0 is the minimum itself.
-    const __m128 lows = LoadLanes(pendingMinimum);
-    const __m128 minimum = _mm_min_ps(LoadLanes(low), _mm_min_ps(lows, highs));
-    const __m128 maximum = _mm_max_ps(LoadLanes(high), _mm_max_ps(lows, highs));
-    StoreExtent(minimum, maximum, pendingMinimum, pendingMaximum);
-#else
     const float highs[3] = {pendingMaximum.x + 0.0f, pendingMaximum.y + 0.0f, pendingMaximum.z + 0.0f};
     const float lows[3] = {pendingMinimum.x - 0.0f, pendingMinimum.y - 0.0f, pendingMinimum.z - 0.0f};
     Math::Vector3D minimum(WidenedLow(lows[0], highs[0]), WidenedLow(lows[1], highs[1]), WidenedLow(lows[2], highs[2]));
@@ -402,8 +355,8 @@ void BoundingVolume::WidenPendingExtent(const Math::Vector3D& low, const Math::V
     WidenByExtent(low, high, minimum, maximum);
     pendingMinimum = minimum;
     pendingMaximum = maximum;
-#endif
 }
+#endif
 
 // The corners as Math::BoundingBox's merges write them, without margin.
 void BoundingVolume::WriteOutExtent() const {

@@ -88,9 +88,25 @@ public:
             TransformByWorld(matrix, stamp);
             return;
         }
-        TakePlace(matrix);
-        transformedStamp = stamp;
+        SettleMerges();
+        TakeMovedPlace(matrix, stamp);
+    }
+    // Whether TransformByMovedWorld, after the stamp before, takes the new
+    // place alone, with nothing of the merges to work out first.
+    bool TakesPlaceAlone(uint64_t stampBefore) const {
+        return linearExtentKnown && transformedStamp == stampBefore && !worldCornersPending && !worldPlanesPending;
+    }
+    // TransformByMovedWorld where it takes the new place alone.
+    // What TookPlace leaves, with the stamp written apart from the change
+    // count: written together, the two are joined into one 16-byte store
+    // that costs more than two.
+    void TakeMovedPlace(const Math::Matrix4x4& matrix, uint64_t stamp) {
+        ++worldChanges;
+        worldIsTransformed = true;
+        worldCornersUnplaced = true;
+        std::memcpy(transformedBy.m + 12, matrix.m + 12, 4 * sizeof(float));
         cornerExtentKnown = KnowExtentMoved();
+        transformedStamp = stamp;
     }
     // The world box grows to enclose the other volume's world box. Inline
     // while merges wait, as thousands of children merge into one parent a
@@ -156,7 +172,24 @@ private:
     // The centre and corners Math::BoundingBox::MergeCornersOfTwo writes for
     // the pending extent.
     void WriteOutExtent() const;
+    // The waiting extent, as its corners would widen, widened by the other's.
+    // Inline, as thousands of children merge into one parent a frame.
+#if defined(__SSE__)
+    void WidenPendingExtent(const Math::Vector3D& low, const Math::Vector3D& high) {
+        // The three axes at once: minps (a, b) is a < b ? a : b and maxps
+        // (a, b) is a > b ? a : b. Widening from corner 0 over the corners
+        // written out from the waiting extent meets on each axis the high
+        // side (maximum + 0) and then the low side (minimum - 0, the minimum
+        // itself); every later corner repeats one of them.
+        const __m128 highs = _mm_add_ps(LoadLanes(pendingMaximum), _mm_setzero_ps());
+        const __m128 lows = LoadLanes(pendingMinimum);
+        const __m128 minimum = _mm_min_ps(LoadLanes(low), _mm_min_ps(lows, highs));
+        const __m128 maximum = _mm_max_ps(LoadLanes(high), _mm_max_ps(lows, highs));
+        StoreExtent(minimum, maximum, pendingMinimum, pendingMaximum);
+    }
+#else
     void WidenPendingExtent(const Math::Vector3D& low, const Math::Vector3D& high);
+#endif
     // Merge when the other's corner extent is not known yet, or when this
     // box has no merge waiting.
     void MergeSettled(const BoundingVolume& other);
@@ -231,8 +264,50 @@ private:
     // whether it could. On the way it keeps the extent under the first three
     // columns (see linearMinimum), when it has one.
     bool KnowExtentUnplaced();
-    // The same from the kept extent under the first three columns.
-    bool KnowExtentMoved();
+    // The same from the kept extent under the first three columns. Inline,
+    // as most moving boxes take this step each frame.
+    bool KnowExtentMoved() {
+#if defined(__SSE__)
+        return PlaceExtent(LoadLanes(linearMinimum), LoadLanes(linearMaximum), _mm_loadu_ps(transformedBy.m + 12),
+                           cornerMinimum, cornerMaximum);
+#else
+        return false;
+#endif
+    }
+#if defined(__SSE__)
+    // An extent's vectors, each with the spare float after it that takes
+    // the fourth lane.
+    static __m128 LoadLanes(const Math::Vector3D& vector) { return _mm_loadu_ps(&vector.x); }
+    static void StoreExtent(__m128 low, __m128 high, Math::Vector3D& minimum, Math::Vector3D& maximum) {
+        _mm_storeu_ps(&minimum.x, low);
+        _mm_storeu_ps(&maximum.x, high);
+    }
+    // Whether lanes x, y and z of both are known to be finite and none of
+    // them zero, through their products: a product is finite and not zero
+    // only where both factors are (a zero gives 0 or a NaN, an infinity an
+    // infinity or a NaN). A product that overflows or underflows says no
+    // where both are, which leaves the extent to the corners, as any no does.
+    static bool KnownFiniteAndNotZero(__m128 first, __m128 second) {
+        const __m128 product = _mm_mul_ps(first, second);
+        const __m128 zero = _mm_setzero_ps();
+        // A finite value less itself is 0, an infinite one or a NaN gives a
+        // NaN.
+        const __m128 finite = _mm_cmpeq_ps(_mm_sub_ps(product, product), zero);
+        return (_mm_movemask_ps(_mm_and_ps(finite, _mm_cmpneq_ps(product, zero))) & 7) == 7;
+    }
+    // The corners' extent: the one under the first three columns, placed,
+    // when each of its values is known to be finite and not zero (see
+    // KnowExtentUnplaced).
+    static bool PlaceExtent(__m128 linearLow, __m128 linearHigh, __m128 place, Math::Vector3D& minimum,
+                            Math::Vector3D& maximum) {
+        const __m128 smallest = _mm_add_ps(linearLow, place);
+        const __m128 largest = _mm_add_ps(linearHigh, place);
+        if (!KnownFiniteAndNotZero(largest, smallest))
+            return false;
+        StoreExtent(smallest, largest, minimum, maximum);
+        return true;
+    }
+#endif
     // Whether the local corners take just two values on each axis, as the
     // corner order has them: then the corners share their products.
     static bool IsAxisAligned(const Math::BoundingBox& box);

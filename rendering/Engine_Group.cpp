@@ -113,16 +113,6 @@ inline void Group::PrefetchAhead(size_t index) const {
         prefetchListedGrandchild(entries[index + kGrandchildAhead]);
 }
 
-// A group of one child, most often a game object's drawn leaf, calls it
-// without setting up the loop.
-template <bool Rendering, typename Visit>
-inline __attribute__((always_inline)) void Group::WalkChildren(Visit&& visit) {
-    if (walkEntries.size() == 1)
-        visit(*walkEntries[0].node);
-    else
-        WalkEachChild<Rendering>(visit);
-}
-
 // The children there were when the walk began, fewer if one was removed.
 template <bool Rendering, typename Visit>
 __attribute__((noinline)) void Group::WalkEachChild(Visit& visit) {
@@ -317,12 +307,13 @@ void Group::RemoveAllChildren() {
 
 void Group::UpdateChildren(float dt) { UpdateEachChild(dt); }
 
-bool Group::UpdateEachChild(float dt) {
+bool Group::UpdateSeveralChildren(float dt) {
     bool allAtRest = true;
-    WalkChildren<false>([dt, &allAtRest](Node& child) {
+    const auto update = [dt, &allAtRest](Node& child) {
         child.Update(dt);
         allAtRest &= child.IsAtRest();
-    });
+    };
+    WalkEachChild<false>(update);
     return allAtRest;
 }
 

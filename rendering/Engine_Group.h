@@ -71,7 +71,15 @@ protected:
             RenderEachChild();
     }
     // Updates the children, and says whether every one of them ended at rest.
-    bool UpdateEachChild(float dt);
+    // Inline, as most groups hold one game object's drawn leaf, which is
+    // called without setting up the walk.
+    bool UpdateEachChild(float dt) {
+        if (walkEntries.size() != 1)
+            return UpdateSeveralChildren(dt);
+        Node& child = *walkEntries[0].node;
+        child.Update(dt);
+        return child.IsAtRest();
+    }
     // How many children a walk visits.
     size_t WalkedChildCount() const { return walkEntries.size(); }
     // The lines of the entries, which every walk of a group reads.
@@ -138,6 +146,7 @@ private:
     };
 
     void RenderEachChild();
+    bool UpdateSeveralChildren(float dt);
     static WalkEntry EntryFor(Node* child);
     void AppendChild(Node* child);
 
@@ -147,8 +156,6 @@ private:
     void PrefetchAhead(size_t index) const;
     // Calls the visit with each child in turn, asking ahead for the lines
     // the walk will read.
-    template <bool Rendering, typename Visit>
-    void WalkChildren(Visit&& visit);
     template <bool Rendering, typename Visit>
     void WalkEachChild(Visit& visit);
 

@@ -22,17 +22,9 @@ constexpr uint64_t kStampBlock = 4096;
 
 }  // namespace
 
-// Each thread hands out stamps from a block of its own: thousands of moving
-// nodes take a stamp each frame, and an atomic step on the shared count for
-// each would cost more than the rest of the stamping.
-uint64_t Node::NewStamp() {
-    thread_local uint64_t next = 0;
-    thread_local uint64_t end = 0;
-    if (next == end) {
-        next = g_lastStamp.fetch_add(kStampBlock, std::memory_order_relaxed) + 1;
-        end = next + kStampBlock;
-    }
-    return next++;
+__attribute__((noinline)) void Node::TakeStampBlock() {
+    nextStamp = g_lastStamp.fetch_add(kStampBlock, std::memory_order_relaxed) + 1;
+    stampBlockEnd = nextStamp + kStampBlock;
 }
 
 Node::Node() : worldStamp(NewStamp()) {}
@@ -44,6 +36,7 @@ Node::Node(const Node& other)
       showBoundingVolume(other.showBoundingVolume),
       visible(other.visible),
       hudObject(other.hudObject),
+      keptAwake(other.updateCallback != &Node::DefaultUpdateCallback),
       worldStamp(NewStamp()),
       updateCallback(other.updateCallback),
       parent(other.parent),
@@ -172,6 +165,7 @@ void Node::AddController(Controller* controller) {
         return;
     controllers.emplace_back(controller);
     controller->SetNode(this);
+    FollowHooks();
     Unsettle();
 }
 
@@ -183,8 +177,6 @@ void Node::TakeParentWorldMatrix() {
         StampWorldMatrix();
     }
 }
-
-void Node::StampWorldMatrix() { worldStamp = NewStamp(); }
 
 // The corners are already in world coordinates: the item keeps the identity
 // world matrix.

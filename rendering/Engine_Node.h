@@ -119,6 +119,7 @@ public:
     // then on the node never rests.
     BoundingVolume& GetBoundingVolume() {
         volumeHandedOut = true;
+        FollowHooks();
         Unsettle();
         return boundingVolume;
     }
@@ -134,6 +135,7 @@ public:
 
     void SetUpdateCallback(NodeUpdateCallback callback) {
         updateCallback = callback;
+        FollowHooks();
         Unsettle();
     }
     // Does nothing: the callback every node starts with.
@@ -146,9 +148,11 @@ public:
 
 protected:
     // The callback and the controllers: the first steps of every update.
+    // Most nodes have no controllers, and skip the call.
     void RunUpdateHooks(float dt) {
         RunUpdateCallback(dt);
-        UpdateControllers(dt);
+        if (!controllers.empty())
+            UpdateControllers(dt);
     }
     // The default callback does nothing, and is not called.
     void RunUpdateCallback(float dt) {
@@ -186,8 +190,10 @@ protected:
     static void LeaveRest(Node& node) { node.atRest = false; }
     // Whether the callback and controllers let the node rest: the default
     // callback, no controllers, and a box not handed out for writing.
-    bool HooksLetRest() const {
-        return updateCallback == &Node::DefaultUpdateCallback && controllers.empty() && !volumeHandedOut;
+    bool HooksLetRest() const { return !keptAwake; }
+    // Worked out whenever one of them changes, as every update asks.
+    void FollowHooks() {
+        keptAwake = updateCallback != &Node::DefaultUpdateCallback || !controllers.empty() || volumeHandedOut;
     }
     // Submits the bounding volume's debug box with the effect.
     void SubmitDebugBox(Renderer::Effect* effect);
@@ -206,10 +212,19 @@ protected:
 
     // A number no other call hands out, never 0: a value marked with a new
     // one whenever it may change tells a reader that kept the number whether
-    // it is still the same.
-    static uint64_t NewStamp();
+    // it is still the same. Each thread hands out stamps from a block of its
+    // own: thousands of moving nodes take a stamp each frame, and an atomic
+    // step on a shared count for each would cost more than the rest of the
+    // stamping. Inline, as a moved node takes one in every update.
+    static uint64_t NewStamp() {
+        if (nextStamp == stampBlockEnd)
+            TakeStampBlock();
+        return nextStamp++;
+    }
+    // Whether NewStamp has one at hand, without a call.
+    static bool HasStampAtHand() { return nextStamp != stampBlockEnd; }
     // A new stamp for a world matrix whose bits may have changed.
-    void StampWorldMatrix();
+    void StampWorldMatrix() { worldStamp = NewStamp(); }
 
     // The walk lines the bytes from first up to end lie on; the fields the
     // same.
@@ -223,6 +238,12 @@ protected:
     // The node's own fields a walk reads, from its start through its
     // bounding volume's flags.
     uint32_t WalkFrontLines() const { return WalkLinesOf(this, boundingVolume.WalkEnd()); }
+
+    // The next stamp this thread hands out, and the end of its block.
+    static inline thread_local uint64_t nextStamp = 0;
+    static inline thread_local uint64_t stampBlockEnd = 0;
+    // A new block from the count shared by every thread.
+    static void TakeStampBlock();
 
     // What every frame's walks read of a node that has not moved comes
     // first, ending with the bounding volume's flags, so a walk over the
@@ -238,6 +259,8 @@ protected:
     // See IsAtRest; set at the end of an update by the kinds that rest.
     bool atRest = false;
     bool volumeHandedOut = false;
+    // Whether the hooks keep the node from resting (see HooksLetRest).
+    bool keptAwake = false;
     // Unique to the bits of worldMatrix: every write of the matrix takes a
     // new one, so a child that kept its parent's stamp knows the parent's
     // matrix is unchanged without reading it.

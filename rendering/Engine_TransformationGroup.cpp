@@ -47,11 +47,28 @@ void TransformationGroup::GetWorldMatrix(Math::Matrix4x4& out) const {
 // is the one the product was made from has nothing else to do either: its
 // box, and the boxes below, stand as its last update left them. Most that
 // move only change their place, which takes less work than a new product.
+// Of these, most have no hooks and need no call to move: that path makes
+// none before the children's, and saves few registers; UpdateWhole takes the
+// rest.
 void TransformationGroup::Update(float dt) {
     if (atRest && parent && parent->GetWorldStamp() == productParentStamp) {
         MergeIntoParent();
         return;
     }
+    if (!MovesAlone()) {
+        UpdateWhole(dt);
+        return;
+    }
+    // Not at rest already: the product is kept for the parent's matrix, so
+    // a group at rest has returned above.
+    DropRecord();
+    walkedAtRest = false;
+    PlaceProduct();
+    boundingVolume.TakeMovedPlace(worldMatrix, worldStamp);
+    UpdateBelow(dt);
+}
+
+__attribute__((noinline)) void TransformationGroup::UpdateWhole(float dt) {
     atRest = false;
     DropRecord();
     walkedAtRest = false;
@@ -60,6 +77,12 @@ void TransformationGroup::Update(float dt) {
         MovePlace();
     else
         TakeWorldMatrix();
+    UpdateBelow(dt);
+}
+
+// The children, then the box merged into the parent's, and whether the group
+// now rests.
+inline void TransformationGroup::UpdateBelow(float dt) {
     const bool childrenAtRest = UpdateEachChild(dt);
     MergeIntoParent();
     atRest = childrenAtRest && worldIsProduct && !transformationHandedOut && HooksLetRest();
@@ -68,12 +91,23 @@ void TransformationGroup::Update(float dt) {
 // The product's first three columns come of the parent's matrix and the
 // transformation's first three columns alone, so they keep their bits: only
 // the place is worked out again, and the box keeps what it knows of them.
-inline void TransformationGroup::MovePlace() {
+void TransformationGroup::MovePlace() {
     const uint64_t stampBefore = worldStamp;
+    PlaceProduct();
+    boundingVolume.TransformByMovedWorld(worldMatrix, worldStamp, stampBefore);
+}
+
+inline void TransformationGroup::PlaceProduct() {
     parent->GetStoredWorldMatrix().MultiplyPlace(worldMatrix, transformation);
     StampWorldMatrix();
     changedElements = 0;
-    boundingVolume.TransformByMovedWorld(worldMatrix, worldStamp, stampBefore);
+}
+
+// MovePlace without hooks to run first (nor a box handed out) and without a
+// call on the way: a new stamp at hand, and nothing waiting in the box.
+inline bool TransformationGroup::MovesAlone() const {
+    return parent && OnlyPlaceChanged(parent->GetWorldStamp()) && HooksLetRest() && HasStampAtHand() &&
+           boundingVolume.TakesPlaceAlone(worldStamp);
 }
 
 void TransformationGroup::TakeWorldMatrix() {

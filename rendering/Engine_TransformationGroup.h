@@ -97,7 +97,13 @@ private:
         return worldIsProduct && productParentStamp == parentStamp && !transformationHandedOut &&
                changedElements != 0 && (changedElements & Math::Matrix4x4::kLinearElements) == 0;
     }
+    // Update's path for all but the groups that MovesAlone.
+    void UpdateWhole(float dt);
+    void UpdateBelow(float dt);
+    bool MovesAlone() const;
     void MovePlace();
+    // The product's place alone made anew (see MovePlace), and stamped.
+    void PlaceProduct();
     void TakeWorldMatrix();
 
     // What every update of a group that has not moved reads comes first.
@@ -110,16 +116,17 @@ private:
     uint16_t changedElements = 0xFFFF;
     bool worldIsProduct = false;
     bool transformationHandedOut = false;
+    // After a record that was never submitted again the group makes none
+    // until it renders at rest a second time without waking in between: a
+    // group that wakes every frame, or sees a new frustum every render,
+    // would drop each one unused. (Before recordCurrent, so that an update,
+    // which clears both, writes them in one store.)
+    bool recordUnused = false;
+    bool walkedAtRest = false;
     // Whether the record holds the group's last render, made while it has
     // been at rest since.
     bool recordCurrent = false;
     bool recordReplayed = false;
-    // After a record that was never submitted again the group makes none
-    // until it renders at rest a second time without waking in between: a
-    // group that wakes every frame, or sees a new frustum every render,
-    // would drop each one unused.
-    bool recordUnused = false;
-    bool walkedAtRest = false;
     std::unique_ptr<SpriteRecord> record;
     Math::Matrix4x4 transformation;
     Math::Matrix4x4 productTransformation;

@@ -284,6 +284,10 @@ TEST(BoundingVolume, TransformedCornersAreTheLocalCornersTransformedOneByOne) {
         {"infinite", Math::Matrix4x4::Scaling(infinity, -infinity, 1.0f)},
         {"overflowing", placed(Math::Matrix4x4::Scaling(3e37f, -3e37f, 1.0f), 3e38f, 0.0f, 0.0f)},
         {"onto the origin", Math::Matrix4x4::Translation(-0.5f, 0.5f, 1.0f)},
+        // Ends whose products overflow, or underflow, though each is finite
+        // and not zero.
+        {"far out", Math::Matrix4x4::Translation(3e30f, -3e30f, 1e30f)},
+        {"shrunk", placed(Math::Matrix4x4::Scaling(1e-25f, 1e-25f, 1e-25f), 3e-25f, -2e-25f, 1e-25f)},
     };
     BoundingBox sprite = Cube(0.5f);
     for (int i = 0; i < 8; ++i)

@@ -352,4 +352,28 @@ TEST(NodeRest, OnlyNodesWhoseUpdateWouldChangeNothingRest) {
     EXPECT_TRUE(scene.layer->IsAtRest());
 }
 
+// Whether the hooks let a node rest is kept beside them: it must follow
+// each change of them, and come along in a copy.
+TEST(NodeRest, HooksKeepANodeAwakeForAsLongAsTheyAreSet) {
+    Scene scene;
+    scene.object->SetUpdateCallback(&CountCall);
+    scene.Update();
+    EXPECT_FALSE(scene.object->IsAtRest());
+
+    SmartPointer<TransformationGroup> copy = new TransformationGroup(*scene.object);
+    scene.object->SetUpdateCallback(&Node::DefaultUpdateCallback);
+    scene.Update();
+    EXPECT_TRUE(scene.object->IsAtRest());
+
+    scene.otherLayer->AddChild(copy);
+    scene.Update();
+    EXPECT_FALSE(copy->IsAtRest());
+    copy->SetUpdateCallback(&Node::DefaultUpdateCallback);
+    scene.Update();
+    EXPECT_TRUE(copy->IsAtRest());
+    copy->AddController(scene.controller);
+    scene.Update();
+    EXPECT_FALSE(copy->IsAtRest());
+}
+
 }  // namespace
