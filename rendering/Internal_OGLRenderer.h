@@ -351,6 +351,9 @@ private:
     // Whether the held run can take sprites of elementCount elements each,
     // once it has sent what it held if it is full.
     bool CanHoldSprites(int32_t elementCount);
+    // Whether the held run takes the sprites; if so, they are the current
+    // draw's elements and their corners have room.
+    bool BeginHeldSprites(HeldCorners& corners, size_t spriteCount, int32_t firstElement, int32_t lastElement);
     void TakeLastSpriteValues(const Math::Color& color, bool textureIsIdentity);
     // Appends the triangles of elements first..first + count - 1, transformed
     // with these values, to the held vertices.

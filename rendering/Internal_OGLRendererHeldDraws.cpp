@@ -37,6 +37,21 @@ inline bool SameColor(const Math::Color& a, const Math::Color& b) {
     return _mm_movemask_ps(same) == 0xF;
 }
 
+// Sprites the held run can take go straight into it; any other sprite, or
+// one while nothing is held, is drawn alone through the four calls.
+template <typename Sprite, typename Hold, typename DrawAlone>
+void DrawHoldingWhatFits(const Sprite* sprites, size_t spriteCount, Hold&& hold, DrawAlone&& drawAlone) {
+    size_t next = 0;
+    while (next < spriteCount) {
+        const size_t held = hold(sprites + next, std::min(spriteCount - next, OGLRenderer::kSpritesHeldAtOnce));
+        next += held;
+        if (held == 0) {
+            drawAlone(sprites + next);
+            ++next;
+        }
+    }
+}
+
 }  // namespace
 
 // Triangles whose every vertex comes from the client arrays and whose
@@ -55,34 +70,22 @@ bool OGLRenderer::CanHoldArrays(int32_t elementCount) const {
     return viewIsAffine && otherTexCoordUnits == 0 && !indexBuffer && vertexBufferCount == 0;
 }
 
-// Sprites the held run can take go straight into it; any other sprite, or
-// one while nothing is held, goes through the four calls themselves.
 void OGLRenderer::DrawRangeForEach(const SpriteInstance* sprites, size_t spriteCount, int32_t firstElement,
                                    int32_t lastElement) {
-    size_t next = 0;
-    while (next < spriteCount) {
-        const size_t held = HoldSprites(sprites + next, std::min(spriteCount - next, kSpritesHeldAtOnce),
-                                        firstElement, lastElement);
-        next += held;
-        if (held == 0) {
-            IRenderer::DrawRangeForEach(sprites + next, 1, firstElement, lastElement);
-            ++next;
-        }
-    }
+    DrawHoldingWhatFits(
+        sprites, spriteCount,
+        [&](const SpriteInstance* run, size_t runCount) { return HoldSprites(run, runCount, firstElement, lastElement); },
+        [&](const SpriteInstance* sprite) { IRenderer::DrawRangeForEach(sprite, 1, firstElement, lastElement); });
 }
 
 void OGLRenderer::DrawPlanarSprites(const PlanarSprite* sprites, size_t spriteCount, int32_t firstElement,
                                     int32_t lastElement) {
-    size_t next = 0;
-    while (next < spriteCount) {
-        const size_t held = HoldPlanarSprites(sprites + next, std::min(spriteCount - next, kSpritesHeldAtOnce),
-                                              firstElement, lastElement);
-        next += held;
-        if (held == 0) {
-            IRenderer::DrawPlanarSprites(sprites + next, 1, firstElement, lastElement);
-            ++next;
-        }
-    }
+    DrawHoldingWhatFits(
+        sprites, spriteCount,
+        [&](const PlanarSprite* run, size_t runCount) {
+            return HoldPlanarSprites(run, runCount, firstElement, lastElement);
+        },
+        [&](const PlanarSprite* sprite) { IRenderer::DrawPlanarSprites(sprite, 1, firstElement, lastElement); });
 }
 
 // While draws are held, with only the values the vertices carry waiting and
@@ -98,18 +101,27 @@ bool OGLRenderer::CanHoldSprites(int32_t elementCount) {
            CanHoldArrays(elementCount);
 }
 
-size_t OGLRenderer::HoldSprites(const SpriteInstance* sprites, size_t spriteCount, int32_t firstElement,
-                                int32_t lastElement) {
+// The elements of each sprite become the current draw's, and the held run
+// makes room for the sprites' corners.
+bool OGLRenderer::BeginHeldSprites(HeldCorners& corners, size_t spriteCount, int32_t firstElement,
+                                   int32_t lastElement) {
     const int32_t elementCount = lastElement - firstElement + 1;
     if (!CanHoldSprites(elementCount))
-        return 0;
+        return false;
     first = firstElement;
     count = elementCount;
+    BeginHeldCorners(corners, spriteCount);
+    return true;
+}
+
+size_t OGLRenderer::HoldSprites(const SpriteInstance* sprites, size_t spriteCount, int32_t firstElement,
+                                int32_t lastElement) {
+    HeldCorners corners;
+    if (!BeginHeldSprites(corners, spriteCount, firstElement, lastElement))
+        return 0;
     // A planar world is affine, and its model-view matrix is formed the
     // short way.
     const PlanarModelView planarModelView(view.m);
-    HeldCorners corners;
-    BeginHeldCorners(corners, spriteCount);
     std::array<HeldDrawMatrices, kSpritesHeldAtOnce> draws;
     size_t held = 0;
     bool lastTextureIsIdentity = false;
@@ -147,13 +159,9 @@ size_t OGLRenderer::HoldSprites(const SpriteInstance* sprites, size_t spriteCoun
 // each sprite's corners are transformed straight from its kept entries.
 size_t OGLRenderer::HoldPlanarSprites(const PlanarSprite* sprites, size_t spriteCount, int32_t firstElement,
                                       int32_t lastElement) {
-    const int32_t elementCount = lastElement - firstElement + 1;
-    if (!CanHoldSprites(elementCount))
-        return 0;
-    first = firstElement;
-    count = elementCount;
     HeldCorners corners;
-    BeginHeldCorners(corners, spriteCount);
+    if (!BeginHeldSprites(corners, spriteCount, firstElement, lastElement))
+        return 0;
     first = 0;
     count = 0;
     // Under the identity view the model-view matrix is the world matrix
