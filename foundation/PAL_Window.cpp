@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "PAL_Error.h"
 #include "PAL_Picture.h"
@@ -26,19 +28,46 @@ void ShutDownSdlAtExit() {
     std::atexit(SDL_Quit);
 }
 
-// The video subsystem starts with the first window, as a window class is
-// registered once.
-void InitializeVideo() {
-    static bool initialized = false;
-    if (initialized)
-        return;
-    initialized = true;
-    ShutDownSdlAtExit();
-    // A close only asks the window; the quit request is the window's own decision.
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    // Keys are not turned into characters.
-    SDL_StopTextInput();
+// Drivers that draw where nobody can see: SDL falls back to them when it
+// reaches no display, so one is taken only when SDL_VIDEODRIVER names it.
+bool ShowsNothing(const char* driver) {
+    for (const char* invisible : {"offscreen", "dummy", "evdev"}) {
+        if (SDL_strcasecmp(driver, invisible) == 0)
+            return true;
+    }
+    return false;
+}
+
+// SDL_VIDEODRIVER is a comma-separated list of drivers to try.
+bool IsAskedFor(const char* driver) {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!asked)
+        return false;
+    const size_t length = std::strlen(driver);
+    for (const char* entry = asked; *entry != '\0';) {
+        const char* end = std::strchr(entry, ',');
+        const size_t entryLength = end ? size_t(end - entry) : std::strlen(entry);
+        if (entryLength == length && SDL_strncasecmp(entry, driver, length) == 0)
+            return true;
+        if (!end)
+            break;
+        entry = end + 1;
+    }
+    return false;
+}
+
+// What a player reads when the game cannot show itself.
+std::string NoDisplayMessage(const std::string& reason) {
+    const char* display = std::getenv("DISPLAY");
+    std::string message = "No display could be opened (" + reason + "). ";
+    if (display && display[0] != '\0')
+        message += "DISPLAY is \"" + std::string(display) + "\", but no X server answers there. ";
+    else
+        message += "DISPLAY is not set. ";
+    message +=
+        "Start the game from a desktop session, or with scripts/play.sh, which opens a virtual screen when "
+        "DISPLAY is not set.";
+    return message;
 }
 
 void InitializeEventQueue() {
@@ -76,6 +105,32 @@ void DispatchEvent(const SDL_Event& event) {
 
 }  // namespace
 
+void StartVideo() {
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    ShutDownSdlAtExit();
+    // A close only asks the window; the quit request is the window's own decision.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SetErrorContext("SDL_InitSubSystem", "PAL::StartVideo", __LINE__, "PAL_Window");
+    std::string failure;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        failure = SDL_GetError();
+    } else {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && ShowsNothing(driver) && !IsAskedFor(driver))
+            failure = std::string("SDL fell back to its \"") + driver + "\" driver, which shows nothing";
+    }
+    if (!failure.empty()) {
+        SDL_SetError("%s", NoDisplayMessage(failure).c_str());
+        SetLastError(ENXIO);
+        ReportLastError(true);
+    }
+    // Keys are not turned into characters.
+    SDL_StopTextInput();
+}
+
 void ComputeWindowPosition(int32_t areaWidth, int32_t areaHeight, int32_t width, int32_t height, int32_t& x,
                            int32_t& y) {
     if (areaWidth > width && areaHeight > height) {
@@ -88,7 +143,7 @@ void ComputeWindowPosition(int32_t areaWidth, int32_t areaHeight, int32_t width,
 }
 
 Window::Window(int32_t clientWidth, int32_t clientHeight) {
-    InitializeVideo();
+    StartVideo();
     const SDL_Rect area = GetUsableArea();
     int32_t x = 0;
     int32_t y = 0;

@@ -14,6 +14,12 @@ namespace PAL {
 
 using WindowHandle = SDL_Window*;
 
+// Starts SDL's video once for the process; display modes and the first
+// window need it. Where no display can be opened, which includes SDL falling
+// back to a driver that shows nothing without SDL_VIDEODRIVER naming it, the
+// error report says so and ends the process.
+void StartVideo();
+
 class Window {
 public:
     // Every callback gets the window first. A veto flag comes in cleared;

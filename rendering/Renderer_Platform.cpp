@@ -26,13 +26,6 @@ namespace {
 constexpr int kGlxScreen = 0x800C;
 constexpr int kEglExtensions = 0x3055;
 
-// Display modes need the video subsystem before any window exists. It stays
-// up for the process, as the platform window keeps it.
-void InitializeVideo() {
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-}
-
 DisplayMode FromSDL(const SDL_DisplayMode& mode) {
     DisplayMode converted;
     converted.width = mode.w;
@@ -44,7 +37,7 @@ DisplayMode FromSDL(const SDL_DisplayMode& mode) {
 
 // The display's own record of a mode of its list, for switching to it.
 bool FindSDLMode(const DisplayMode& mode, SDL_DisplayMode& found) {
-    InitializeVideo();
+    PAL::StartVideo();
     const int count = SDL_GetNumDisplayModes(0);
     for (int index = 0; index < count; ++index) {
         SDL_DisplayMode candidate;
@@ -59,7 +52,7 @@ bool FindSDLMode(const DisplayMode& mode, SDL_DisplayMode& found) {
 class SDLDisplayModeService : public DisplayModeService {
 public:
     bool GetMode(int32_t index, DisplayMode& mode) override {
-        InitializeVideo();
+        PAL::StartVideo();
         SDL_DisplayMode sdlMode;
         if (index < 0 || index >= SDL_GetNumDisplayModes(0) || SDL_GetDisplayMode(0, index, &sdlMode) != 0)
             return false;
@@ -68,7 +61,7 @@ public:
     }
 
     bool GetDesktopMode(DisplayMode& mode) override {
-        InitializeVideo();
+        PAL::StartVideo();
         SDL_DisplayMode sdlMode;
         if (SDL_GetDesktopDisplayMode(0, &sdlMode) != 0)
             return false;
