@@ -62,7 +62,7 @@ struct SpriteSubmission {
     Mesh* mesh = nullptr;
     bool overlay = false;
     // Set by a submitter that knows both matrices have the form a short copy
-    // keeps (ShortCopy::FitsAtWorldDepth), from when it made them; the queue
+    // keeps (ShortForm::FitsAtWorldDepth), from when it made them; the queue
     // then need not look. Left clear, the queue finds out itself.
     bool shortForm = false;
 

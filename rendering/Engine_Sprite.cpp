@@ -137,7 +137,7 @@ inline bool Sprite::IsPlacedOutsideFrustum(const SpriteAnimation& animation) {
 // is new.
 inline void Sprite::PlaceBoxAgain(const Node& placer, const FrameSize& size) {
     boundingVolume.TransformByNew(DrawingMatrix(placer.GetStoredWorldMatrix(), size));
-    placedShortForm = ShortCopy::WorldFitsAtItsDepth(boundingVolume.GetTransformedBy());
+    placedShortForm = ShortForm::WorldFitsAtItsDepth(boundingVolume.GetTransformedBy());
     placedStamp = placer.GetWorldStamp();
     placedSize = size;
     placedBox = boundingVolume.GetWorldChanges();
@@ -164,7 +164,7 @@ __attribute__((noinline)) bool Sprite::PlaceAndCullAgain(const Node& placer, con
     if (!boundingVolume.TakePlaceIfTurnKept(drawing, placedBox))
         return PlaceAndCullWhole(placer, size, sceneGraph);
     const Math::Vector3D corner = boundingVolume.GetFirstWorldCorner();
-    placedShortForm = ShortCopy::MovedWorldFitsAtItsDepth(drawing);
+    placedShortForm = ShortForm::MovedWorldFitsAtItsDepth(drawing);
     placedStamp = placer.GetWorldStamp();
     placedSize = size;
     placedBox = boundingVolume.GetWorldChanges();

@@ -109,7 +109,7 @@ inline __attribute__((always_inline)) void DepthOrderedItems::QueueInRun(size_t 
     // The copy takes room that QueueSprite may count on.
     ForgetRoom();
     uint32_t itemIndex;
-    if (ShortCopy::Fits(item, depth)) {
+    if (ShortForm::Fits(item, depth)) {
         if (sharedItem != kNoSharedItem && SameButValues(wholeItems[sharedItem].item, item)) {
             AddReferences(item);
             ++runReferences[sharedReferences].copies;
@@ -129,7 +129,7 @@ inline __attribute__((always_inline)) void DepthOrderedItems::QueueInRun(size_t 
     // A whole item's short copy keeps a place in the run, but only its item
     // index is read.
     PrepareToWrite(run.items);
-    run.items.emplace_back(item, itemIndex);
+    run.items.emplace_back(item.color, item.worldMatrix, item.textureMatrix, itemIndex);
     runOfItem.push_back(static_cast<uint8_t>(runIndex));
 }
 
@@ -149,13 +149,13 @@ void DepthOrderedItems::Queue(const RenderItem& item, float depth) {
 
 RenderItem DepthOrderedItems::WholeItemOf(const DepthRun& run, size_t index) const {
     const ShortCopy& copy = run.items[index];
-    const uint32_t itemIndex = copy.ItemIndex();
+    const uint32_t itemIndex = ShortForm::ItemIndexOf(copy);
     RenderItem item = wholeItems[itemIndex & ~kWholeItem].item;
     if (!(itemIndex & kWholeItem)) {
         item.color = copy.color;
         copy.ExpandWorld(item.worldMatrix);
         copy.ExpandTexture(item.textureMatrix);
-        item.depth = copy.Depth();
+        item.depth = ShortForm::DepthOf(copy);
     }
     return item;
 }
@@ -222,7 +222,7 @@ void DepthOrderedItems::Sort(DrawList& drawList) {
         const ShortCopy* copy = depthRun.items.data();
         const ShortCopy* const end = copy + depthRun.items.size();
         while (copy < end) {
-            const uint32_t itemIndex = copy->ItemIndex();
+            const uint32_t itemIndex = ShortForm::ItemIndexOf(*copy);
             const RenderItem* item = &wholeItems[itemIndex & ~kWholeItem].item;
             if (itemIndex & kWholeItem) {
                 *draw++ = QueuedDraw(item, nullptr);
@@ -232,7 +232,7 @@ void DepthOrderedItems::Sort(DrawList& drawList) {
             // Short copies one after another that share the item are one
             // draw.
             const ShortCopy* next = copy + 1;
-            while (next < end && next->ItemIndex() == itemIndex)
+            while (next < end && ShortForm::ItemIndexOf(*next) == itemIndex)
                 ++next;
             *draw++ = QueuedDraw(item, copy, uint32_t(next - copy));
             copy = next;

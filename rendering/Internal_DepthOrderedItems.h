@@ -211,8 +211,8 @@ inline size_t DepthOrderedItems::RunFor(float depth) {
 inline __attribute__((always_inline)) bool DepthOrderedItems::QueueSprite(const SpriteSubmission& sprite) {
     if (sprite.overlay || reinterpret_cast<uintptr_t>(sprite.texture) != sharedSprite)
         return false;
-    assert(!sprite.shortForm || ShortCopy::FitsAtWorldDepth(*sprite.world, *sprite.textureMatrix));
-    if (!sprite.shortForm && !ShortCopy::FitsAtWorldDepth(*sprite.world, *sprite.textureMatrix))
+    assert(!sprite.shortForm || ShortForm::FitsAtWorldDepth(*sprite.world, *sprite.textureMatrix));
+    if (!sprite.shortForm && !ShortForm::FitsAtWorldDepth(*sprite.world, *sprite.textureMatrix))
         return false;
     uint32_t depthBits;
     std::memcpy(&depthBits, &sprite.world->m[14], sizeof depthBits);

@@ -16,7 +16,7 @@ namespace {
 // the z row of Math::Matrix4x4::TransformPoint at the origin, with the same
 // operations in the same order, so the bits are the same (a zero times an
 // infinite or NaN entry stays NaN, -0 + 0 stays +0). A sprite's short copy
-// takes this depth from m14 alone (ShortCopy::FitsAtWorldDepth).
+// takes this depth from m14 alone (ShortForm::FitsAtWorldDepth).
 float WorldDepthOf(const Math::Matrix4x4& world) {
     const float* m = world.m;
     const float x = 0.0f;

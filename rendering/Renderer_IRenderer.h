@@ -112,11 +112,15 @@ struct ConstantRecord {
 // A sprite that lies in its plane, kept short: its world matrix holds the
 // identity's bits in all entries but 0, 1, 4, 5 and 12 to 14, its texture
 // matrix in all but 0, 5, 12 and 13 (a sheet's cell), and only those are
-// kept. Expanding gives the matrices back bit for bit.
-struct alignas(16) PlanarSprite {
+// kept. Expanding gives the matrices back bit for bit. One cache line each,
+// so that sprites kept one after another are read a line at a time.
+struct alignas(64) PlanarSprite {
     PlanarSprite() = default;
-    // The colour alone: a keeper writes the entries itself.
-    explicit PlanarSprite(const Math::Color& tint) : color(tint) {}
+    // The kept entries of matrices of that form, and the bits of the
+    // keeper's float; matrices of another form leave entries that are not
+    // to be read.
+    PlanarSprite(const Math::Color& tint, const Math::Matrix4x4& worldMatrix, const Math::Matrix4x4& textureMatrix,
+                 uint32_t keeperBits);
 
     Math::Color color;
     // m0, m1, m4, m5, m12, m13, m14, and a last float that is the keeper's.
@@ -126,7 +130,37 @@ struct alignas(16) PlanarSprite {
 
     void ExpandWorld(Math::Matrix4x4& out) const;
     void ExpandTexture(Math::Matrix4x4& out) const;
+    uint32_t GetKeeperBits() const {
+        uint32_t bits;
+        std::memcpy(&bits, &world[7], sizeof bits);
+        return bits;
+    }
 };
+
+static_assert(sizeof(PlanarSprite) == 64, "a planar sprite is one cache line");
+
+// Whole 16-byte stores, so that the 16-byte reads of the sprite as it is
+// drawn do not wait on them.
+inline PlanarSprite::PlanarSprite(const Math::Color& tint, const Math::Matrix4x4& worldMatrix,
+                                  const Math::Matrix4x4& textureMatrix, uint32_t keeperBits)
+    : color(tint) {
+    const float* w = worldMatrix.m;
+    const float* t = textureMatrix.m;
+#if defined(__SSE2__)
+    const __m128 lastLane = _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, -1));
+    const __m128 keeperLane = _mm_castsi128_ps(_mm_slli_si128(_mm_cvtsi32_si128(int(keeperBits)), 12));
+    _mm_store_ps(world, _mm_movelh_ps(_mm_loadu_ps(w), _mm_loadu_ps(w + 4)));
+    _mm_store_ps(world + 4, _mm_or_ps(_mm_andnot_ps(lastLane, _mm_loadu_ps(w + 12)), keeperLane));
+    // (t0, t0, t5, t5), then (t0, t5, t12, t13).
+    const __m128 scales = _mm_shuffle_ps(_mm_loadu_ps(t), _mm_loadu_ps(t + 4), _MM_SHUFFLE(1, 1, 0, 0));
+    _mm_store_ps(texture, _mm_shuffle_ps(scales, _mm_loadu_ps(t + 12), _MM_SHUFFLE(1, 0, 2, 0)));
+#else
+    const float values[12] = {w[0], w[1], w[4], w[5], w[12], w[13], w[14], 0.0f, t[0], t[5], t[12], t[13]};
+    std::memcpy(world, values, sizeof world);
+    std::memcpy(&world[7], &keeperBits, sizeof keeperBits);
+    std::memcpy(texture, values + 8, sizeof texture);
+#endif
+}
 
 // Whole columns in single stores, so that 16-byte reads of the matrix right
 // after do not wait on them.

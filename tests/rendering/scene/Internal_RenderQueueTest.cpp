@@ -875,7 +875,7 @@ TEST_F(RenderQueueRouting, SubmittedSpritesQueueAsTheirWholeItems) {
             submission.color = &sprite.color;
             submission.texture = sprite.picture;
             if (form == Form::kValuesKnownShort)
-                submission.shortForm = Engine::ShortCopy::FitsAtWorldDepth(sprite.world, sprite.texture);
+                submission.shortForm = Engine::ShortForm::FitsAtWorldDepth(sprite.world, sprite.texture);
             if (form != Form::kWholeItem) {
                 Queue().SubmitSprite(submission);
             } else {
