@@ -125,8 +125,9 @@ TEST_F(SkillActivation, EachSkillMakesItsObjectsAroundTheShipThenSpendsTheCards)
         for (size_t index = 0; index < made.size(); ++index) {
             EXPECT_EQ(made[index]->GetPositionX(), kShipX + row.places[index].dx) << index;
             EXPECT_EQ(made[index]->GetPositionY(), kShipY + row.places[index].dy) << index;
-            if (row.opacity != kAnyOpacity)
+            if (row.opacity != kAnyOpacity) {
                 EXPECT_EQ(made[index]->GetOpacity(), row.opacity) << index;
+            }
         }
         if (row.check)
             row.check();
