@@ -105,7 +105,7 @@ TEST_F(SkillActivation, EachSkillMakesItsObjectsAroundTheShipThenSpendsTheCards)
         {28, ID_STEAM, {{0, 0}}, 0.0f, nullptr},
         // No enemy about: only the sound, and the cards are spent all the same.
         {29, "IceInstance", {}, kAnyOpacity,
-         [this] { EXPECT_NE(Sound("sound_freeze_up")->GetSource(), nullptr); }},
+         [] { EXPECT_NE(Sound("sound_freeze_up")->GetSource(), nullptr); }},
         {30, ID_Water, {{50, 0}, {-50, 0}}, 0.0f, nullptr},
     };
     ship->HP = 50.0;
