@@ -92,7 +92,7 @@ PriorityLevels PriorityLevels::FromRange(int minimum, int maximum) {
     return levels;
 }
 
-ThreadManager::ThreadManager() : creator(pthread_self()) {
+ThreadManager::ThreadManager() {
     // Nothing can use the manager yet: its own mutex is made unguarded.
     ownMutex = AddMutex(PTHREAD_MUTEX_NORMAL);
     GetPriorityLevels();

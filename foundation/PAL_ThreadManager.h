@@ -96,7 +96,6 @@ private:
     void RemoveThread(Thread* thread);
     MutexHandle AddMutex(int kind);
 
-    pthread_t creator;
     std::list<Thread*> threads;
     std::list<pthread_mutex_t> mutexes;
     std::list<pthread_rwlock_t> readWriteLocks;

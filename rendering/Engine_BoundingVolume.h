@@ -325,11 +325,12 @@ private:
     // them met in corner order, a NaN never; infinite when every corner is
     // NaN on the axis. Like every extent here, each vector is read and
     // written 16 bytes at a time: the float after it takes the fourth lane,
-    // and nothing reads that.
+    // and nothing reads that. The lanes are named only to hold that room:
+    // no code touches them but through those loads and stores.
     mutable Math::Vector3D cornerMinimum;
-    mutable float cornerMinimumLane = 0.0f;
+    [[maybe_unused]] mutable float cornerMinimumLane = 0.0f;
     mutable Math::Vector3D cornerMaximum;
-    mutable float cornerMaximumLane = 0.0f;
+    [[maybe_unused]] mutable float cornerMaximumLane = 0.0f;
     bool worldIsTransformed = false;
     // The world corners are the local ones transformed by transformedBy, to
     // be worked out when read.
@@ -366,11 +367,12 @@ private:
     // are read together.
     mutable float firstTurn[4];
     mutable Math::BoundingBox worldBox;
-    // The last merge's minimum and maximum, while its corners are pending.
+    // The last merge's minimum and maximum, while its corners are pending,
+    // each with its fourth lane, like cornerMinimum's.
     Math::Vector3D pendingMinimum;
-    float pendingMinimumLane = 0.0f;
+    [[maybe_unused]] float pendingMinimumLane = 0.0f;
     Math::Vector3D pendingMaximum;
-    float pendingMaximumLane = 0.0f;
+    [[maybe_unused]] float pendingMaximumLane = 0.0f;
     Math::BoundingBox localBox;
     Core::SmartPointer<Mesh> debugMesh;
 };

@@ -6,8 +6,8 @@
 
 namespace Engine {
 
-Viewport::Viewport(int32_t x, int32_t y, int32_t width, int32_t height, int32_t reserved)
-    : x(x), y(y), width(width), height(height), reserved(reserved) {
+Viewport::Viewport(int32_t x, int32_t y, int32_t width, int32_t height, int32_t /*reserved*/)
+    : x(x), y(y), width(width), height(height) {
     savedViewport.x = x;
     savedViewport.y = y;
     savedViewport.width = width;

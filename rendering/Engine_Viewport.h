@@ -15,8 +15,8 @@ namespace Engine {
 
 class Viewport : public Core::Object {
 public:
-    // Lower-left corner and size in window pixels; the fifth value is kept
-    // and read by nothing.
+    // Lower-left corner and size in window pixels; the fifth value is
+    // ignored (callers pass 0).
     Viewport(int32_t x, int32_t y, int32_t width, int32_t height, int32_t reserved);
 
     void SetBackgroundColor(const Math::Color& color) { backgroundColor = color; }
@@ -53,7 +53,6 @@ private:
     int32_t y;
     int32_t width;
     int32_t height;
-    int32_t reserved;
     Math::Color backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
     Renderer::ViewportParameters savedViewport;
     Renderer::ScissorState savedScissor;

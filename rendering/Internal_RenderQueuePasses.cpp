@@ -13,13 +13,20 @@
 
 namespace Engine {
 
-namespace {
+// Named, not anonymous: RenderQueue::EffectPassCache holds one.
+namespace QueuePasses {
 
 // Technique 0 and its pass 0 of an effect; either may be missing.
 struct EffectPass {
     Core::SmartPointer<Renderer::Technique> technique;
     Core::SmartPointer<Renderer::Pass> pass;
 };
+
+}  // namespace QueuePasses
+
+namespace {
+
+using QueuePasses::EffectPass;
 
 EffectPass FirstPassOf(const Renderer::Effect* effect) {
     EffectPass result;
@@ -77,7 +84,7 @@ Math::Matrix4x4 PixelProjection(const Renderer::ViewportParameters& viewport) {
 
 struct RenderQueue::EffectPassCache {
     const Renderer::Effect* effect = nullptr;
-    EffectPass effectPass;
+    QueuePasses::EffectPass effectPass;
 };
 
 RenderQueue::ItemList& RenderQueue::Settled(ItemList& items, Order& order) {

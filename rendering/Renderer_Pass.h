@@ -30,7 +30,6 @@ public:
 
 private:
     StateList states;
-    int32_t reserved = 0;
 };
 
 }  // namespace Renderer

@@ -36,7 +36,8 @@ StateList::Kind StateList::KindOf(const State& state) {
 int32_t StateList::Put(State* state) {
     for (size_t i = 0; i < entries.size(); ++i) {
         // A state's kind is its dynamic class.
-        if (typeid(*entries[i].state) == typeid(*state)) {
+        const State& held = *entries[i].state;
+        if (typeid(held) == typeid(*state)) {
             entries[i].state = state;
             return static_cast<int32_t>(i);
         }

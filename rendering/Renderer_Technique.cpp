@@ -19,11 +19,15 @@ Technique* Technique::Clone() const { return new ("Renderer_Technique", __LINE__
 void Technique::AddPass(Pass* pass) { passes.emplace_back(pass); }
 
 bool Technique::StateKindLess(const Core::SmartPointer<State>& a, const Core::SmartPointer<State>& b) {
-    return std::type_index(typeid(*a)) < std::type_index(typeid(*b));
+    const State& first = *a;
+    const State& second = *b;
+    return std::type_index(typeid(first)) < std::type_index(typeid(second));
 }
 
 bool Technique::StateKindEqual(const Core::SmartPointer<State>& a, const Core::SmartPointer<State>& b) {
-    return typeid(*a) == typeid(*b);
+    const State& first = *a;
+    const State& second = *b;
+    return typeid(first) == typeid(second);
 }
 
 void Technique::CollectDefaultStates() {

@@ -6,7 +6,7 @@
 # which then run briefly over their regression inputs. Both compile each
 # target's files in batches (unity builds), which parse the shared headers
 # once a batch; a file whose local names clash with a neighbour's is marked to
-# compile alone in its CMakeLists.
+# compile alone in its CMakeLists. A warning in our own code fails both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -21,7 +21,7 @@ run_tests() {
     ctest --test-dir "$1" --output-on-failure --timeout 900 -j"$jobs" -LE long
 }
 
-cmake -S . -B build/tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON \
+cmake -S . -B build/tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON -DQUARROW_WARNINGS_AS_ERRORS=ON \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
 cmake --build build/tests -j"$jobs"
 run_tests build/tests

@@ -763,8 +763,6 @@ TEST_F(NetGame, SessionRulesAndShutdown) {
     EXPECT_TRUE(net->HostNetworkGame("h", 4, 1, 0.25f));
 }
 
-}  // namespace
-
 TEST_F(NetGame, ScriptTablesAndNetworkScriptNames) {
     HostAndJoin();
     lua_State* state = Quarrow::ScriptEngine::GetMainState();
@@ -813,8 +811,6 @@ TEST_F(NetGame, ScriptTablesAndNetworkScriptNames) {
 }
 
 // ---- Two processes ----------------------------------------------------------------------------
-
-namespace {
 
 // The peer program hosting, with its standard input and output on pipes.
 class PeerProcess {

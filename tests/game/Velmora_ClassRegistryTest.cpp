@@ -47,8 +47,9 @@ TEST(ClassRegistryTest, EveryGameClassIsMadeByItsNameAndAnswersToIt) {
         ASSERT_NE(object.Get(), nullptr);
         EXPECT_STREQ(object->GetClassName(), name.c_str());
         // The factory's object is no template: loaded from a stream, it plays.
-        if (const auto* sprite = dynamic_cast<const BSprite*>(object.Get()))
+        if (const auto* sprite = dynamic_cast<const BSprite*>(object.Get())) {
             EXPECT_EQ(sprite->IsTemplate, 0);
+        }
     }
 }
 
@@ -120,8 +121,9 @@ TEST(CloneNamingTest, CopiesOfClassesWithoutAnIdentifierKeepTheirName) {
         ASSERT_NE(copy.Get(), nullptr);
         EXPECT_STREQ(copy->GetClassName(), name.c_str());
         EXPECT_EQ(copy->GetName(), "Kept");
-        if (const auto* sprite = dynamic_cast<const BSprite*>(copy.Get()))
+        if (const auto* sprite = dynamic_cast<const BSprite*>(copy.Get())) {
             EXPECT_EQ(sprite->IsTemplate, 0);
+        }
     }
 }
 

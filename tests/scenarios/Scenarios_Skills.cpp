@@ -144,8 +144,10 @@ std::vector<SkillPlan> TenSkills() {
              EXPECT_EQ(harness.Stage()->StarBlaster, 1);
              EXPECT_GT(harness.Stage()->StarBlasterVolleys, 0);
              EXPECT_GT(LiveOf<Flame>(harness), 0u);
-         }},
-        {22, "Meteor Blast", 0, 1, nullptr, nullptr, 2, [](Harness& harness) { EXPECT_EQ(LiveOf<Meteor>(harness), 3u); }},
+         },
+         nullptr},
+        {22, "Meteor Blast", 0, 1, nullptr, nullptr, 2,
+         [](Harness& harness) { EXPECT_EQ(LiveOf<Meteor>(harness), 3u); }, nullptr},
         {21, "Solar Bomb", 0, 3, nullptr, nullptr, 60,
          [bomb](Harness& harness) {
              // The bomb rose and burst, unless an enemy met it first.
@@ -159,12 +161,14 @@ std::vector<SkillPlan> TenSkills() {
              if (!harness.Live<FBExplosion>().empty())
                  ++bomb->second;
          }},
-        {24, "Galatic Twister", 3, 3, nullptr, nullptr, 2, [](Harness& harness) { EXPECT_EQ(LiveOf<Tornado>(harness), 3u); }},
+        {24, "Galatic Twister", 3, 3, nullptr, nullptr, 2,
+         [](Harness& harness) { EXPECT_EQ(LiveOf<Tornado>(harness), 3u); }, nullptr},
         {25, "Gaia Shield", 1, 1, nullptr, nullptr, 2,
          [](Harness& harness) {
              EXPECT_EQ(LiveOf<Shield>(harness), 1u);
              EXPECT_EQ(harness.Ship()->ShieldOn, 1);
-         }},
+         },
+         nullptr},
         {27, "Luna Healing", 1, 2, nullptr,
          [](Harness& harness) {
              // Hurt, and the shield up, so that the heal alone moves the HP.
@@ -176,12 +180,14 @@ std::vector<SkillPlan> TenSkills() {
              EXPECT_EQ(LiveOf<Heal>(harness), 1u);
              EXPECT_EQ(harness.Ship()->HP, 50.0 + Heal::kHealing);
              harness.godMode = true;
-         }},
+         },
+         nullptr},
         {28, "Moon Mist", 0, 2, nullptr, nullptr, 2,
          [](Harness& harness) {
              EXPECT_EQ(LiveOf<Steam>(harness), 1u);
              EXPECT_EQ(harness.Ship()->BlinkCount, 3);
-         }},
+         },
+         nullptr},
         {23, "Blackhole", 1, 3, AnEnemy(), UnderNearestEnemy, 60,
          [pulled](Harness& harness) {
              EXPECT_EQ(LiveOf<BlackHole>(harness), 1u);
@@ -204,7 +210,8 @@ std::vector<SkillPlan> TenSkills() {
                  EXPECT_EQ(enemy->Frozen, 1);
                  (*frozen)[enemy->GetID()] = {enemy->GetPositionX(), enemy->GetPositionY()};
              }
-         }},
+         },
+         nullptr},
         {30, "Arctic Eruption", 2, 2, nullptr, nullptr, 17,
          [frozen](Harness& harness) {
              // Two eruptions, each with its successor 65 higher after 15 updates.
@@ -220,7 +227,8 @@ std::vector<SkillPlan> TenSkills() {
                  EXPECT_EQ(enemy->GetPositionY(), place->second.second);
              }
              EXPECT_GT(stillFrozen, 0u);
-         }},
+         },
+         nullptr},
     };
 }
 

@@ -39,7 +39,9 @@ TEST(SmartPointer, SelfAssignmentKeepsASoleOwnedObjectAlive) {
     Core::SmartPointer<Tracked> only(new Tracked(&deletions));
     Tracked* raw = only.Get();
     only = raw;
-    only = only;
+    // Through a reference, which says the self-assignment is meant.
+    const Core::SmartPointer<Tracked>& same = only;
+    only = same;
     EXPECT_EQ(deletions, 0);
     EXPECT_EQ(raw->GetReferenceCount(), 1);
 }

@@ -53,7 +53,9 @@ TEST(Vector2D, DefaultsAndArithmetic) {
     ExpectPoint(accumulated, 0.0f, 0.0f);
     accumulated.Set(7.0f, 8.0f);
     ExpectPoint(accumulated, 7.0f, 8.0f);
-    accumulated = accumulated;
+    // Through a reference, which says the self-assignment is meant.
+    const Point2D& same = accumulated;
+    accumulated = same;
     ExpectPoint(accumulated, 7.0f, 8.0f);
 }
 

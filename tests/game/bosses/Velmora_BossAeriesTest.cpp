@@ -299,8 +299,9 @@ TEST_F(BossAeriesTest, PhaseFourFiresTwoRandomWallsAndTenShotsSweepingTwiceAtFiv
         boss->GameUpdate();
         // At 3 then 5 in the first frame, twice at 5 from then on (until the
         // sweep first turns, at x 225).
-        if (frame <= 20)
+        if (frame <= 20) {
             EXPECT_EQ(boss->GetPositionX(), x + (frame == 1 ? 8.0f : 10.0f)) << frame;
+        }
         if (Count(ID_BulletRedBig) > walls) {
             wallFrames.push_back(frame);
             EXPECT_EQ(Count(ID_BulletRedBig) - walls, BossAeries::Walls()[static_cast<size_t>(expectedWall - 1)].size());

@@ -199,8 +199,9 @@ TEST_F(BossGemeniTest, ItFadesInThenSwaysTwoHundredFortyFramesAtTheTop) {
         const float before = boss->GetOpacity();
         boss->GameUpdate();
         ++fadeFrames;
-        if (boss->EntryFinished == 0)
+        if (boss->EntryFinished == 0) {
             ASSERT_EQ(boss->GetOpacity(), before + 0.02f) << fadeFrames;
+        }
     }
     ASSERT_EQ(boss->EntryFinished, 1);
     EXPECT_EQ(boss->GetOpacity(), 1.0f);
@@ -452,8 +453,9 @@ TEST_F(BossGemeniTest, PhaseFourJumpsAndFiresAnExplodingBulletAboutEveryFortyFra
     ASSERT_EQ(shots.size(), 3u);
     for (size_t shot = 0; shot < shots.size(); ++shot) {
         SCOPED_TRACE(shot);
-        if (shot > 0)
+        if (shot > 0) {
             EXPECT_NEAR(shots[shot].first - shots[shot - 1].first, 40, 1);
+        }
         ASSERT_EQ(shots[shot].second.size(), 1u);
         const float x = jumps[static_cast<size_t>(shots[shot].first - 1)];
         EXPECT_LE(std::fabs(x), static_cast<float>(kJumpRange));

@@ -410,8 +410,9 @@ TEST_F(BulletSuite, ExplodingShotsBurstOnceAtTheInnerMargin) {
         harness->Step();
         EXPECT_TRUE(shot->IsDestroyRequested());
         EXPECT_EQ(shot->GetPositionX(), row.burstX);
-        if (shield)
+        if (shield) {
             EXPECT_EQ(shield->Hits, 1);
+        }
 
         const std::vector<Bullet*> fragments = AllNamed<Bullet>(*layer, *row.fragmentName);
         ASSERT_EQ(fragments.size(), row.fragments);
@@ -433,8 +434,9 @@ TEST_F(BulletSuite, ExplodingShotsBurstOnceAtTheInnerMargin) {
         harness->Step();
         EXPECT_NEAR(first->GetPositionY(), 200.0f - row.fragmentSpeed, 1e-4f);
         EXPECT_EQ(AllNamed<Bullet>(*layer, *row.fragmentName).size(), row.shield ? 0u : row.fragments);
-        if (shield)
+        if (shield) {
             EXPECT_EQ(shield->Hits, 1 + static_cast<int>(row.fragments));
+        }
     }
 }
 

@@ -266,8 +266,9 @@ TEST_F(EnemyKinds, LeoNormalsCurveAwayAndTheFirstLeavesAbove400) {
             ++calls;
         }
         EXPECT_EQ(leo->IsDestroyRequested(), kind.rises);
-        if (kind.rises)
+        if (kind.rises) {
             EXPECT_GT(leo->GetPositionY(), 400.0f);
+        }
         leo->Quarrow::GameObject::Destroy();
     }
 }

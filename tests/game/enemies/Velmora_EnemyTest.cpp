@@ -74,8 +74,9 @@ TEST_F(EnemySuite, DamageLowersHealthAndDestroysAtZeroOrBelow) {
         EXPECT_EQ(enemy->IsDestroyRequested(), row.destroyed);
         // Health at -1 after a death ignores every later hit.
         enemy->TakeDamage(row.amount);
-        if (row.destroyed && row.expectedHp == -1.0)
+        if (row.destroyed && row.expectedHp == -1.0) {
             EXPECT_EQ(enemy->HP, -1.0);
+        }
     }
 }
 
@@ -242,8 +243,9 @@ TEST_F(EnemySuite, SkillEffectsHurtWithinTheirReachAndFrames) {
         // Every frame the condition holds costs the damage again.
         enemy->GameUpdate();
         EXPECT_EQ(enemy->HP, 1000.0 - 2.0 * row.damage);
-        if (shield)
+        if (shield) {
             EXPECT_EQ(shield->Hits, hitsBefore + (row.damage > 0.0 ? 2 : 0));
+        }
         enemy->Quarrow::GameObject::Destroy();
         effect->Quarrow::GameObject::Destroy();
         harness->Step();

@@ -162,8 +162,9 @@ TEST(MyLevelFactoryBuild, BuildsEachLevelFromItsRow) {
         EXPECT_EQ(factory->hudLayer, level->GetLayer(0));
         EXPECT_EQ(factory->layer1, level->GetLayer(1));
         EXPECT_EQ(factory->layer2, level->GetLayer(2));
-        if (expected.index == MyLevelFactory::kLevel1)
+        if (expected.index == MyLevelFactory::kLevel1) {
             EXPECT_EQ(factory->layer3, level->GetLayer(3));
+        }
 
         // The camera in layer 2 and the one viewport through it.
         auto* camera = level->GetLayer(2)->FindGameObject<Quarrow::Camera>("camera0");

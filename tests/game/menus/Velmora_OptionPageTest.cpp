@@ -85,7 +85,7 @@ TEST_F(OptionPage, MusicRadiosSilenceAndRestoreTheRunningMusic) {
 }
 
 TEST_F(OptionPage, DisplayRadiosSwitchBetweenWindowAndFullScreen) {
-    const auto expectScreen = [this](bool fullScreen) {
+    const auto expectScreen = [](bool fullScreen) {
         EXPECT_EQ(Game().IsFullScreen(), fullScreen);
         int32_t width = 0;
         int32_t height = 0;

@@ -69,8 +69,9 @@ TEST_F(PlayerShip, LosesABulletsDamageAndAtLowHpBeatsAndPulsesTheOverlay) {
         for (int frame = 0; frame < 40 && ship->OverlayDone == 0; ++frame) {
             harness->Step();
             opacities.push_back(overlay->GetOpacity());
-            if (ship->OverlayDone == 0)
+            if (ship->OverlayDone == 0) {
                 EXPECT_TRUE(overlay->GetVisible() || opacities.size() == 1);
+            }
         }
         EXPECT_EQ(ship->OverlayDone, 1);
         EXPECT_FALSE(overlay->GetVisible());

@@ -66,8 +66,9 @@ TEST_F(ShipMissingObjects, TheShipDiesAndTheStageRunsOnWithoutTheObject) {
         EXPECT_EQ(LevelBase::GetCurrent(), stage);
         EXPECT_EQ(ship->HP, 0.0);
         EXPECT_FALSE(ship->IsDestroyRequested());
-        if (death)
+        if (death) {
             EXPECT_TRUE(death->IsDestroyRequested());
+        }
         if (const auto* score = layer->FindGameObject<TextScore>("TextScore")) {
             EXPECT_EQ(score->LosePending != 0 || score->LoseScreen->GetVisible(), missing.loseScreenShown);
         }

@@ -223,8 +223,9 @@ TEST_F(Guard, TheMistHoldsTheBlinkCountFor300UpdatesThenThreeBlinksOfImmunityFol
         harness->Step();
         ASSERT_EQ(ship->BlinkCount, 3) << update;
         ASSERT_EQ(steam->IsDestroyRequested(), update == 300) << update;
-        if (update <= 17)
+        if (update <= 17) {
             ASSERT_EQ(steam->GetOpacity() >= 0.5f, update == 17) << update;
+        }
     }
     EXPECT_NEAR(steam->GetOpacity(), 0.51f, 1e-5f);
     EXPECT_EQ(steam->GetPositionX(), kShipX);

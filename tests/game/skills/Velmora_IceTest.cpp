@@ -68,8 +68,9 @@ TEST_F(IceBlock, HoldsItsEnemy180UpdatesShowsItsBreakingFramesAndReleasesIt) {
         ASSERT_EQ(enemy->Frozen, 1) << updates;
         harness->Step();
         ++updates;
-        if (updates == 1)
+        if (updates == 1) {
             EXPECT_NE(crack->GetSource(), nullptr);
+        }
     }
     ASSERT_TRUE(block->IsDestroyRequested());
     for (size_t frame = 0; frame < shown.size(); ++frame)

@@ -105,7 +105,7 @@ TEST_F(SkillActivation, EachSkillMakesItsObjectsAroundTheShipThenSpendsTheCards)
         {28, ID_STEAM, {{0, 0}}, 0.0f, nullptr},
         // No enemy about: only the sound, and the cards are spent all the same.
         {29, "IceInstance", {}, kAnyOpacity,
-         [this] { EXPECT_NE(Sound("sound_freeze_up")->GetSource(), nullptr); }},
+         [] { EXPECT_NE(Sound("sound_freeze_up")->GetSource(), nullptr); }},
         {30, ID_Water, {{50, 0}, {-50, 0}}, 0.0f, nullptr},
     };
     ship->HP = 50.0;
@@ -125,8 +125,9 @@ TEST_F(SkillActivation, EachSkillMakesItsObjectsAroundTheShipThenSpendsTheCards)
         for (size_t index = 0; index < made.size(); ++index) {
             EXPECT_EQ(made[index]->GetPositionX(), kShipX + row.places[index].dx) << index;
             EXPECT_EQ(made[index]->GetPositionY(), kShipY + row.places[index].dy) << index;
-            if (row.opacity != kAnyOpacity)
+            if (row.opacity != kAnyOpacity) {
                 EXPECT_EQ(made[index]->GetOpacity(), row.opacity) << index;
+            }
         }
         if (row.check)
             row.check();

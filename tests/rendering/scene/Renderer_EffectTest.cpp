@@ -79,8 +79,11 @@ TEST(Pass, CloneClonesEveryState) {
 // The dynamic classes of the saved states, in list order.
 std::vector<std::string> SavedKinds(const Technique& technique) {
     std::vector<std::string> kinds;
-    for (int32_t i = 0; i < technique.GetSavedStateCount(); ++i)
-        kinds.push_back(typeid(*technique.GetSavedState(i)).name());
+    for (int32_t i = 0; i < technique.GetSavedStateCount(); ++i) {
+        const SmartPointer<Renderer::State> state = technique.GetSavedState(i);
+        const Renderer::State& saved = *state;
+        kinds.push_back(typeid(saved).name());
+    }
     return kinds;
 }
 
@@ -237,7 +240,8 @@ class DerivedEffect : public Effect {};
 TEST(Effect, SubclassWithoutCloneIsClonedAsPlainEffect) {
     SmartPointer<Effect> derived = new DerivedEffect();
     SmartPointer<Effect> copy = derived->Clone();
-    EXPECT_EQ(typeid(*copy), typeid(Effect));
+    const Effect& copied = *copy;
+    EXPECT_EQ(typeid(copied), typeid(Effect));
 }
 
 // The predefined effects: their pass's state kinds in order and the

@@ -65,7 +65,8 @@ TYPED_TEST(StateKindTest, AStateListAppliesAndFetchesItThroughTheSameOperations)
     const StateList copy(list);
     ASSERT_EQ(copy.GetCount(), 1);
     EXPECT_NE(copy.Get(0), state.Get());
-    EXPECT_EQ(typeid(*copy.Get(0)), typeid(TypeParam));
+    const State& copied = *copy.Get(0);
+    EXPECT_EQ(typeid(copied), typeid(TypeParam));
 }
 
 TYPED_TEST(StateKindTest, CloneIsASeparateObjectOfTheSameKindWithTheSameValues) {
@@ -74,7 +75,8 @@ TYPED_TEST(StateKindTest, CloneIsASeparateObjectOfTheSameKindWithTheSameValues) 
     const Core::SmartPointer<State> clone = source.Clone();
     ASSERT_TRUE(clone);
     EXPECT_NE(clone.Get(), &source);
-    EXPECT_EQ(typeid(*clone), typeid(TypeParam));
+    const State& cloned = *clone;
+    EXPECT_EQ(typeid(cloned), typeid(TypeParam));
     EXPECT_TRUE(static_cast<const TypeParam&>(*clone) == source);
     EXPECT_EQ(clone->GetReferenceCount(), 1);
 }
@@ -197,7 +199,8 @@ TEST(StateTest, BaseStateAppliesNothingAndClonesItself) {
     state.Reset();
     EXPECT_TRUE(renderer.calls.empty());
     const Core::SmartPointer<State> clone = state.Clone();
-    EXPECT_EQ(typeid(*clone), typeid(State));
+    const State& cloned = *clone;
+    EXPECT_EQ(typeid(cloned), typeid(State));
 }
 
 }  // namespace
