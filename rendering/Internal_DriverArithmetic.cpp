@@ -371,8 +371,9 @@ inline __attribute__((always_inline)) void TransformCornersFrom(const CornerPlan
     for (int32_t i = 0; i < plan.cornerCount; ++i) {
         const Corner& corner = plan.corners[i];
         const auto position = Transform::Apply(matrix, corner.x, corner.y, corner.z);
-        const auto texCoord = kTransformTexCoords ? Transform::Apply(textureMatrix, corner.s, corner.t, Transform::Zero())
-                                                  : Transform::Coordinates(corner.s, corner.t);
+        const auto texCoord = kTransformTexCoords
+                                  ? Transform::Apply(textureMatrix, corner.s, corner.t, Transform::Zero())
+                                  : Transform::Coordinates(corner.s, corner.t);
         Transform::StorePosition(positions + size_t(i) * 4, position);
         Transform::StoreTexCoord(texCoords + size_t(i) * 2, texCoord);
     }
@@ -670,18 +671,17 @@ inline __attribute__((always_inline)) int32_t TransformHeldCorners(const Job& jo
         return job.count;
     }
     const CornerPlan<typename Transform::Corner>& plan = PlanFor<typename Transform::Corner>(job);
-    // Only the fused vector way takes corners in pairs.
-#if QUARROW_VECTOR_CORNERS
     if constexpr (Transform::kPairsCorners) {
-        // A quad's four corners, a sprite's, take the unrolled loops.
+        // Only the fused vector way takes corners in pairs. A quad's four
+        // corners, a sprite's, take the unrolled loops.
+#if QUARROW_VECTOR_CORNERS
         const CornerPairs corners(plan);
         if (plan.cornerCount == 4)
             TransformPairedDraws<4>(corners, job, draws, drawCount, 4);
         else
             TransformPairedDraws<0>(corners, job, draws, drawCount, plan.cornerCount);
-    } else
 #endif
-    {
+    } else {
         TransformDraws<Transform>(plan, job, draws, drawCount, plan.cornerCount);
     }
     IndexHeldElements(job, plan, drawCount);
@@ -729,9 +729,9 @@ int32_t TransformPlanarCornersSeparate(const HeldCorners& job, const PlanarSprit
 // rasterizer fuses where the processor has fused multiply-adds, and every
 // arm64 processor has them.
 #if defined(__FP_FAST_FMAF) || defined(__ARM_FEATURE_FMA)
-constexpr bool g_processorFuses = true;
+constexpr bool kProcessorFuses = true;
 #else
-constexpr bool g_processorFuses = false;
+constexpr bool kProcessorFuses = false;
 #endif
 
 #endif
@@ -787,8 +787,10 @@ void DriverTransformPoint(bool fused, const float* matrix, float x, float y, flo
     else
         _mm_storeu_ps(out, SeparateTransform::Apply(MatrixColumns(matrix), x, y, z));
 }
+
 int32_t DriverHeldCorners(bool fused, const HeldCorners& job, const HeldDrawMatrices* draws, size_t drawCount) {
-    return fused ? TransformHeldCornersFused(job, draws, drawCount) : TransformHeldCornersSeparate(job, draws, drawCount);
+    return fused ? TransformHeldCornersFused(job, draws, drawCount)
+                 : TransformHeldCornersSeparate(job, draws, drawCount);
 }
 
 int32_t DriverPlanarCorners(bool fused, const HeldCorners& job, const PlanarSprite* sprites, size_t spriteCount,
@@ -799,18 +801,18 @@ int32_t DriverPlanarCorners(bool fused, const HeldCorners& job, const PlanarSpri
 
 #else
 
-const HeldCornerTransform g_holdCorners = g_processorFuses
+const HeldCornerTransform g_holdCorners = kProcessorFuses
                                               ? TransformHeldCornersPlain<PlainFusedTransform, HeldCorners>
                                               : TransformHeldCornersPlain<PlainSeparateTransform, HeldCorners>;
 const PlanarCornerTransform g_holdPlanarCorners =
-    g_processorFuses ? TransformPlanarCornersPlain<PlainFusedTransform, HeldCorners>
-                     : TransformPlanarCornersPlain<PlainSeparateTransform, HeldCorners>;
+    kProcessorFuses ? TransformPlanarCornersPlain<PlainFusedTransform, HeldCorners>
+                    : TransformPlanarCornersPlain<PlainSeparateTransform, HeldCorners>;
 
 void DriverProduct(bool fused, const float* left, const float* right, float* product) {
     Plain::DriverProduct(fused, left, right, product);
 }
 
-bool DriverFusesMultiplyAdd() { return g_processorFuses; }
+bool DriverFusesMultiplyAdd() { return kProcessorFuses; }
 
 void DriverTransformPoint(bool fused, const float* matrix, float x, float y, float z, float out[4]) {
     Plain::DriverTransformPoint(fused, matrix, x, y, z, out);

@@ -217,7 +217,8 @@ using Plain::PlanarModelView;
 void DriverProduct(bool fused, const float* left, const float* right, float* product);
 
 // Whether the driver's vertex transform fuses its multiply-adds: Mesa's
-// software rasterizer does where the processor can.
+// software rasterizer does where the processor can. x86 asks its processor;
+// elsewhere the compiler's target tells.
 bool DriverFusesMultiplyAdd();
 
 // matrix × (x, y, z, 1), all four rows, fused or not; fused only where
