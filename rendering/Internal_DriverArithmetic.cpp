@@ -2,13 +2,26 @@
 // driver would take them: the combined matrices, the corners of short ranges
 // planned once for a block of draws, and the fused and the separate
 // transform, the one the driver uses chosen once for the processor.
+//
+// The planning, the indices and the lists of draws are shared by two kinds
+// of arithmetic: x86's vector lanes, and the plain path that every other
+// processor takes, a row at a time. Each row takes the steps of its lane in
+// the same order, so both give the same bits.
 
 #include "Internal_DriverArithmetic.h"
 
+// Only x86 can ask its processor for FMA and take the fused way where it has
+// it; elsewhere the plain path is the only one.
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+#define QUARROW_VECTOR_CORNERS 1
 #include <immintrin.h>
+#else
+#define QUARROW_VECTOR_CORNERS 0
+#endif
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -17,6 +30,89 @@
 namespace Renderer {
 
 namespace {
+
+// A matrix's four columns as the plain path reads them: row r of column c
+// is m[4c + r].
+struct PlainColumns {
+    PlainColumns() = default;
+    explicit PlainColumns(const float* matrix) { std::copy_n(matrix, 16, m); }
+    float m[16];
+};
+
+// ProductColumns below, a row at a time.
+inline PlainColumns ProductColumns(const PlainColumns& l, const float* right) {
+    PlainColumns product;
+    for (int column = 0; column < 4; ++column) {
+        const float* r = right + 4 * column;
+        for (int row = 0; row < 4; ++row) {
+            float sum = l.m[row] * r[0];
+            sum = sum + l.m[4 + row] * r[1];
+            sum = sum + l.m[8 + row] * r[2];
+            product.m[4 * column + row] = sum + l.m[12 + row] * r[3];
+        }
+    }
+    return product;
+}
+
+// A planned corner's x, y, z, s and t.
+struct PlainCorner {
+    static PlainCorner Of(const float values[5]) { return {values[0], values[1], values[2], values[3], values[4]}; }
+    float x, y, z, s, t;
+};
+
+// What the plain ways share: a planned corner's values stand alone, and a
+// transformed corner is its four rows.
+struct PlainArithmetic {
+    using Corner = PlainCorner;
+    using Matrix = PlainColumns;
+    using Left = PlainColumns;
+    using Rows = std::array<float, 4>;
+    static constexpr bool kPairsCorners = false;
+
+    static float Zero() { return 0.0f; }
+    static Rows Coordinates(float s, float t) { return {s, t, 0.0f, 0.0f}; }
+    static void StorePosition(float* out, const Rows& position) { std::copy_n(position.data(), 4, out); }
+    static void StoreTexCoord(float* out, const Rows& texCoord) { std::copy_n(texCoord.data(), 2, out); }
+    static bool IsIdentityTexture(const PlanarSprite& sprite) { return Plain::IsIdentityTexture(sprite); }
+
+    // A draw's texture matrix, whole or written out from its short form.
+    static PlainColumns TextureColumnsOf(const HeldDrawMatrices& draw) {
+        if (!draw.shortTexture)
+            return PlainColumns(draw.textureMatrix);
+        const float* kept = draw.textureMatrix;
+        const float whole[16] = {kept[0], 0, 0, 0, 0, kept[1], 0, 0, 0, 0, 1.0f, 0, kept[2], kept[3], 0, 1.0f};
+        return PlainColumns(whole);
+    }
+};
+
+// The transforms below, a row at a time; std::fma where a lane fuses.
+struct PlainFusedTransform : PlainArithmetic {
+    static Rows Apply(const PlainColumns& m, float x, float y, float z) {
+        Rows rows;
+        for (int row = 0; row < 4; ++row) {
+            float sum = m.m[row] * x;
+            sum = std::fma(m.m[4 + row], y, sum);
+            sum = std::fma(m.m[8 + row], z, sum);
+            rows[size_t(row)] = std::fma(m.m[12 + row], 1.0f, sum);
+        }
+        return rows;
+    }
+};
+
+struct PlainSeparateTransform : PlainArithmetic {
+    static Rows Apply(const PlainColumns& m, float x, float y, float z) {
+        Rows rows;
+        for (int row = 0; row < 4; ++row) {
+            float sum = m.m[row] * x;
+            sum = sum + m.m[4 + row] * y;
+            sum = sum + m.m[8 + row] * z;
+            rows[size_t(row)] = sum + m.m[12 + row] * 1.0f;
+        }
+        return rows;
+    }
+};
+
+#if QUARROW_VECTOR_CORNERS
 
 // A matrix's four columns, loaded once per draw.
 struct MatrixColumns {
@@ -74,17 +170,40 @@ __attribute__((target("fma"))) inline MatrixColumns ProductColumns(const WideCol
                          _mm256_castps256_ps128(second), _mm256_extractf128_ps(second, 1));
 }
 
-// A draw's texture matrix, whole or written out from its short form with the
-// same values.
-inline MatrixColumns TextureColumnsOf(const HeldDrawMatrices& draw) {
-    if (!draw.shortTexture)
-        return MatrixColumns(draw.textureMatrix);
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 kept = _mm_loadu_ps(draw.textureMatrix);
-    const __m128 secondLane = _mm_castsi128_ps(_mm_setr_epi32(0, -1, 0, 0));
-    return MatrixColumns(_mm_move_ss(zero, kept), _mm_and_ps(kept, secondLane), _mm_setr_ps(0, 0, 1.0f, 0),
-                         _mm_or_ps(_mm_movehl_ps(zero, kept), _mm_setr_ps(0, 0, 0, 1.0f)));
-}
+// A planned corner's x, y, z, s and t, each in all four lanes.
+struct VectorCorner {
+    static VectorCorner Of(const float values[5]) {
+        return {_mm_set1_ps(values[0]), _mm_set1_ps(values[1]), _mm_set1_ps(values[2]), _mm_set1_ps(values[3]),
+                _mm_set1_ps(values[4])};
+    }
+    __m128 x, y, z, s, t;
+};
+
+// What the vector ways share.
+struct VectorArithmetic {
+    using Corner = VectorCorner;
+    using Matrix = MatrixColumns;
+
+    static __m128 Zero() { return _mm_setzero_ps(); }
+    static __m128 Coordinates(__m128 s, __m128 t) { return _mm_unpacklo_ps(s, t); }
+    static void StorePosition(float* out, __m128 position) { _mm_storeu_ps(out, position); }
+    static void StoreTexCoord(float* out, __m128 texCoord) {
+        _mm_storel_pi(reinterpret_cast<__m64*>(out), texCoord);
+    }
+    static bool IsIdentityTexture(const PlanarSprite& sprite) { return Renderer::IsIdentityTexture(sprite); }
+
+    // A draw's texture matrix, whole or written out from its short form with
+    // the same values.
+    static MatrixColumns TextureColumnsOf(const HeldDrawMatrices& draw) {
+        if (!draw.shortTexture)
+            return MatrixColumns(draw.textureMatrix);
+        const __m128 zero = _mm_setzero_ps();
+        const __m128 kept = _mm_loadu_ps(draw.textureMatrix);
+        const __m128 secondLane = _mm_castsi128_ps(_mm_setr_epi32(0, -1, 0, 0));
+        return MatrixColumns(_mm_move_ss(zero, kept), _mm_and_ps(kept, secondLane), _mm_setr_ps(0, 0, 1.0f, 0),
+                             _mm_or_ps(_mm_movehl_ps(zero, kept), _mm_setr_ps(0, 0, 0, 1.0f)));
+    }
+};
 
 // matrix × (x, y, z, 1), the four rows in the four lanes, as the driver's
 // vertex program forms it: a product, then multiply-adds; the coordinates
@@ -96,7 +215,7 @@ inline MatrixColumns TextureColumnsOf(const HeldDrawMatrices& draw) {
 // Each way also forms the combined matrices from Left, the projection read
 // once for a block of draws. Every processor that fuses has 256-bit lanes,
 // so the fused way also takes planned corners two at a time.
-struct FusedTransform {
+struct FusedTransform : VectorArithmetic {
     using Left = WideColumns;
     static constexpr bool kPairsCorners = true;
     __attribute__((target("fma"))) static __m128 Apply(const MatrixColumns& m, __m128 x, __m128 y, __m128 z) {
@@ -110,7 +229,7 @@ struct FusedTransform {
     }
 };
 
-struct SeparateTransform {
+struct SeparateTransform : VectorArithmetic {
     using Left = MatrixColumns;
     static constexpr bool kPairsCorners = false;
     static __m128 Apply(const MatrixColumns& m, __m128 x, __m128 y, __m128 z) {
@@ -140,9 +259,12 @@ __attribute__((target("fma"))) void FusedTransformPoint(const float* matrix, flo
     _mm_storeu_ps(out, FusedTransform::Apply(MatrixColumns(matrix), x, y, z));
 }
 
+#endif
+
 // Where the draw's element i comes from in the arrays: straight through
 // them, or through 16- or 32-bit indices.
-inline size_t SourceOf(const HeldCorners& job, int32_t i) {
+template <class Job>
+inline size_t SourceOf(const Job& job, int32_t i) {
     if (!job.indexArray)
         return size_t(i);
     return job.indices16Bit ? size_t(static_cast<const uint16_t*>(job.indexArray)[i])
@@ -151,11 +273,11 @@ inline size_t SourceOf(const HeldCorners& job, int32_t i) {
 
 // Long ranges take this loop, every element a corner of its own; short ones
 // are planned first.
-template <class Transform, bool kTransformTexCoords>
-inline __attribute__((always_inline)) void TransformCornersFrom(const HeldCorners& job, const MatrixColumns& matrix,
+template <class Transform, bool kTransformTexCoords, class Job, class Matrix>
+inline __attribute__((always_inline)) void TransformCornersFrom(const Job& job, const Matrix& matrix,
                                                                 const HeldDrawMatrices& draw, float* position,
                                                                 float* texCoord) {
-    const MatrixColumns textureMatrix = kTransformTexCoords ? TextureColumnsOf(draw) : MatrixColumns();
+    const Matrix textureMatrix = kTransformTexCoords ? Transform::TextureColumnsOf(draw) : Matrix();
     const float* const positionArray = job.positionArray;
     const float* const texCoords = job.texCoords;
     const int32_t end = job.first + job.count;
@@ -164,9 +286,9 @@ inline __attribute__((always_inline)) void TransformCornersFrom(const HeldCorner
         const float* p = positionArray + source * 3;
         const float* c = texCoords + source * 2;
         // Applied to (x, y, z, 1) and (s, t, 0, 1).
-        _mm_storeu_ps(position, Transform::Apply(matrix, p[0], p[1], p[2]));
+        Transform::StorePosition(position, Transform::Apply(matrix, p[0], p[1], p[2]));
         if (kTransformTexCoords) {
-            _mm_storel_pi(reinterpret_cast<__m64*>(texCoord), Transform::Apply(textureMatrix, c[0], c[1], 0.0f));
+            Transform::StoreTexCoord(texCoord, Transform::Apply(textureMatrix, c[0], c[1], 0.0f));
         } else {
             texCoord[0] = c[0];
             texCoord[1] = c[1];
@@ -177,14 +299,11 @@ inline __attribute__((always_inline)) void TransformCornersFrom(const HeldCorner
 // The corners of a short range, read once for a whole block of draws. An
 // element whose position and coordinates repeat an earlier one's bit for bit
 // (a quad's shared corners) would come out the same, so it names the
-// earlier one's corner: each draw stores only its distinct corners.
+// earlier one's corner: each draw stores only its distinct corners. A
+// corner is the kind of arithmetic's Corner.
+template <class Corner>
 struct CornerPlan {
-    static constexpr int32_t kMostCorners = kMostPlannedCorners;
-    // x, y, z, s and t, each in all four lanes.
-    struct Corner {
-        __m128 x, y, z, s, t;
-    };
-    Corner corners[kMostCorners];
+    Corner corners[kMostPlannedCorners];
     int32_t cornerCount = 0;
     // The corner each element of the range names, in two registers' worth
     // of lanes.
@@ -193,9 +312,10 @@ struct CornerPlan {
 
 // Each element's position and coordinates, as bits.
 using ElementBits = std::array<uint32_t, 5>;
-using RangeBits = std::array<ElementBits, CornerPlan::kMostCorners>;
+using RangeBits = std::array<ElementBits, kMostPlannedCorners>;
 
-void ReadRangeBits(const HeldCorners& job, RangeBits& range) {
+template <class Job>
+void ReadRangeBits(const Job& job, RangeBits& range) {
     for (int32_t i = 0; i < job.count; ++i) {
         const size_t source = SourceOf(job, job.first + i);
         ElementBits& bits = range[size_t(i)];
@@ -204,7 +324,8 @@ void ReadRangeBits(const HeldCorners& job, RangeBits& range) {
     }
 }
 
-void PlanCorners(const RangeBits& range, int32_t count, CornerPlan& plan) {
+template <class Corner>
+void PlanCorners(const RangeBits& range, int32_t count, CornerPlan<Corner>& plan) {
     plan.cornerCount = 0;
     std::fill(std::begin(plan.cornerOf) + count, std::end(plan.cornerOf), uint16_t(0));
     for (int32_t i = 0; i < count; ++i) {
@@ -217,18 +338,18 @@ void PlanCorners(const RangeBits& range, int32_t count, CornerPlan& plan) {
         float values[5];
         std::memcpy(values, bits.data(), sizeof values);
         plan.cornerOf[i] = uint16_t(plan.cornerCount);
-        plan.corners[plan.cornerCount++] = {_mm_set1_ps(values[0]), _mm_set1_ps(values[1]), _mm_set1_ps(values[2]),
-                                            _mm_set1_ps(values[3]), _mm_set1_ps(values[4])};
+        plan.corners[plan.cornerCount++] = Corner::Of(values);
     }
 }
 
 // Sprites come block after block from one mesh part: the plan of the last
 // range whose elements held the same bits is kept for the next.
-const CornerPlan& PlanFor(const HeldCorners& job) {
+template <class Corner, class Job>
+const CornerPlan<Corner>& PlanFor(const Job& job) {
     struct KeptPlan {
         RangeBits range;
         int32_t count = -1;
-        CornerPlan plan;
+        CornerPlan<Corner> plan;
     };
     thread_local KeptPlan kept;
     RangeBits range;
@@ -242,25 +363,97 @@ const CornerPlan& PlanFor(const HeldCorners& job) {
     return kept.plan;
 }
 
-inline void StoreCorner(float* positions, float* texCoords, int32_t corner, __m128 position, __m128 texCoord) {
-    _mm_storeu_ps(positions + size_t(corner) * 4, position);
-    _mm_storel_pi(reinterpret_cast<__m64*>(texCoords + size_t(corner) * 2), texCoord);
-}
-
-template <class Transform, bool kTransformTexCoords>
-inline __attribute__((always_inline)) void TransformCornersFrom(const CornerPlan& plan, const MatrixColumns& matrix,
+template <class Transform, bool kTransformTexCoords, class Corner, class Matrix>
+inline __attribute__((always_inline)) void TransformCornersFrom(const CornerPlan<Corner>& plan, const Matrix& matrix,
                                                                 const HeldDrawMatrices& draw, float* positions,
                                                                 float* texCoords) {
-    const MatrixColumns textureMatrix = kTransformTexCoords ? TextureColumnsOf(draw) : MatrixColumns();
+    const Matrix textureMatrix = kTransformTexCoords ? Transform::TextureColumnsOf(draw) : Matrix();
     for (int32_t i = 0; i < plan.cornerCount; ++i) {
-        const CornerPlan::Corner& corner = plan.corners[i];
-        const __m128 position = Transform::Apply(matrix, corner.x, corner.y, corner.z);
-        const __m128 texCoord = kTransformTexCoords
-                                    ? Transform::Apply(textureMatrix, corner.s, corner.t, _mm_setzero_ps())
-                                    : _mm_unpacklo_ps(corner.s, corner.t);
-        StoreCorner(positions, texCoords, i, position, texCoord);
+        const Corner& corner = plan.corners[i];
+        const auto position = Transform::Apply(matrix, corner.x, corner.y, corner.z);
+        const auto texCoord = kTransformTexCoords
+                                  ? Transform::Apply(textureMatrix, corner.s, corner.t, Transform::Zero())
+                                  : Transform::Coordinates(corner.s, corner.t);
+        Transform::StorePosition(positions + size_t(i) * 4, position);
+        Transform::StoreTexCoord(texCoords + size_t(i) * 2, texCoord);
     }
 }
+
+// The matrices of a block's draws, as the held run lists them.
+struct HeldDrawList {
+    const HeldDrawMatrices* draws;
+    const HeldDrawMatrices& operator[](size_t i) const { return draws[i]; }
+};
+
+// The matrices of a block of planar sprites, read from the sprites
+// themselves. Under the identity view (a job without a planar view) each
+// world is written out whole as its model-view matrix, into the scratch
+// matrices.
+template <class Arithmetic>
+struct PlanarDrawList {
+    const PlanarSprite* sprites;
+    Math::Matrix4x4* scratch;
+    HeldDrawMatrices operator[](size_t i) const {
+        const PlanarSprite& sprite = sprites[i];
+        const bool transformTexCoords = !Arithmetic::IsIdentityTexture(sprite);
+        if (!scratch)
+            return {sprite.world, sprite.texture, transformTexCoords, true, true};
+        sprite.ExpandWorld(scratch[i]);
+        return {scratch[i].m, sprite.texture, transformTexCoords, true};
+    }
+};
+
+// Each draw's combined matrix is formed here too, with the same instructions
+// as the corners. The corners come from the job's arrays or from its plan;
+// each draw stores cornersPerDraw of them.
+template <class Transform, class Corners, class Job, class Draws>
+inline __attribute__((always_inline)) void TransformDraws(const Corners& corners, const Job& job, const Draws& draws,
+                                                          size_t drawCount, int32_t cornersPerDraw) {
+    float* position = job.positions;
+    float* texCoord = job.coordinates;
+    const typename Transform::Left projection(job.projection);
+    for (size_t i = 0; i < drawCount; ++i) {
+        const HeldDrawMatrices& draw = draws[i];
+        float planarModelView[16];
+        const float* modelView = draw.modelView;
+        if (draw.shortWorld) {
+            job.planarView->FormShort(modelView, planarModelView);
+            modelView = planarModelView;
+        }
+        const typename Transform::Matrix matrix = ProductColumns(projection, modelView);
+        if (draw.transformTexCoords)
+            TransformCornersFrom<Transform, true>(corners, matrix, draw, position, texCoord);
+        else
+            TransformCornersFrom<Transform, false>(corners, matrix, draw, position, texCoord);
+        position += size_t(cornersPerDraw) * 4;
+        texCoord += size_t(cornersPerDraw) * 2;
+    }
+}
+
+// Each draw's elements name its corners, numbered on from the first
+// vertex, one corner each.
+template <class Job>
+void IndexHeldElements(const Job& job, size_t drawCount) {
+    uint16_t* index = job.indices;
+    uint32_t base = job.firstVertex;
+    for (size_t draw = 0; draw < drawCount; ++draw, base += uint32_t(job.count)) {
+        for (int32_t i = 0; i < job.count; ++i)
+            *index++ = uint16_t(base + uint32_t(i));
+    }
+}
+
+// The same through the plan's map, for the plain path.
+template <class Job>
+void IndexHeldElements(const Job& job, const CornerPlan<PlainCorner>& plan, size_t drawCount) {
+    uint16_t* index = job.indices;
+    uint32_t base = job.firstVertex;
+    for (size_t draw = 0; draw < drawCount; ++draw, base += uint32_t(plan.cornerCount)) {
+        for (int32_t i = 0; i < job.count; ++i)
+            *index++ = uint16_t(base + plan.cornerOf[i]);
+    }
+}
+
+#if QUARROW_VECTOR_CORNERS
 
 // The planned corners two at a time, one in each half of 256 bits: each
 // half takes the steps of FusedTransform::Apply. An odd last corner is
@@ -276,10 +469,10 @@ struct CornerPairs {
         // (s, t) themselves.
         __m256 s, t, st;
     };
-    __attribute__((target("fma"))) explicit CornerPairs(const CornerPlan& plan) {
+    __attribute__((target("fma"))) explicit CornerPairs(const CornerPlan<VectorCorner>& plan) {
         for (int32_t i = 0; i < plan.cornerCount; i += 2) {
-            const CornerPlan::Corner& a = plan.corners[i];
-            const CornerPlan::Corner& b = plan.corners[std::min(i + 1, plan.cornerCount - 1)];
+            const VectorCorner& a = plan.corners[i];
+            const VectorCorner& b = plan.corners[std::min(i + 1, plan.cornerCount - 1)];
             pairs[pairCount++] = {_mm256_set_m128(b.x, a.x), _mm256_set_m128(b.y, a.y), _mm256_set_m128(b.z, a.z)};
         }
         fullPairs = plan.cornerCount / 2;
@@ -287,7 +480,7 @@ struct CornerPairs {
             float s[4];
             float t[4];
             for (int32_t k = 0; k < 4; ++k) {
-                const CornerPlan::Corner& corner = plan.corners[std::min(i + k, plan.cornerCount - 1)];
+                const VectorCorner& corner = plan.corners[std::min(i + k, plan.cornerCount - 1)];
                 s[k] = _mm_cvtss_f32(corner.s);
                 t[k] = _mm_cvtss_f32(corner.t);
             }
@@ -300,10 +493,10 @@ struct CornerPairs {
         tailMask = _mm256_setr_epi32(0 < tailFloats ? -1 : 0, 1 < tailFloats ? -1 : 0, 2 < tailFloats ? -1 : 0,
                                      3 < tailFloats ? -1 : 0, 4 < tailFloats ? -1 : 0, 5 < tailFloats ? -1 : 0, 0, 0);
     }
-    Pair pairs[(CornerPlan::kMostCorners + 1) / 2];
+    Pair pairs[(kMostPlannedCorners + 1) / 2];
     int32_t pairCount = 0;
     int32_t fullPairs = 0;
-    Quad quads[(CornerPlan::kMostCorners + 3) / 4];
+    Quad quads[(kMostPlannedCorners + 3) / 4];
     int32_t quadCount = 0;
     int32_t fullQuads = 0;
     __m256i tailMask;
@@ -383,57 +576,6 @@ __attribute__((target("fma"))) inline void TransformCornersFrom(const CornerPair
     }
 }
 
-// The matrices of a block's draws, as the held run lists them.
-struct HeldDrawList {
-    const HeldDrawMatrices* draws;
-    const HeldDrawMatrices& operator[](size_t i) const { return draws[i]; }
-};
-
-// The matrices of a block of planar sprites, read from the sprites
-// themselves. Under the identity view (a job without a planar view) each
-// world is written out whole as its model-view matrix, into the scratch
-// matrices.
-struct PlanarDrawList {
-    const PlanarSprite* sprites;
-    Math::Matrix4x4* scratch;
-    HeldDrawMatrices operator[](size_t i) const {
-        const PlanarSprite& sprite = sprites[i];
-        const bool transformTexCoords = !IsIdentityTexture(sprite);
-        if (!scratch)
-            return {sprite.world, sprite.texture, transformTexCoords, true, true};
-        sprite.ExpandWorld(scratch[i]);
-        return {scratch[i].m, sprite.texture, transformTexCoords, true};
-    }
-};
-
-// Each draw's combined matrix is formed here too, with the same instructions
-// as the corners. The corners come from the job's arrays or from its plan;
-// each draw stores cornersPerDraw of them.
-template <class Transform, class Corners, class Draws>
-inline __attribute__((always_inline)) void TransformDraws(const Corners& corners, const HeldCorners& job,
-                                                          const Draws& draws, size_t drawCount,
-                                                          int32_t cornersPerDraw) {
-    float* position = job.positions;
-    float* texCoord = job.coordinates;
-    const typename Transform::Left projection(job.projection);
-    for (size_t i = 0; i < drawCount; ++i) {
-        const HeldDrawMatrices& draw = draws[i];
-        float planarModelView[16];
-        const float* modelView = draw.modelView;
-        if (draw.shortWorld) {
-            job.planarView->FormShort(modelView, planarModelView);
-            modelView = planarModelView;
-        }
-        const MatrixColumns matrix = ProductColumns(projection, modelView);
-        if (draw.transformTexCoords)
-            TransformCornersFrom<Transform, true>(corners, matrix, draw, position, texCoord);
-        else
-            TransformCornersFrom<Transform, false>(corners, matrix, draw, position, texCoord);
-        position += size_t(cornersPerDraw) * 4;
-        texCoord += size_t(cornersPerDraw) * 2;
-    }
-}
-
 // The view of a block of planar worlds in both halves of 256 bits, so that
 // each world's model-view matrix is formed two columns at a time.
 struct WidePlanarView {
@@ -500,20 +642,9 @@ __attribute__((target("fma"))) inline void TransformPairedDraws(const CornerPair
     }
 }
 
-// Each draw's elements name its corners, numbered on from the first
-// vertex, one corner each.
-void IndexHeldElements(const HeldCorners& job, size_t drawCount) {
-    uint16_t* index = job.indices;
-    uint32_t base = job.firstVertex;
-    for (size_t draw = 0; draw < drawCount; ++draw, base += uint32_t(job.count)) {
-        for (int32_t i = 0; i < job.count; ++i)
-            *index++ = uint16_t(base + uint32_t(i));
-    }
-}
-
 // The same through the plan's map, all of a draw's indices at once. Its
 // stores run up to kIndexSlack indices past the draw's.
-void IndexHeldElements(const HeldCorners& job, const CornerPlan& plan, size_t drawCount) {
+void IndexHeldElements(const HeldCorners& job, const CornerPlan<VectorCorner>& plan, size_t drawCount) {
     const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(plan.cornerOf));
     const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(plan.cornerOf + 8));
     uint16_t* index = job.indices;
@@ -528,29 +659,48 @@ void IndexHeldElements(const HeldCorners& job, const CornerPlan& plan, size_t dr
     }
 }
 
+#endif
+
 // Returns how many corners each draw stored.
-template <class Transform, class Draws>
-inline __attribute__((always_inline)) int32_t TransformHeldCorners(const HeldCorners& job, const Draws& draws,
+template <class Transform, class Job, class Draws>
+inline __attribute__((always_inline)) int32_t TransformHeldCorners(const Job& job, const Draws& draws,
                                                                    size_t drawCount) {
-    if (job.count > CornerPlan::kMostCorners) {
+    if (job.count > kMostPlannedCorners) {
         TransformDraws<Transform>(job, job, draws, drawCount, job.count);
         IndexHeldElements(job, drawCount);
         return job.count;
     }
-    const CornerPlan& plan = PlanFor(job);
+    const CornerPlan<typename Transform::Corner>& plan = PlanFor<typename Transform::Corner>(job);
     if constexpr (Transform::kPairsCorners) {
-        // A quad's four corners, a sprite's, take the unrolled loops.
+        // Only the fused vector way takes corners in pairs. A quad's four
+        // corners, a sprite's, take the unrolled loops.
+#if QUARROW_VECTOR_CORNERS
         const CornerPairs corners(plan);
         if (plan.cornerCount == 4)
             TransformPairedDraws<4>(corners, job, draws, drawCount, 4);
         else
             TransformPairedDraws<0>(corners, job, draws, drawCount, plan.cornerCount);
-    }
-    else
+#endif
+    } else {
         TransformDraws<Transform>(plan, job, draws, drawCount, plan.cornerCount);
+    }
     IndexHeldElements(job, plan, drawCount);
     return plan.cornerCount;
 }
+
+// The plain path's, for a job with either view.
+template <class Transform, class Job>
+int32_t TransformHeldCornersPlain(const Job& job, const HeldDrawMatrices* draws, size_t drawCount) {
+    return TransformHeldCorners<Transform>(job, HeldDrawList{draws}, drawCount);
+}
+
+template <class Transform, class Job>
+int32_t TransformPlanarCornersPlain(const Job& job, const PlanarSprite* sprites, size_t spriteCount,
+                                    Math::Matrix4x4* scratch) {
+    return TransformHeldCorners<Transform>(job, PlanarDrawList<Transform>{sprites, scratch}, spriteCount);
+}
+
+#if QUARROW_VECTOR_CORNERS
 
 __attribute__((target("fma"))) int32_t TransformHeldCornersFused(const HeldCorners& job,
                                                                  const HeldDrawMatrices* draws, size_t drawCount) {
@@ -564,15 +714,58 @@ int32_t TransformHeldCornersSeparate(const HeldCorners& job, const HeldDrawMatri
 __attribute__((target("fma"))) int32_t TransformPlanarCornersFused(const HeldCorners& job,
                                                                    const PlanarSprite* sprites, size_t spriteCount,
                                                                    Math::Matrix4x4* scratch) {
-    return TransformHeldCorners<FusedTransform>(job, PlanarDrawList{sprites, scratch}, spriteCount);
+    return TransformHeldCorners<FusedTransform>(job, PlanarDrawList<VectorArithmetic>{sprites, scratch}, spriteCount);
 }
 
 int32_t TransformPlanarCornersSeparate(const HeldCorners& job, const PlanarSprite* sprites, size_t spriteCount,
                                        Math::Matrix4x4* scratch) {
-    return TransformHeldCorners<SeparateTransform>(job, PlanarDrawList{sprites, scratch}, spriteCount);
+    return TransformHeldCorners<SeparateTransform>(job, PlanarDrawList<VectorArithmetic>{sprites, scratch},
+                                                   spriteCount);
 }
 
+#else
+
+// Without the x86 check the compiler's target tells: Mesa's software
+// rasterizer fuses where the processor has fused multiply-adds, and every
+// arm64 processor has them.
+#if defined(__FP_FAST_FMAF) || defined(__ARM_FEATURE_FMA)
+constexpr bool kProcessorFuses = true;
+#else
+constexpr bool kProcessorFuses = false;
+#endif
+
+#endif
+
 }  // namespace
+
+namespace Plain {
+
+void DriverProduct(bool, const float* left, const float* right, float* product) {
+    // Both ways form the product with the same steps.
+    std::copy_n(ProductColumns(PlainColumns(left), right).m, 16, product);
+}
+
+void DriverTransformPoint(bool fused, const float* matrix, float x, float y, float z, float out[4]) {
+    const PlainColumns columns(matrix);
+    const PlainArithmetic::Rows rows = fused ? PlainFusedTransform::Apply(columns, x, y, z)
+                                             : PlainSeparateTransform::Apply(columns, x, y, z);
+    std::copy_n(rows.data(), 4, out);
+}
+
+int32_t DriverHeldCorners(bool fused, const HeldCorners& job, const HeldDrawMatrices* draws, size_t drawCount) {
+    return fused ? TransformHeldCornersPlain<PlainFusedTransform>(job, draws, drawCount)
+                 : TransformHeldCornersPlain<PlainSeparateTransform>(job, draws, drawCount);
+}
+
+int32_t DriverPlanarCorners(bool fused, const HeldCorners& job, const PlanarSprite* sprites, size_t spriteCount,
+                            Math::Matrix4x4* scratch) {
+    return fused ? TransformPlanarCornersPlain<PlainFusedTransform>(job, sprites, spriteCount, scratch)
+                 : TransformPlanarCornersPlain<PlainSeparateTransform>(job, sprites, spriteCount, scratch);
+}
+
+}  // namespace Plain
+
+#if QUARROW_VECTOR_CORNERS
 
 const HeldCornerTransform g_holdCorners = g_processorFuses ? TransformHeldCornersFused : TransformHeldCornersSeparate;
 const PlanarCornerTransform g_holdPlanarCorners =
@@ -595,6 +788,49 @@ void DriverTransformPoint(bool fused, const float* matrix, float x, float y, flo
         _mm_storeu_ps(out, SeparateTransform::Apply(MatrixColumns(matrix), x, y, z));
 }
 
+int32_t DriverHeldCorners(bool fused, const HeldCorners& job, const HeldDrawMatrices* draws, size_t drawCount) {
+    return fused ? TransformHeldCornersFused(job, draws, drawCount)
+                 : TransformHeldCornersSeparate(job, draws, drawCount);
+}
+
+int32_t DriverPlanarCorners(bool fused, const HeldCorners& job, const PlanarSprite* sprites, size_t spriteCount,
+                            Math::Matrix4x4* scratch) {
+    return fused ? TransformPlanarCornersFused(job, sprites, spriteCount, scratch)
+                 : TransformPlanarCornersSeparate(job, sprites, spriteCount, scratch);
+}
+
+#else
+
+const HeldCornerTransform g_holdCorners = kProcessorFuses
+                                              ? TransformHeldCornersPlain<PlainFusedTransform, HeldCorners>
+                                              : TransformHeldCornersPlain<PlainSeparateTransform, HeldCorners>;
+const PlanarCornerTransform g_holdPlanarCorners =
+    kProcessorFuses ? TransformPlanarCornersPlain<PlainFusedTransform, HeldCorners>
+                    : TransformPlanarCornersPlain<PlainSeparateTransform, HeldCorners>;
+
+void DriverProduct(bool fused, const float* left, const float* right, float* product) {
+    Plain::DriverProduct(fused, left, right, product);
+}
+
+bool DriverFusesMultiplyAdd() { return kProcessorFuses; }
+
+void DriverTransformPoint(bool fused, const float* matrix, float x, float y, float z, float out[4]) {
+    Plain::DriverTransformPoint(fused, matrix, x, y, z, out);
+}
+
+int32_t DriverHeldCorners(bool fused, const HeldCorners& job, const HeldDrawMatrices* draws, size_t drawCount) {
+    return fused ? TransformHeldCornersPlain<PlainFusedTransform>(job, draws, drawCount)
+                 : TransformHeldCornersPlain<PlainSeparateTransform>(job, draws, drawCount);
+}
+
+int32_t DriverPlanarCorners(bool fused, const HeldCorners& job, const PlanarSprite* sprites, size_t spriteCount,
+                            Math::Matrix4x4* scratch) {
+    return fused ? TransformPlanarCornersPlain<PlainFusedTransform>(job, sprites, spriteCount, scratch)
+                 : TransformPlanarCornersPlain<PlainSeparateTransform>(job, sprites, spriteCount, scratch);
+}
+
+#endif
+
 void DriverTransformCorners(bool fused, const float* projection, const float* modelView, const float* textureMatrix,
                             const float* corners, const float* texCoords, int32_t count, int32_t drawCount,
                             float* positionsOut, float* texCoordsOut) {
@@ -613,10 +849,7 @@ void DriverTransformCorners(bool fused, const float* projection, const float* mo
     Math::Matrix4x4 texture;
     std::copy(textureMatrix, textureMatrix + 16, texture.m);
     const std::vector<HeldDrawMatrices> draws(size_t(drawCount), {modelView, textureMatrix, !IsIdentity(texture)});
-    if (fused)
-        TransformHeldCornersFused(job, draws.data(), draws.size());
-    else
-        TransformHeldCornersSeparate(job, draws.data(), draws.size());
+    DriverHeldCorners(fused, job, draws.data(), draws.size());
     // Each element gets the corner its index names.
     for (size_t i = 0; i < elementCount; ++i) {
         std::copy_n(positions.data() + size_t(indices[i]) * 4, 4, positionsOut + i * 4);

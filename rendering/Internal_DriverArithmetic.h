@@ -1,12 +1,100 @@
 #pragma once
 // The arithmetic the renderer repeats on the CPU for held draws, bit for bit
 // as the driver does it: the combined matrix and a vertex taken through it.
+// Processors with SSE2 take it in vector lanes; the plain path beside it, in
+// namespace Plain, takes the same steps one row at a time, for the same bits.
 
-#include <immintrin.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <cstdint>
+#include <cstring>
 
 namespace Renderer {
+
+namespace Plain {
+
+// PlanarModelView below, a row at a time: each row of a column takes the
+// steps of that column's lane, in the same order.
+class PlanarModelView {
+public:
+    explicit PlanarModelView(const float* view) {
+        std::memcpy(c0, view, sizeof c0);
+        std::memcpy(c1, view + 4, sizeof c1);
+        std::memcpy(c2, view + 8, sizeof c2);
+        std::memcpy(c3, view + 12, sizeof c3);
+        for (int row = 0; row < 4; ++row) {
+            c2TimesZero[row] = c2[row] * 0.0f;
+            c3TimesZero[row] = c3[row] * 0.0f;
+            c3TimesOne[row] = c3[row] * 1.0f;
+            // The world's third column is (0, 0, 1, 0).
+            float sum = 0.0f + c0[row] * 0.0f;
+            sum = sum + c1[row] * 0.0f;
+            sum = sum + c2[row] * 1.0f;
+            column2[row] = sum + c3TimesZero[row];
+        }
+    }
+
+    bool Form(const float* world, float* product) const {
+        // The entries a planar world holds at the identity's, compared as
+        // bits.
+        static constexpr int kFixed[] = {2, 3, 6, 7, 8, 9, 10, 11, 15};
+        for (const int entry : kFixed) {
+            const float identity = (entry == 10 || entry == 15) ? 1.0f : 0.0f;
+            if (std::memcmp(world + entry, &identity, sizeof identity) != 0)
+                return false;
+        }
+        FormPlanar(world, product);
+        return true;
+    }
+
+    void FormPlanar(const float* world, float* product) const {
+        FormFrom(world[0], world[1], world[4], world[5], world + 12, product);
+    }
+
+    void FormShort(const float* kept, float* product) const {
+        FormFrom(kept[0], kept[1], kept[2], kept[3], kept + 4, product);
+    }
+
+private:
+    // From the world's m0, m1, m4 and m5, and its m12, m13 and m14.
+    void FormFrom(float m0, float m1, float m4, float m5, const float* place, float* product) const {
+        for (int row = 0; row < 4; ++row) {
+            product[row] = PlanarRow(row, m0, m1);
+            product[4 + row] = PlanarRow(row, m4, m5);
+            product[8 + row] = column2[row];
+            float sum = 0.0f + c0[row] * place[0];
+            sum = sum + c1[row] * place[1];
+            sum = sum + c2[row] * place[2];
+            product[12 + row] = sum + c3TimesOne[row];
+        }
+    }
+
+    float PlanarRow(int row, float x, float y) const {
+        float sum = 0.0f + c0[row] * x;
+        sum = sum + c1[row] * y;
+        sum = sum + c2TimesZero[row];
+        return sum + c3TimesZero[row];
+    }
+
+    float c0[4];
+    float c1[4];
+    float c2[4];
+    float c3[4];
+    float c2TimesZero[4];
+    float c3TimesZero[4];
+    float c3TimesOne[4];
+    float column2[4];
+};
+
+// DriverProduct and DriverTransformPoint below, a row at a time.
+void DriverProduct(bool fused, const float* left, const float* right, float* product);
+void DriverTransformPoint(bool fused, const float* matrix, float x, float y, float z, float out[4]);
+
+}  // namespace Plain
+
+#if defined(__SSE2__)
 
 // view × world as Math::Matrix4x4::Multiply forms it, for a world that only
 // places, turns and scales in its plane (a sprite's): its entries 2, 3, 6, 7,
@@ -119,6 +207,9 @@ private:
 
     Terms terms;
 };
+#else
+using Plain::PlanarModelView;
+#endif
 
 // left × right, column-major, each element summed left to right, as the
 // renderer forms it beside a fused or a separate transform; fused only where
@@ -126,7 +217,8 @@ private:
 void DriverProduct(bool fused, const float* left, const float* right, float* product);
 
 // Whether the driver's vertex transform fuses its multiply-adds: Mesa's
-// software rasterizer does where the processor can.
+// software rasterizer does where the processor can. x86 asks its processor;
+// elsewhere the compiler's target tells.
 bool DriverFusesMultiplyAdd();
 
 // matrix × (x, y, z, 1), all four rows, fused or not; fused only where

@@ -15,6 +15,10 @@
 #include <algorithm>
 #include <array>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "Internal_DriverArithmetic.h"
 #include "Internal_OGLRendererHelpers.h"
 
@@ -33,8 +37,12 @@ constexpr int32_t kMostHeldElements = 65536 - kHeldRunVertices;
 
 // The four channels compared as floats at once.
 inline bool SameColor(const Math::Color& a, const Math::Color& b) {
+#if defined(__SSE__)
     const __m128 same = _mm_cmpeq_ps(_mm_setr_ps(a.r, a.g, a.b, a.a), _mm_setr_ps(b.r, b.g, b.b, b.a));
     return _mm_movemask_ps(same) == 0xF;
+#else
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+#endif
 }
 
 // Sprites the held run can take go straight into it; any other sprite, or

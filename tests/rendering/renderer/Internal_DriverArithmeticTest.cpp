@@ -7,41 +7,16 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <vector>
 
+#include "DriverArithmeticCases.h"
 #include "Internal_DriverArithmetic.h"
 #include "Internal_OGLRendererHelpers.h"
 #include "Math_Matrix4x4.h"
 
 namespace {
 
-uint32_t Bits(float value) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-// The same bits, or both NaN: which operand's NaN a sum passes on, and so
-// its sign, is the compiler's to choose where both are NaN, and clang may
-// swap an addition's operands.
-bool SameValueBits(float a, float b) {
-    return Bits(a) == Bits(b) || (std::isnan(a) && std::isnan(b));
-}
-
-// Awkward values whose products and four-term sums stay finite.
-const std::vector<float> kValues = {
-    0.0f,   -0.0f,   1.0f,     -1.0f,    0.1f,      1.0f / 3.0f, -7.25e-10f, 12345.678f, -3.0e-39f,
-    1.0e-40f, 1.17549435e-38f, 1.0e18f, -1.0e-18f, 0.5f,       -2.0f,       16777217.0f, 1.0e-7f,  -0.999999f,
-};
-
-float Value(size_t index) { return kValues[index % kValues.size()]; }
-
-// Sixteen elements drawn from the table in a pattern of their own.
-void FillMatrix(size_t seed, float matrix[16]) {
-    for (size_t i = 0; i < 16; ++i)
-        matrix[i] = Value(seed * 7 + i * (seed % 5 + 1) + i / 3);
-}
+using namespace RenderingTest;
 
 float FusedRow(const float* m, int row, float x, float y, float z) {
     return std::fma(m[12 + row], 1.0f, std::fma(m[8 + row], z, std::fma(m[4 + row], y, m[row] * x)));
@@ -52,13 +27,6 @@ float SeparateRow(const float* m, int row, float x, float y, float z) {
     const float first = product + m[4 + row] * y;
     const float second = first + m[8 + row] * z;
     return second + m[12 + row] * 1.0f;
-}
-
-// Separate always; fused too where the driver fuses.
-std::vector<bool> DriverWays() {
-    if (Renderer::DriverFusesMultiplyAdd())
-        return {false, true};
-    return {false};
 }
 
 TEST(DriverArithmeticTest, PointTransformMatchesTheScalarRowsBitForBit) {
@@ -113,16 +81,7 @@ TEST(DriverArithmeticTest, ProductMatchesTheScalarSumsBitForBit) {
 // a range too long to plan, each over a few draws, through a texture matrix
 // and through the identity.
 TEST(DriverArithmeticTest, HeldCornersMatchThePointTransformBitForBit) {
-    const std::vector<std::vector<float>> cornerSets = {
-        {-0.5f, -0.5f, 0, 0.5f, -0.5f, 0, 0.5f, 0.5f, 0, 0.5f, 0.5f, 0, -0.5f, 0.5f, 0, -0.5f, -0.5f, 0},
-        {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, -1, 0, 0.5f},
-        [] {
-            std::vector<float> many;
-            for (size_t i = 0; i < 45; ++i)
-                many.push_back(Value(i * 3 + 1));
-            return many;
-        }(),
-    };
+    const std::vector<std::vector<float>> cornerSets = HeldCornerSets();
     float identity[16] = {};
     for (int i = 0; i < 4; ++i)
         identity[i * 5] = 1.0f;
@@ -173,22 +132,12 @@ TEST(DriverArithmeticTest, HeldCornersMatchThePointTransformBitForBit) {
     }
 }
 
-// The entries a planar world holds at the identity's bits.
-constexpr int kPlanarFixed[] = {2, 3, 6, 7, 8, 9, 10, 11, 15};
-
-void MakePlanar(float world[16]) {
-    for (const int entry : kPlanarFixed)
-        world[entry] = (entry == 10 || entry == 15) ? 1.0f : 0.0f;
-}
-
 // Views with zeros of both signs, infinities and NaN among the entries the
 // short way forms once, and planar worlds with such values in their free
 // entries: every element of the product has Multiply's bits, a NaN's sign
 // aside.
 TEST(DriverArithmeticTest, PlanarModelViewMatchesTheProductBitForBit) {
-    const float infinity = std::numeric_limits<float>::infinity();
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const std::vector<float> specials = {0.0f, -0.0f, infinity, -infinity, nan, 1.0f, -1.0f};
+    const std::vector<float> specials = SpecialValues();
     size_t mismatches = 0;
     size_t formed = 0;
     for (size_t seed = 0; seed < 160; ++seed) {
@@ -254,18 +203,8 @@ TEST(DriverArithmeticTest, PlanarModelViewTurnsAwayOtherWorlds) {
 // held corner and coordinate the whole form's bits, a NaN's sign aside,
 // also with zeros of both signs, infinities and NaN in the kept entries.
 TEST(DriverArithmeticTest, ShortFormsHoldTheBitsOfWholeMatrices) {
-    const float infinity = std::numeric_limits<float>::infinity();
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const std::vector<float> specials = {0.0f, -0.0f, infinity, -infinity, nan, 1.0f, -1.0f};
-    const std::vector<std::vector<float>> ranges = {
-        // x, y, z, s, t of each element.
-        {-0.5f, -0.5f, 0, 0, 0, 0.5f, -0.5f, 0, 1, 0, 0.5f, 0.5f, 0, 1, 1,
-         0.5f, 0.5f, 0, 1, 1, -0.5f, 0.5f, 0, 0, 1, -0.5f, -0.5f, 0, 0, 0},
-        {-0.0f, 0.25f, 0, -0.0f, 0.5f, 0.75f, -1.0f, 0, 1, 0, 0.5f, 0.5f, 0, 0.3f, 1},
-        {0, 0, 0, 0.5f, 0.5f, 1, 0, 0, 1, 0.5f, 0.5f, 1, 0, 0.75f, 1, 0, 0, 0, 0.5f, 0.5f,
-         0.5f, 1, 0, 0.75f, 1, -0.5f, 1, 0, 0.25f, 1, 0, 0, 0, 0.5f, 0.5f, -0.5f, 1, 0, 0.25f, 1,
-         -1, 0, 0, 0, 0.5f, 0, 0, 0, 0.5f, 0.5f, -1, 0, 0, 0, 0.5f, -0.5f, -1, 0, 0.25f, 0},
-    };
+    const std::vector<float> specials = SpecialValues();
+    const std::vector<std::vector<float>> ranges = HeldRanges();
     constexpr size_t kDraws = 7;
     size_t mismatches = 0;
     for (const std::vector<float>& range : ranges) {
@@ -290,23 +229,8 @@ TEST(DriverArithmeticTest, ShortFormsHoldTheBitsOfWholeMatrices) {
             std::vector<Renderer::HeldDrawMatrices> shortDraws;
             std::vector<Renderer::HeldDrawMatrices> wholeDraws;
             for (size_t d = 0; d < kDraws; ++d) {
-                Renderer::PlanarSprite& sprite = sprites[d];
-                float kept[12];
-                for (size_t k = 0; k < 12; ++k)
-                    kept[k] = Value(seed * 13 + d * 7 + k * 3);
-                if (d % 3 == 1)
-                    kept[(seed + d) % 12] = specials[(seed + d) % specials.size()];
-                kept[7] = 0.0f;
-                // Every third draw has the identity's texture matrix.
-                if (d % 3 == 2) {
-                    kept[8] = 1.0f;
-                    kept[9] = 1.0f;
-                    kept[10] = 0.0f;
-                    kept[11] = 0.0f;
-                }
-                sprite.color = Math::Color{1.0f, 1.0f, 1.0f, 1.0f};
-                std::memcpy(sprite.world, kept, sizeof sprite.world);
-                std::memcpy(sprite.texture, kept + 8, sizeof sprite.texture);
+                sprites[d] = MakeSprite(seed, d);
+                const Renderer::PlanarSprite& sprite = sprites[d];
                 Math::Matrix4x4 world;
                 sprite.ExpandWorld(world);
                 sprite.ExpandTexture(textures[d]);

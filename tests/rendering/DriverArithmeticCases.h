@@ -1,0 +1,115 @@
+#pragma once
+// The cases the driver arithmetic's tests share: awkward values and matrices
+// drawn from them, the held ranges and corner sets, and planar sprites kept
+// short with special values among their entries.
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "Internal_DriverArithmetic.h"
+#include "Renderer_IRenderer.h"
+
+namespace RenderingTest {
+
+inline uint32_t Bits(float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// The same bits, or both NaN: which operand's NaN a sum passes on, and so
+// its sign, is the compiler's to choose where both are NaN, and clang may
+// swap an addition's operands.
+inline bool SameValueBits(float a, float b) { return Bits(a) == Bits(b) || (std::isnan(a) && std::isnan(b)); }
+
+// Awkward values whose products and four-term sums stay finite.
+inline const std::vector<float> kValues = {
+    0.0f,   -0.0f,   1.0f,     -1.0f,    0.1f,      1.0f / 3.0f, -7.25e-10f, 12345.678f, -3.0e-39f,
+    1.0e-40f, 1.17549435e-38f, 1.0e18f, -1.0e-18f, 0.5f,       -2.0f,       16777217.0f, 1.0e-7f,  -0.999999f,
+};
+
+inline float Value(size_t index) { return kValues[index % kValues.size()]; }
+
+// Sixteen elements drawn from the table in a pattern of their own.
+inline void FillMatrix(size_t seed, float matrix[16]) {
+    for (size_t i = 0; i < 16; ++i)
+        matrix[i] = Value(seed * 7 + i * (seed % 5 + 1) + i / 3);
+}
+
+// Zeros of both signs, infinities and NaN, for the entries whose products
+// need not stay finite.
+inline std::vector<float> SpecialValues() {
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    return {0.0f, -0.0f, infinity, -infinity, nan, 1.0f, -1.0f};
+}
+
+// Separate always; fused too where the driver fuses.
+inline std::vector<bool> DriverWays() {
+    if (Renderer::DriverFusesMultiplyAdd())
+        return {false, true};
+    return {false};
+}
+
+// The entries a planar world holds at the identity's bits.
+constexpr int kPlanarFixed[] = {2, 3, 6, 7, 8, 9, 10, 11, 15};
+
+inline void MakePlanar(float world[16]) {
+    for (const int entry : kPlanarFixed)
+        world[entry] = (entry == 10 || entry == 15) ? 1.0f : 0.0f;
+}
+
+// Corners (x, y, z) of held draws however they repeat: a quad's six
+// corners, a corner taken three times, and a range too long to plan.
+inline std::vector<std::vector<float>> HeldCornerSets() {
+    std::vector<float> many;
+    for (size_t i = 0; i < 45; ++i)
+        many.push_back(Value(i * 3 + 1));
+    return {
+        {-0.5f, -0.5f, 0, 0.5f, -0.5f, 0, 0.5f, 0.5f, 0, 0.5f, 0.5f, 0, -0.5f, 0.5f, 0, -0.5f, -0.5f, 0},
+        {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, -1, 0, 0.5f},
+        many,
+    };
+}
+
+// Held ranges of a quad, a lone triangle and a fan of five triangles: x, y,
+// z, s, t of each element.
+inline std::vector<std::vector<float>> HeldRanges() {
+    return {
+        {-0.5f, -0.5f, 0, 0, 0, 0.5f, -0.5f, 0, 1, 0, 0.5f, 0.5f, 0, 1, 1,
+         0.5f, 0.5f, 0, 1, 1, -0.5f, 0.5f, 0, 0, 1, -0.5f, -0.5f, 0, 0, 0},
+        {-0.0f, 0.25f, 0, -0.0f, 0.5f, 0.75f, -1.0f, 0, 1, 0, 0.5f, 0.5f, 0, 0.3f, 1},
+        {0, 0, 0, 0.5f, 0.5f, 1, 0, 0, 1, 0.5f, 0.5f, 1, 0, 0.75f, 1, 0, 0, 0, 0.5f, 0.5f,
+         0.5f, 1, 0, 0.75f, 1, -0.5f, 1, 0, 0.25f, 1, 0, 0, 0, 0.5f, 0.5f, -0.5f, 1, 0, 0.25f, 1,
+         -1, 0, 0, 0, 0.5f, 0, 0, 0, 0.5f, 0.5f, -1, 0, 0, 0, 0.5f, -0.5f, -1, 0, 0.25f, 0},
+    };
+}
+
+// Draw d's sprite of a block: kept entries drawn from the table, every third
+// draw from the second with a special value among them, every third from the
+// third with the identity's texture matrix.
+inline Renderer::PlanarSprite MakeSprite(size_t seed, size_t d) {
+    const std::vector<float> specials = SpecialValues();
+    float kept[12];
+    for (size_t k = 0; k < 12; ++k)
+        kept[k] = Value(seed * 13 + d * 7 + k * 3);
+    if (d % 3 == 1)
+        kept[(seed + d) % 12] = specials[(seed + d) % specials.size()];
+    kept[7] = 0.0f;
+    if (d % 3 == 2) {
+        kept[8] = 1.0f;
+        kept[9] = 1.0f;
+        kept[10] = 0.0f;
+        kept[11] = 0.0f;
+    }
+    Renderer::PlanarSprite sprite;
+    sprite.color = Math::Color{1.0f, 1.0f, 1.0f, 1.0f};
+    std::memcpy(sprite.world, kept, sizeof sprite.world);
+    std::memcpy(sprite.texture, kept + 8, sizeof sprite.texture);
+    return sprite;
+}
+
+}  // namespace RenderingTest
