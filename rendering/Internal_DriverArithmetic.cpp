@@ -700,6 +700,20 @@ int32_t TransformPlanarCornersPlain(const Job& job, const PlanarSprite* sprites,
     return TransformHeldCorners<Transform>(job, PlanarDrawList<Transform>{sprites, scratch}, spriteCount);
 }
 
+// The same of a chosen way.
+template <class Job>
+int32_t PlainHeldCorners(bool fused, const Job& job, const HeldDrawMatrices* draws, size_t drawCount) {
+    return fused ? TransformHeldCornersPlain<PlainFusedTransform>(job, draws, drawCount)
+                 : TransformHeldCornersPlain<PlainSeparateTransform>(job, draws, drawCount);
+}
+
+template <class Job>
+int32_t PlainPlanarCorners(bool fused, const Job& job, const PlanarSprite* sprites, size_t spriteCount,
+                           Math::Matrix4x4* scratch) {
+    return fused ? TransformPlanarCornersPlain<PlainFusedTransform>(job, sprites, spriteCount, scratch)
+                 : TransformPlanarCornersPlain<PlainSeparateTransform>(job, sprites, spriteCount, scratch);
+}
+
 #if QUARROW_VECTOR_CORNERS
 
 __attribute__((target("fma"))) int32_t TransformHeldCornersFused(const HeldCorners& job,
@@ -753,14 +767,12 @@ void DriverTransformPoint(bool fused, const float* matrix, float x, float y, flo
 }
 
 int32_t DriverHeldCorners(bool fused, const HeldCorners& job, const HeldDrawMatrices* draws, size_t drawCount) {
-    return fused ? TransformHeldCornersPlain<PlainFusedTransform>(job, draws, drawCount)
-                 : TransformHeldCornersPlain<PlainSeparateTransform>(job, draws, drawCount);
+    return PlainHeldCorners(fused, job, draws, drawCount);
 }
 
 int32_t DriverPlanarCorners(bool fused, const HeldCorners& job, const PlanarSprite* sprites, size_t spriteCount,
                             Math::Matrix4x4* scratch) {
-    return fused ? TransformPlanarCornersPlain<PlainFusedTransform>(job, sprites, spriteCount, scratch)
-                 : TransformPlanarCornersPlain<PlainSeparateTransform>(job, sprites, spriteCount, scratch);
+    return PlainPlanarCorners(fused, job, sprites, spriteCount, scratch);
 }
 
 }  // namespace Plain
@@ -819,14 +831,12 @@ void DriverTransformPoint(bool fused, const float* matrix, float x, float y, flo
 }
 
 int32_t DriverHeldCorners(bool fused, const HeldCorners& job, const HeldDrawMatrices* draws, size_t drawCount) {
-    return fused ? TransformHeldCornersPlain<PlainFusedTransform>(job, draws, drawCount)
-                 : TransformHeldCornersPlain<PlainSeparateTransform>(job, draws, drawCount);
+    return PlainHeldCorners(fused, job, draws, drawCount);
 }
 
 int32_t DriverPlanarCorners(bool fused, const HeldCorners& job, const PlanarSprite* sprites, size_t spriteCount,
                             Math::Matrix4x4* scratch) {
-    return fused ? TransformPlanarCornersPlain<PlainFusedTransform>(job, sprites, spriteCount, scratch)
-                 : TransformPlanarCornersPlain<PlainSeparateTransform>(job, sprites, spriteCount, scratch);
+    return PlainPlanarCorners(fused, job, sprites, spriteCount, scratch);
 }
 
 #endif

@@ -62,6 +62,46 @@ inline void MakePlanar(float world[16]) {
         world[entry] = (entry == 10 || entry == 15) ? 1.0f : 0.0f;
 }
 
+// The views of the planar model-view cases: past the first few, one or two
+// entries are special.
+constexpr size_t kPlanarViewCases = 160;
+inline Math::Matrix4x4 PlanarCaseView(size_t seed) {
+    const std::vector<float> specials = SpecialValues();
+    Math::Matrix4x4 view;
+    FillMatrix(seed, view.m);
+    if (seed >= 20) {
+        view.m[seed % 16] = specials[seed % specials.size()];
+        if (seed % 3 == 0)
+            view.m[(seed * 7 + 3) % 16] = specials[(seed / 7) % specials.size()];
+    }
+    return view;
+}
+
+// Planar world w of a view's cases, with special values in some of its free
+// entries.
+constexpr size_t kPlanarWorldCases = 60;
+inline Math::Matrix4x4 PlanarCaseWorld(size_t seed, size_t w) {
+    const std::vector<float> specials = SpecialValues();
+    Math::Matrix4x4 world;
+    FillMatrix(seed * 3 + w * 17 + 1, world.m);
+    MakePlanar(world.m);
+    if (w % 4 == 1)
+        world.m[w % 2 == 0 ? 0 : 13] = specials[w % specials.size()];
+    if (w % 6 == 3)
+        world.m[(w / 6) % 2 == 0 ? 14 : 5] = specials[(w / 5) % specials.size()];
+    return world;
+}
+
+// A view and projection for each seed of the held-corner cases, special
+// values in the view past the first few.
+inline void MakeViewAndProjection(size_t seed, Math::Matrix4x4& view, Math::Matrix4x4& projection) {
+    const std::vector<float> specials = SpecialValues();
+    FillMatrix(seed + 5, view.m);
+    FillMatrix(seed * 5 + 2, projection.m);
+    if (seed >= 10)
+        view.m[seed % 16] = specials[seed % specials.size()];
+}
+
 // Corners (x, y, z) of held draws however they repeat: a quad's six
 // corners, a corner taken three times, and a range too long to plan.
 inline std::vector<std::vector<float>> HeldCornerSets() {

@@ -63,28 +63,15 @@ TEST(DriverArithmeticPlainTest, PointTransformAndProductMatchTheSsePath) {
 // paths form the same worlds, whole, planar and short, and turn away the
 // same others, writing nothing.
 TEST(DriverArithmeticPlainTest, PlanarModelViewFormsMatchTheSsePath) {
-    const std::vector<float> specials = SpecialValues();
     size_t mismatches = 0;
     size_t formed = 0;
     size_t turnedAway = 0;
-    for (size_t seed = 0; seed < 160; ++seed) {
-        Math::Matrix4x4 view;
-        FillMatrix(seed, view.m);
-        if (seed >= 20) {
-            view.m[seed % 16] = specials[seed % specials.size()];
-            if (seed % 3 == 0)
-                view.m[(seed * 7 + 3) % 16] = specials[(seed / 7) % specials.size()];
-        }
+    for (size_t seed = 0; seed < kPlanarViewCases; ++seed) {
+        const Math::Matrix4x4 view = PlanarCaseView(seed);
         const Renderer::PlanarModelView planar(view.m);
         const Renderer::Plain::PlanarModelView plain(view.m);
-        for (size_t w = 0; w < 60; ++w) {
-            Math::Matrix4x4 world;
-            FillMatrix(seed * 3 + w * 17 + 1, world.m);
-            MakePlanar(world.m);
-            if (w % 4 == 1)
-                world.m[w % 2 == 0 ? 0 : 13] = specials[w % specials.size()];
-            if (w % 6 == 3)
-                world.m[(w / 6) % 2 == 0 ? 14 : 5] = specials[(w / 5) % specials.size()];
+        for (size_t w = 0; w < kPlanarWorldCases; ++w) {
+            Math::Matrix4x4 world = PlanarCaseWorld(seed, w);
             if (w % 5 == 2)
                 world.m[kPlanarFixed[(w + seed) % 9]] = w % 2 == 0 ? -0.0f : 2.0f;
             float product[16];
@@ -246,16 +233,6 @@ size_t Mismatches(const Held& a, const Held& b) {
         return 1;
     return Mismatches(a.positions.data(), b.positions.data(), a.positions.size()) +
            Mismatches(a.coordinates.data(), b.coordinates.data(), a.coordinates.size());
-}
-
-// A view and projection for each seed, special values in the view past the
-// first few, as the short-form tests have them.
-void MakeViewAndProjection(size_t seed, Math::Matrix4x4& view, Math::Matrix4x4& projection) {
-    const std::vector<float> specials = SpecialValues();
-    FillMatrix(seed + 5, view.m);
-    FillMatrix(seed * 5 + 2, projection.m);
-    if (seed >= 10)
-        view.m[seed % 16] = specials[seed % specials.size()];
 }
 
 constexpr size_t kDraws = 7;

@@ -137,27 +137,13 @@ TEST(DriverArithmeticTest, HeldCornersMatchThePointTransformBitForBit) {
 // entries: every element of the product has Multiply's bits, a NaN's sign
 // aside.
 TEST(DriverArithmeticTest, PlanarModelViewMatchesTheProductBitForBit) {
-    const std::vector<float> specials = SpecialValues();
     size_t mismatches = 0;
     size_t formed = 0;
-    for (size_t seed = 0; seed < 160; ++seed) {
-        Math::Matrix4x4 view;
-        FillMatrix(seed, view.m);
-        // Past the first few, one or two entries of the view are special.
-        if (seed >= 20) {
-            view.m[seed % 16] = specials[seed % specials.size()];
-            if (seed % 3 == 0)
-                view.m[(seed * 7 + 3) % 16] = specials[(seed / 7) % specials.size()];
-        }
+    for (size_t seed = 0; seed < kPlanarViewCases; ++seed) {
+        const Math::Matrix4x4 view = PlanarCaseView(seed);
         const Renderer::PlanarModelView planar(view.m);
-        for (size_t w = 0; w < 60; ++w) {
-            Math::Matrix4x4 world;
-            FillMatrix(seed * 3 + w * 17 + 1, world.m);
-            MakePlanar(world.m);
-            if (w % 4 == 1)
-                world.m[w % 2 == 0 ? 0 : 13] = specials[w % specials.size()];
-            if (w % 6 == 3)
-                world.m[(w / 6) % 2 == 0 ? 14 : 5] = specials[(w / 5) % specials.size()];
+        for (size_t w = 0; w < kPlanarWorldCases; ++w) {
+            const Math::Matrix4x4 world = PlanarCaseWorld(seed, w);
             Math::Matrix4x4 expected;
             view.Multiply(expected, world);
             Math::Matrix4x4 product;
@@ -168,7 +154,7 @@ TEST(DriverArithmeticTest, PlanarModelViewMatchesTheProductBitForBit) {
                 mismatches += !SameValueBits(product.m[i], expected.m[i]);
         }
     }
-    EXPECT_EQ(formed, 160u * 60u);
+    EXPECT_EQ(formed, kPlanarViewCases * kPlanarWorldCases);
     EXPECT_EQ(mismatches, 0u);
 }
 
@@ -203,7 +189,6 @@ TEST(DriverArithmeticTest, PlanarModelViewTurnsAwayOtherWorlds) {
 // held corner and coordinate the whole form's bits, a NaN's sign aside,
 // also with zeros of both signs, infinities and NaN in the kept entries.
 TEST(DriverArithmeticTest, ShortFormsHoldTheBitsOfWholeMatrices) {
-    const std::vector<float> specials = SpecialValues();
     const std::vector<std::vector<float>> ranges = HeldRanges();
     constexpr size_t kDraws = 7;
     size_t mismatches = 0;
@@ -218,10 +203,7 @@ TEST(DriverArithmeticTest, ShortFormsHoldTheBitsOfWholeMatrices) {
         for (size_t seed = 0; seed < 40; ++seed) {
             Math::Matrix4x4 view;
             Math::Matrix4x4 projection;
-            FillMatrix(seed + 5, view.m);
-            FillMatrix(seed * 5 + 2, projection.m);
-            if (seed >= 10)
-                view.m[seed % 16] = specials[seed % specials.size()];
+            MakeViewAndProjection(seed, view, projection);
             const Renderer::PlanarModelView planar(view.m);
             std::vector<Renderer::PlanarSprite> sprites(kDraws);
             std::vector<Math::Matrix4x4> modelViews(kDraws);
