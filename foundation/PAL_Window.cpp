@@ -59,8 +59,12 @@ bool IsAskedFor(const char* driver) {
 // What a player reads when the game cannot show itself.
 std::string NoDisplayMessage(const std::string& reason) {
     const char* display = std::getenv("DISPLAY");
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool askedForOthers = asked && asked[0] != '\0' && !IsAskedFor("x11");
     std::string message = "No display could be opened (" + reason + "). ";
-    if (display && display[0] != '\0')
+    if (askedForOthers)
+        message += "SDL_VIDEODRIVER asks for \"" + std::string(asked) + "\". ";
+    else if (display && display[0] != '\0')
         message += "DISPLAY is \"" + std::string(display) + "\", but no X server answers there. ";
     else
         message += "DISPLAY is not set. ";

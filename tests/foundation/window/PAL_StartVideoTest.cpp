@@ -32,7 +32,10 @@ const VideoStartCase kCases[] = {
     {"a display no X server answers", ":1999", nullptr, ENXIO,
      "No display could be opened .*DISPLAY is \":1999\", but no X server answers there"},
     {"x11 asked for without a display", nullptr, "x11", ENXIO,
-     "The \"SDL_InitSubSystem\" function failed with error [0-9]+: No display could be opened"},
+     "The \"SDL_InitSubSystem\" function failed with error [0-9]+: No display could be opened .*"
+     "DISPLAY is not set"},
+    {"only another driver asked for", kTheRunsDisplay, "wayland", ENXIO,
+     "No display could be opened .*SDL_VIDEODRIVER asks for \"wayland\"\\. Start the game"},
     {"offscreen asked for", nullptr, "offscreen", 0, "started offscreen"},
     {"offscreen among the drivers asked for", nullptr, "x11,Offscreen", 0, "started offscreen"},
     {"the run's display", kTheRunsDisplay, nullptr, 0, "started x11"},
