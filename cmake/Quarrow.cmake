@@ -74,15 +74,11 @@ endif()
 # One test program per subsystem, run as a few shards: a process per test
 # case would cost more than most cases do, above all under the sanitizers,
 # and cases running one after another in a process show state leaking
-# between them. A failing shard's output names its failing cases. Programs
-# that draw through OpenGL pass USES_GL.
+# between them. A failing shard's output names its failing cases.
 set(QUARROW_TEST_SHARDS 4)
 function(quarrow_test_program name)
-  cmake_parse_arguments(ARG "USES_GL" "" "LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBRARIES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(ARG_USES_GL AND QUARROW_SANITIZE)
-    list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/KeepGLDriverLoaded.cpp)
-  endif()
   add_executable(${name} ${sources})
   quarrow_link_subsystems(${name} ${ARG_LIBRARIES})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)

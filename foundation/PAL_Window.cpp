@@ -11,6 +11,11 @@
 #include "PAL_Picture.h"
 #include "PAL_Platform.h"
 #include "PAL_SDLSystemInput.h"
+#include "PAL_Sanitizer.h"
+
+#ifdef QUARROW_ADDRESS_SANITIZER
+#include <dlfcn.h>
+#endif
 
 namespace PAL {
 namespace {
@@ -26,6 +31,20 @@ void ShutDownSdlAtExit() {
         return;
     registered = true;
     std::atexit(SDL_Quit);
+}
+
+// Sanitizer builds only. Mesa unloads its driver when the last window or GL
+// context goes, before LeakSanitizer looks at exit; blocks the driver still
+// holds then show as leaks from an unknown module that no suppression can
+// name. Pinned before SDL loads it, the driver stays, its blocks stay
+// reachable, and every leak reported is ours.
+void KeepGLDriverResident() {
+#ifdef QUARROW_ADDRESS_SANITIZER
+    for (const char* driver : {"swrast_dri.so", "kms_swrast_dri.so"}) {
+        const std::string path = std::string(QUARROW_GL_DRIVER_DIRECTORY) + "/" + driver;
+        dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+    }
+#endif
 }
 
 // Drivers that draw where nobody can see: SDL falls back to them when it
@@ -114,6 +133,7 @@ void StartVideo() {
     if (started)
         return;
     started = true;
+    KeepGLDriverResident();
     ShutDownSdlAtExit();
     // A close only asks the window; the quit request is the window's own decision.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -386,14 +406,6 @@ void PostQuit() {
 
 }  // namespace PAL
 
-// gcc says __SANITIZE_ADDRESS__, clang __has_feature(address_sanitizer).
-#if defined(__SANITIZE_ADDRESS__)
-#define QUARROW_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUARROW_ADDRESS_SANITIZER 1
-#endif
-#endif
 #ifdef QUARROW_ADDRESS_SANITIZER
 // SDL opens a D-Bus connection, and libdbus keeps a block until dbus_shutdown,
 // which SDL 2.26 never calls: not a leak of ours.

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <link.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "Internal_Mouse.h"
 #include "PAL_SDLSystemInput.h"
+#include "PAL_Sanitizer.h"
 #include "PAL_Window.h"
 #include "WindowTest.h"
 
@@ -455,6 +458,45 @@ TEST_F(WindowTest, MouseFollowsPumpedEventsAndTheSystemCursorOutside) {
     EXPECT_EQ(clientX, 0);
     EXPECT_EQ(clientY, 139);
     EXPECT_FALSE(mouse->IsInWindow());
+}
+
+bool IsGLDriverLoaded() {
+    bool loaded = false;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            const std::string name = info->dlpi_name ? info->dlpi_name : "";
+            const std::string suffix = "_dri.so";
+            if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+                *static_cast<bool*>(found) = true;
+            return 0;
+        },
+        &loaded);
+    return loaded;
+}
+
+// Under the sanitizers Mesa's driver must outlive the display connection,
+// which SDL closes at exit: unloaded before the leak check, the blocks it
+// still holds would be reported as leaks of an unknown module, on the
+// processors where it keeps some.
+TEST_F(WindowTest, GLDriverOutlivesTheDisplayUnderSanitizers) {
+#ifndef QUARROW_ADDRESS_SANITIZER
+    GTEST_SKIP() << "only sanitizer builds keep the driver";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            {
+                Window window(64, 48);
+                if (!window.GetHandle() || !IsGLDriverLoaded()) {
+                    std::fprintf(stderr, "a GL window did not load Mesa's driver\n");
+                    std::_Exit(2);
+                }
+            }
+            SDL_Quit();
+            std::fprintf(stderr, "driver %s\n", IsGLDriverLoaded() ? "kept" : "unloaded");
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "driver kept");
 }
 
 }  // namespace
