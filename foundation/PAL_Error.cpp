@@ -63,7 +63,11 @@ void ReportLastError(bool failed) {
     const int code = GetLastError();
     if (!failed || code == 0)
         return;
-    Core::ShowMessageBox("Error", ComposeErrorReport(code).c_str(), Core::kIconError, Core::kButtonOk);
+    ReportFatalError(code, ComposeErrorReport(code));
+}
+
+void ReportFatalError(int code, const std::string& text) {
+    Core::ShowMessageBox("Error", text.c_str(), Core::kIconError, Core::kButtonOk);
     // Leave at once: static destructors could wait on locks held around the
     // failed call.
     std::fflush(nullptr);

@@ -23,6 +23,8 @@ int GetLastError();
 void SetLastError(int code);
 // With the flag set and a non-zero last error: report and exit with the code.
 void ReportLastError(bool failed);
+// Shows "Error" with the text and exits with the code, whatever the context.
+[[noreturn]] void ReportFatalError(int code, const std::string& text);
 
 // The report ReportLastError shows for a code (at most 511 characters).
 std::string ComposeErrorReport(int code);

@@ -12,6 +12,7 @@
 #include "PAL_Platform.h"
 #include "PAL_SDLSystemInput.h"
 #include "PAL_Sanitizer.h"
+#include "PAL_XDisplay.h"
 
 #ifdef QUARROW_ADDRESS_SANITIZER
 #include <dlfcn.h>
@@ -75,22 +76,39 @@ bool IsAskedFor(const char* driver) {
     return false;
 }
 
-// What a player reads when the game cannot show itself.
+// What a player reads when the game cannot show itself: what stood in the
+// way, and what to do about it. The whole report must fit in 511 characters.
 std::string NoDisplayMessage(const std::string& reason) {
     const char* display = std::getenv("DISPLAY");
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     const bool askedForOthers = asked && asked[0] != '\0' && !IsAskedFor("x11");
+    const std::string virtualScreen =
+        "scripts/play.sh, which opens a virtual screen when no display can be used.";
     std::string message = "No display could be opened (" + reason + "). ";
-    if (askedForOthers)
+    if (askedForOthers) {
         message += "SDL_VIDEODRIVER asks for \"" + std::string(asked) + "\". ";
-    else if (display && display[0] != '\0')
-        message += "DISPLAY is \"" + std::string(display) + "\", but no X server answers there. ";
-    else
+    } else if (display && display[0] != '\0') {
+        message += "DISPLAY is \"" + std::string(display) + "\", ";
+        switch (ProbeXServer(display)) {
+            case XServerAnswer::kNothing:
+                return message +
+                       "but no X server answers there; the session that set it may have ended. Set DISPLAY to a "
+                       "running display, or start the game with " +
+                       virtualScreen;
+            case XServerAnswer::kAnswers:
+                return message +
+                       "where an X server answers but refused the game: it lets in only programs with its "
+                       "authority (XAUTHORITY or ~/.Xauthority), which sudo may not pass on. Start the game as "
+                       "the display's user, or with " +
+                       virtualScreen;
+            case XServerAnswer::kUnknown:
+                message += "which could not be opened. ";
+                break;
+        }
+    } else {
         message += "DISPLAY is not set. ";
-    message +=
-        "Start the game from a desktop session, or with scripts/play.sh, which opens a virtual screen when "
-        "DISPLAY is not set.";
-    return message;
+    }
+    return message + "Start the game from a desktop session, or with " + virtualScreen;
 }
 
 void InitializeEventQueue() {
@@ -139,18 +157,18 @@ void StartVideo() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SetErrorContext("SDL_InitSubSystem", "PAL::StartVideo", __LINE__, "PAL_Window");
     std::string failure;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         failure = SDL_GetError();
-    } else {
-        const char* driver = SDL_GetCurrentVideoDriver();
-        if (driver && ShowsNothing(driver) && !IsAskedFor(driver))
-            failure = std::string("SDL fell back to its \"") + driver + "\" driver, which shows nothing";
-    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (failure.empty() && driver && ShowsNothing(driver) && !IsAskedFor(driver))
+        failure = std::string("SDL fell back to its \"") + driver + "\" driver, which shows nothing";
     if (!failure.empty()) {
         SDL_SetError("%s", NoDisplayMessage(failure).c_str());
         SetLastError(ENXIO);
         ReportLastError(true);
     }
+    if (driver && SDL_strcasecmp(driver, "x11") == 0)
+        EndProcessWhenXDisplayIsLost();
     // Keys are not turned into characters.
     SDL_StopTextInput();
 }

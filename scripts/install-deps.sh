@@ -6,11 +6,11 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-image-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
+  libsdl2-dev libsdl2-image-dev libx11-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   liblua5.1-0-dev libopenal-dev libvorbis-dev libogg-dev
   libsdl2-ttf-dev fonts-dejavu-core libbox2d-dev
   clang libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth x11-utils
 )
 
 missing=()
