@@ -5,29 +5,22 @@
 # on the dead connection for ever.
 set -u
 game=$1
+source "$(dirname "$0")/../support/own_x_server.sh"
 output=$(mktemp)
-number_file=$(mktemp)
 server=""
 pid=""
 cleanup() {
   [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
   [ -n "$server" ] && kill "$server" 2>/dev/null
-  rm -f "$output" "$number_file"
+  rm -f "$output"
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and writes its number when it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" 2>/dev/null &
-server=$!
-for _ in $(seq 1 100); do
-  [ -s "$number_file" ] && break
-  sleep 0.1
-done
-if [ ! -s "$number_file" ]; then
+if ! start_own_x_server -screen 0 1024x768x24; then
   echo "The X server did not start."
   exit 1
 fi
-display=":$(head -n 1 "$number_file")"
+display=$server_display
 
 DISPLAY=$display SDL_VIDEODRIVER=x11 "$game" >"$output" 2>&1 &
 pid=$!

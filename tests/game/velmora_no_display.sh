@@ -10,6 +10,7 @@
 # SDL's KMSDRM driver; where this user may open one, the test is skipped.
 set -u
 game=$1
+source "$(dirname "$0")/../support/own_x_server.sh"
 skipped=77
 
 for card in /dev/dri/card*; do
@@ -22,19 +23,14 @@ done
 output=$(mktemp)
 runtime=$(mktemp -d)
 authority=$(mktemp)
-number_file=$(mktemp)
 server=""
-trap '[ -n "$server" ] && kill "$server"; rm -f "$output" "$authority" "$number_file"; rmdir "$runtime"' EXIT
+trap '[ -n "$server" ] && kill "$server"; rm -f "$output" "$authority"; rmdir "$runtime"' EXIT
 
 # An X server that lets in only the holders of a cookie the game is not given.
 xauth -f "$authority" add :0 . "$(od -An -tx1 -N16 /dev/urandom | tr -d ' \n')" 2>/dev/null
-Xvfb -displayfd 3 -auth "$authority" -nolisten tcp 3>"$number_file" 2>/dev/null &
-server=$!
-for _ in $(seq 1 100); do
-  [ -s "$number_file" ] && break
-  sleep 0.1
-done
-refusing=":$(head -n 1 "$number_file")"
+start_own_x_server -auth "$authority"
+refusing_started=$?
+refusing=$server_display
 
 failures=0
 # The display, and what the game must say of it.
@@ -62,7 +58,7 @@ expect_failure() {
 
 expect_failure "" "DISPLAY is not set"
 expect_failure ":1999" "DISPLAY is \":1999\", but no X server answers there"
-if [ -s "$number_file" ]; then
+if [ "$refusing_started" -eq 0 ]; then
   expect_failure "$refusing" "DISPLAY is \"$refusing\", where an X server answers but refused the game"
 else
   echo "The refusing X server did not start."

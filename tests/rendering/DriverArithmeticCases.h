@@ -39,6 +39,12 @@ inline void FillMatrix(size_t seed, float matrix[16]) {
         matrix[i] = Value(seed * 7 + i * (seed % 5 + 1) + i / 3);
 }
 
+// The two sides of a product, each of its own pattern.
+inline void FillMatrixPair(size_t seed, float left[16], float right[16]) {
+    FillMatrix(seed, left);
+    FillMatrix(seed * 13 + 5, right);
+}
+
 // Zeros of both signs, infinities and NaN, for the entries whose products
 // need not stay finite.
 inline std::vector<float> SpecialValues() {

@@ -34,8 +34,7 @@ TEST(DriverArithmeticPlainTest, PointTransformAndProductMatchTheSsePath) {
         for (size_t seed = 0; seed < 120; ++seed) {
             float matrix[16];
             float right[16];
-            FillMatrix(seed, matrix);
-            FillMatrix(seed * 13 + 5, right);
+            FillMatrixPair(seed, matrix, right);
             float product[16];
             float plainProduct[16];
             Renderer::DriverProduct(fused, matrix, right, product);

@@ -57,8 +57,7 @@ TEST(DriverArithmeticTest, ProductMatchesTheScalarSumsBitForBit) {
         for (size_t seed = 0; seed < 200; ++seed) {
             float left[16];
             float right[16];
-            FillMatrix(seed, left);
-            FillMatrix(seed * 13 + 5, right);
+            FillMatrixPair(seed, left, right);
             float product[16];
             Renderer::DriverProduct(fused, left, right, product);
             for (int column = 0; column < 4; ++column) {
